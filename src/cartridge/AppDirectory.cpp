@@ -1,0 +1,3 @@
+#include "cartridge/AppDirectory.h"
+
+char g_szAppDir[1024];

@@ -1,0 +1,56 @@
+#include "cartridge/RecordEncoding.h"
+
+#include "picture/PixelAccess.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
+                         std::size_t nBufferBytes)
+{
+    if (PPL_BytesPerPixel(picture.layout) == 0 || picture.width <= 0 || picture.height <= 0)
+        return 0;
+    const std::size_t nBytes = std::size_t(picture.width) * std::size_t(picture.height) * 2;
+    if (nBytes > nBufferBytes)
+        return 0;
+    const std::size_t width = std::size_t(picture.width);
+    VisitPixelsTopDown(picture, [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        const std::uint16_t c = ConsoleColor(r, g, b);
+        std::uint8_t* p = pBuffer + (std::size_t(y) * width + std::size_t(x)) * 2;
+        p[0] = std::uint8_t(c);
+        p[1] = std::uint8_t(c >> 8);
+    });
+    return nBytes;
+}
+
+std::uint32_t EncodeColor(COLORREF crColor)
+{
+    return ConsoleColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor));
+}
+
+std::uint32_t PackDate(int nYear, int nMonth, int nDay)
+{
+    return (std::uint32_t(nYear) & 0xFFFF) | ((std::uint32_t(nMonth) & 0xFF) << 16) |
+           ((std::uint32_t(nDay) & 0xFF) << 24);
+}
+
+std::uint32_t EncodeDate(const std::string& strPath)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(std::filesystem::path(strPath), error);
+    if (!error) {
+        const auto utc = std::chrono::file_clock::to_sys(written);
+        const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(utc)};
+        return PackDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return PackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The encodings of a photo record in the cartridge image: pixels and colours
+// in the console's 16-bit format, the packed date and the folded ASCII title.
+
+#include "model/Color.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct PPL_Picture;
+
+constexpr std::size_t kScreenPixelBytes = 240 * 160 * 2;
+constexpr std::size_t kTitleFieldBytes = 28;
+constexpr std::size_t kTitleMaxChars = 24;
+
+// 15-bit console colour; bit 15 carries bit 2 of the 8-bit green.
+constexpr std::uint16_t ConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return std::uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((g >> 2) & 1) << 15));
+}
+
+// Fills the first width x height x 2 bytes of pBuffer (which holds
+// nBufferBytes) with the picture's pixels, top row first. Returns the number of
+// bytes written, 0 for a picture that does not fit the buffer or has no
+// readable layout.
+std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
+                         std::size_t nBufferBytes = kScreenPixelBytes);
+
+std::uint32_t EncodeColor(COLORREF crColor);
+
+// Last-write date of the file, as a UTC calendar date; today's local date when
+// the file is gone. Year in bits 0-15, month in 16-23, day in 24-31.
+std::uint32_t EncodeDate(const std::string& strPath);
+std::uint32_t PackDate(int nYear, int nMonth, int nDay);
+
+// The title as Latin-1 (a UTF-8 title is converted first), accents folded to
+// ASCII letters, cut to 24 bytes and zero-padded to 28.
+std::array<std::uint8_t, kTitleFieldBytes> FoldTitle(std::string strTitle);

@@ -1,0 +1,107 @@
+// Titles become the plain ASCII letters the console's font has. File names are
+// UTF-8 on most systems now and Latin-1 bytes on older ones; both are brought
+// to Latin-1 first, then the accented Latin-1 letters are folded.
+
+#include "cartridge/RecordEncoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// What a character outside Latin-1 becomes: the letters of Latin Extended-A
+// (U+0100 to U+017F: Ł, ő, š ...) keep their base letter, everything else is
+// '?', so the title keeps one byte per character.
+constexpr char kExtendedA[] = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLl"
+                              "NnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof(kExtendedA) - 1 == 0x80);
+
+char Latin1ForCodePoint(char32_t c)
+{
+    if (c <= 0xFF)
+        return char(c);
+    if (c >= 0x100 && c <= 0x17F)
+        return kExtendedA[c - 0x100];
+    return '?';
+}
+
+// The title decoded as UTF-8 and re-encoded as Latin-1, or nothing when it is
+// not well-formed UTF-8 (then it already holds 8-bit code page bytes).
+std::optional<std::string> Utf8ToLatin1(const std::string& strTitle)
+{
+    std::string latin1;
+    latin1.reserve(strTitle.size());
+    for (std::size_t i = 0; i < strTitle.size();) {
+        const auto lead = static_cast<unsigned char>(strTitle[i]);
+        int nMore = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            c = lead;
+        }
+        else if (lead >= 0xC2 && lead <= 0xDF) {
+            nMore = 1;
+            c = lead & 0x1F;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            nMore = 2;
+            c = lead & 0x0F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4) {
+            nMore = 3;
+            c = lead & 0x07;
+        }
+        else {
+            return std::nullopt;
+        }
+        if (i + std::size_t(nMore) >= strTitle.size())
+            return std::nullopt;
+        for (int k = 1; k <= nMore; ++k) {
+            const auto next = static_cast<unsigned char>(strTitle[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kMinimum[nMore] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        latin1.push_back(Latin1ForCodePoint(c));
+        i += std::size_t(nMore) + 1;
+    }
+    return latin1;
+}
+
+char FoldLatin1(unsigned char c)
+{
+    if (c >= 0xC0 && c <= 0xC5) return 'A';
+    if (c >= 0xE0 && c <= 0xE5) return 'a';
+    if (c == 0xC7) return 'C';
+    if (c == 0xE7) return 'c';
+    if (c >= 0xC8 && c <= 0xCB) return 'E';
+    if (c >= 0xE8 && c <= 0xEB) return 'e';
+    if (c >= 0xCC && c <= 0xCF) return 'I';
+    if (c >= 0xEC && c <= 0xEF) return 'i';
+    if (c == 0xD1) return 'N';
+    if (c == 0xF1) return 'n';
+    if (c >= 0xD2 && c <= 0xD6) return 'O';
+    if (c >= 0xF2 && c <= 0xF6) return 'o';
+    if (c >= 0xD9 && c <= 0xDC) return 'U';
+    if (c >= 0xF9 && c <= 0xFC) return 'u';
+    if (c == 0xDD) return 'Y';
+    if (c == 0xFD || c == 0xFF) return 'y';
+    return char(c);
+}
+
+} // namespace
+
+std::array<std::uint8_t, kTitleFieldBytes> FoldTitle(std::string strTitle)
+{
+    if (std::optional<std::string> latin1 = Utf8ToLatin1(strTitle))
+        strTitle = std::move(*latin1);
+    std::array<std::uint8_t, kTitleFieldBytes> field{};
+    // The title ends at its first zero byte, as the console reads it.
+    const std::size_t n = std::min(strTitle.find('\0'), kTitleMaxChars);
+    for (std::size_t i = 0; i < n; ++i)
+        field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
+    return field;
+}

@@ -1,0 +1,145 @@
+#include "model/PhotoList.h"
+
+#include "model/PathSplit.h"
+
+#include <filesystem>
+#include <system_error>
+
+CPhotoList::~CPhotoList()
+{
+    RemoveAll();
+}
+
+std::string CPhotoList::GetDirectory() const
+{
+    return JoinDirectory(m_strDirectory);
+}
+
+std::string CPhotoList::GetFilePath() const
+{
+    return GetDirectory() + m_strTitle + ".pl";
+}
+
+void CPhotoList::SetPath(const std::string& strPath)
+{
+    if (strPath.empty()) {
+        m_strDirectory.clear();
+        m_strTitle.clear();
+        return;
+    }
+    DirectorySplit split = SplitDirectory(strPath);
+    m_strDirectory = std::move(split.strDirectory);
+    if (!m_strDirectory.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path directory(m_strDirectory);
+        // Held absolute: once the working directory has moved into it, a relative
+        // directory would no longer lead to the list's file.
+        if (directory.is_relative() && !directory.has_root_name()) {
+            const std::filesystem::path absolute = std::filesystem::absolute(directory, ignored);
+            if (!absolute.empty())
+                m_strDirectory = absolute.lexically_normal().string();
+            if (m_strDirectory.size() > 1 && m_strDirectory.back() == '/')
+                m_strDirectory.pop_back();
+        }
+        // Relative photo paths in a list file are relative to the list's folder.
+        std::filesystem::current_path(directory.is_relative() && !directory.has_root_name()
+                                          ? std::filesystem::path(m_strDirectory)
+                                          : directory,
+                                      ignored);
+    }
+    const std::size_t dot = split.strRest.rfind('.');
+    m_strTitle = dot == std::string::npos ? std::move(split.strRest) : split.strRest.substr(0, dot);
+}
+
+CPhotoItem* CPhotoList::Add(const std::string& strPath)
+{
+    auto* pPhoto = new CPhotoItem;
+    pPhoto->Load(strPath);
+    if (m_pFirst == nullptr) {
+        m_pFirst = pPhoto;
+    }
+    else {
+        CPhotoItem* pLast = m_pFirst;
+        while (pLast->GetNext() != nullptr)
+            pLast = pLast->GetNext();
+        pLast->SetNext(pPhoto);
+        pPhoto->SetPrevious(pLast);
+    }
+    m_pCurrent = pPhoto;
+    m_bModified = 1;
+    return pPhoto;
+}
+
+int CPhotoList::Delete(CPhotoItem* pPhoto)
+{
+    if (pPhoto == nullptr)
+        return 0;
+    CPhotoItem* pPrevious = pPhoto->GetPrevious();
+    CPhotoItem* pNext = pPhoto->GetNext();
+    CPhotoItem* pNewCurrent = pNext != nullptr ? pNext : pPrevious;
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(pNext);
+    if (pNext != nullptr)
+        pNext->SetPrevious(pPrevious);
+    if (m_pFirst == pPhoto)
+        m_pFirst = pNext;
+    delete pPhoto;
+    m_pCurrent = pNewCurrent;
+    m_bModified = 1;
+    return 1;
+}
+
+int CPhotoList::MoveUp(CPhotoItem* pPhoto)
+{
+    if (pPhoto == nullptr || pPhoto == m_pFirst || pPhoto->GetPrevious() == nullptr)
+        return 0;
+    CPhotoItem* p = pPhoto->GetPrevious();
+    CPhotoItem* q = p->GetPrevious();
+    CPhotoItem* n = pPhoto->GetNext();
+    if (n != nullptr)
+        n->SetPrevious(p);
+    p->SetNext(n);
+    p->SetPrevious(pPhoto);
+    pPhoto->SetNext(p);
+    pPhoto->SetPrevious(q);
+    if (q != nullptr)
+        q->SetNext(pPhoto);
+    else
+        m_pFirst = pPhoto;
+    m_pCurrent = pPhoto;
+    m_bModified = 1;
+    return 1;
+}
+
+int CPhotoList::MoveDown(CPhotoItem* pPhoto)
+{
+    if (pPhoto == nullptr || pPhoto->GetNext() == nullptr)
+        return 0;
+    CPhotoItem* n = pPhoto->GetNext();
+    CPhotoItem* m = n->GetNext();
+    CPhotoItem* p = pPhoto->GetPrevious();
+    if (p != nullptr)
+        p->SetNext(n);
+    else
+        m_pFirst = n;
+    n->SetPrevious(p);
+    n->SetNext(pPhoto);
+    pPhoto->SetPrevious(n);
+    pPhoto->SetNext(m);
+    if (m != nullptr)
+        m->SetPrevious(pPhoto);
+    m_pCurrent = pPhoto;
+    m_bModified = 1;
+    return 1;
+}
+
+void CPhotoList::RemoveAll()
+{
+    for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr;) {
+        CPhotoItem* pNext = pPhoto->GetNext();
+        delete pPhoto;
+        pPhoto = pNext;
+    }
+    m_pFirst = nullptr;
+    m_pCurrent = nullptr;
+}

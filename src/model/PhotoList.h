@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/PhotoItem.h"
+
+#include <string>
+
+// The document: the ordered photos, the current photo, the list's own ".pl"
+// file and whether the photos differ from it.
+class CPhotoList
+{
+public:
+    CPhotoList() = default;
+    ~CPhotoList();
+    CPhotoList(const CPhotoList&) = delete;
+    CPhotoList& operator=(const CPhotoList&) = delete;
+
+    int IsModified() const { return m_bModified; }
+    void SetModified(int bModified) { m_bModified = bModified; }
+
+    CPhotoItem* GetFirst() const { return m_pFirst; }
+    CPhotoItem* GetCurrent() const { return m_pCurrent; }
+    void SetCurrent(CPhotoItem* pCurrent) { m_pCurrent = pCurrent; }
+
+    std::string GetTitle() const { return m_strTitle; }
+    std::string GetDirectory() const;
+    void SetPath(const std::string& strPath);
+
+    CPhotoItem* Add(const std::string& strPath);
+    int Delete(CPhotoItem* pPhoto);
+    int MoveUp(CPhotoItem* pPhoto);
+    int MoveDown(CPhotoItem* pPhoto);
+    void RemoveAll();
+
+    // The list file (".pl"); see PhotoListFile.cpp.
+    void Save();
+    void SaveAs(const std::string& strPath);
+    int Open(const std::string& strPath);
+
+    // The cartridge image (".gba"); see RomWriter.cpp.
+    int GenerateRom(const std::string& strPath, int nLanguage) const;
+
+    // The path of the list's file: directory, title and ".pl".
+    std::string GetFilePath() const;
+
+private:
+    int m_bModified = 0;
+    std::string m_strDirectory;
+    std::string m_strTitle;
+    CPhotoItem* m_pFirst = nullptr;
+    CPhotoItem* m_pCurrent = nullptr;
+};

@@ -1,0 +1,99 @@
+// The photo list file (".pl"): one record per photo (path length, path bytes,
+// colour; little-endian), closed by a 32-bit zero.
+
+#include "model/PhotoList.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kMaxPathBytes = 1023;
+
+void AppendU32(QByteArray& bytes, std::uint32_t value)
+{
+    const char le[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    bytes.append(le, 4);
+}
+
+bool ReadU32(std::FILE* pFile, std::uint32_t& value)
+{
+    unsigned char le[4];
+    if (std::fread(le, 1, 4, pFile) != 4)
+        return false;
+    value = le[0] | (le[1] << 8) | (le[2] << 16) | (std::uint32_t(le[3]) << 24);
+    return true;
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
+};
+
+} // namespace
+
+void CPhotoList::Save()
+{
+    QByteArray bytes;
+    for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
+        const std::string strPath = pPhoto->GetFullPath();
+        AppendU32(bytes, std::uint32_t(strPath.size()));
+        bytes.append(strPath.data(), qsizetype(strPath.size()));
+        AppendU32(bytes, pPhoto->GetColor());
+    }
+    AppendU32(bytes, 0);
+
+    // The new file is written beside the old one and replaces it only once every
+    // byte is on disk, so a full disk or a crash never costs the good list.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(GetFilePath())));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return;
+    m_bModified = 0;
+}
+
+void CPhotoList::SaveAs(const std::string& strPath)
+{
+    SetPath(strPath);
+    Save();
+}
+
+int CPhotoList::Open(const std::string& strPath)
+{
+    RemoveAll();
+    SetPath(strPath);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(GetFilePath().c_str(), "rb"));
+    if (!file) {
+        SetPath(std::string());
+        m_bModified = 0;
+        m_pCurrent = nullptr;
+        return 0;
+    }
+
+    // A damaged or foreign file ends the reading at the damage: the photos read
+    // before it stay, and only whole records become photos.
+    char buffer[kMaxPathBytes + 1];
+    std::uint32_t length = 0;
+    while (ReadU32(file.get(), length) && length != 0) {
+        const auto nLength = std::int32_t(length);
+        if (nLength < 0 || nLength > kMaxPathBytes)
+            break;
+        std::uint32_t color = 0;
+        if (std::fread(buffer, 1, std::size_t(nLength), file.get()) != std::size_t(nLength) ||
+            !ReadU32(file.get(), color))
+            break;
+        buffer[nLength] = '\0';
+        Add(std::string(buffer, std::strlen(buffer)))->SetColor(color);
+    }
+
+    m_bModified = 0;
+    m_pCurrent = m_pFirst;
+    return 1;
+}
