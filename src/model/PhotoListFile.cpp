@@ -3,9 +3,7 @@
 
 #include "model/PhotoList.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
+#include "model/AtomicFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +14,7 @@ namespace {
 
 constexpr std::int32_t kMaxPathBytes = 1023;
 
-void AppendU32(QByteArray& bytes, std::uint32_t value)
+void AppendU32(std::string& bytes, std::uint32_t value)
 {
     const char le[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
     bytes.append(le, 4);
@@ -40,23 +38,18 @@ struct FileCloser
 
 void CPhotoList::Save()
 {
-    QByteArray bytes;
+    std::string bytes;
     for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
         const std::string strPath = pPhoto->GetFullPath();
         AppendU32(bytes, std::uint32_t(strPath.size()));
-        bytes.append(strPath.data(), qsizetype(strPath.size()));
+        bytes += strPath;
         AppendU32(bytes, pPhoto->GetColor());
     }
     AppendU32(bytes, 0);
 
-    // The new file is written beside the old one and replaces it only once every
-    // byte is on disk, so a full disk or a crash never costs the good list.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(GetFilePath())));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return;
-    m_bModified = 0;
+    // A full disk or a crash half way never costs the list file that was there.
+    if (WriteFileAtomically(GetFilePath(), bytes.data(), bytes.size()))
+        m_bModified = 0;
 }
 
 void CPhotoList::SaveAs(const std::string& strPath)

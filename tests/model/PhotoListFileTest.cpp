@@ -1,0 +1,243 @@
+// The list file is written byte for byte as its format gives it, read back into
+// the same photos, survives damaged input without overruns, and a save that
+// cannot complete never costs the list file that was there before.
+
+#include "TestFiles.h"
+#include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+Bytes U32(std::uint32_t v)
+{
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes Record(const std::string& strPath, std::uint32_t color)
+{
+    return Cat({U32(std::uint32_t(strPath.size())), BytesOf(strPath), U32(color)});
+}
+
+std::vector<std::string> Titles(const CPhotoList& list)
+{
+    std::vector<std::string> titles;
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
+        titles.push_back(p->GetTitle());
+    return titles;
+}
+
+class ListFile : public testing::Test
+{
+protected:
+    void SetUp() override { m_saved = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(m_saved); }
+
+    TempFolder m_folder;
+    std::filesystem::path m_saved;
+};
+
+TEST_F(ListFile, SaveWritesTheExactBytes)
+{
+    const struct
+    {
+        std::vector<std::string> paths;
+        Bytes expected;
+    } cases[] = {
+        {{}, {0, 0, 0, 0}},
+        {{R"(C:\P\a.jpg)"},
+         {0x0A, 0, 0, 0, 0x43, 0x3A, 0x5C, 0x50, 0x5C, 0x61, 0x2E, 0x6A, 0x70, 0x67, 0x40, 0x40,
+          0x40, 0, 0, 0, 0, 0}},
+        {{"/P/a.jpg"}, Cat({Record("/P/a.jpg", 0x404040), U32(0)})},
+        {{R"(C:\P\README)"}, Cat({Record(R"(C:\P\README.)", 0x404040), U32(0)})},
+        {{"/P/README"}, Cat({Record("/P/README.", 0x404040), U32(0)})},
+        {{"/P/a.jpg", "/P/a.jpg"},
+         Cat({Record("/P/a.jpg", 0x404040), Record("/P/a.jpg", 0x404040), U32(0)})},
+    };
+    for (const auto& c : cases) {
+        CPhotoList list;
+        for (const std::string& path : c.paths)
+            list.Add(path);
+        list.SaveAs(m_folder.Path("list.pl"));
+        EXPECT_EQ(ReadBytes(m_folder.Path("list.pl")), c.expected) << c.paths.size();
+        EXPECT_EQ(list.IsModified(), 0);
+    }
+    EXPECT_EQ(Cat({Record(R"(C:\P\a.jpg)", 0x404040), U32(0)}).size(), 22u);
+}
+
+TEST_F(ListFile, SaveAsReplacesTheExtensionWithPl)
+{
+    for (const char* name : {"summer", "summer.txt"}) {
+        std::filesystem::remove(m_folder.Path("summer.pl"));
+        CPhotoList list;
+        list.Add("/P/a.jpg");
+        list.SaveAs(m_folder.Path(name));
+        EXPECT_EQ(list.GetTitle(), "summer");
+        EXPECT_TRUE(std::filesystem::exists(m_folder.Path("summer.pl"))) << name;
+        EXPECT_FALSE(std::filesystem::exists(m_folder.Path("summer.txt")));
+    }
+}
+
+TEST_F(ListFile, OpenReadsBackPathsColoursAndPictures)
+{
+    WritePicture(m_folder.Path("a.png"), 640, 480);
+    WritePicture(m_folder.Path("b.png"), 20, 10);
+    {
+        CPhotoList list;
+        list.Add(m_folder.Path("a.png"))->SetColor(0xAB123456);
+        list.Add(m_folder.Path("b.png"));
+        list.Add(m_folder.Path("a.png"));
+        list.SaveAs(m_folder.Path("summer.pl"));
+    }
+    std::filesystem::remove(m_folder.Path("b.png"));
+
+    CPhotoList list;
+    list.Add("/stale/photo.jpg");
+    ASSERT_EQ(list.Open(m_folder.Path("summer.txt")), 1);
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_EQ(list.GetTitle(), "summer");
+    EXPECT_EQ(list.IsModified(), 0);
+    EXPECT_EQ(list.GetCurrent(), list.GetFirst());
+    const CPhotoItem* a = list.GetFirst();
+    ASSERT_NE(a->GetPicture(), nullptr);
+    EXPECT_EQ(a->GetPicture()->width, 213);
+    EXPECT_EQ(a->GetColor(), 0xAB123456u);
+    EXPECT_EQ(a->GetNext()->GetPicture(), nullptr);
+    EXPECT_EQ(a->GetNext()->GetColor(), 0x404040u);
+    EXPECT_NE(a->GetNext()->GetNext()->GetPicture(), nullptr);
+}
+
+TEST_F(ListFile, RelativePhotoPathsResolveAgainstTheListsFolder)
+{
+    std::filesystem::create_directories(m_folder.Path("trip"));
+    WritePicture(m_folder.Path("trip/beach.png"), 30, 20);
+    WriteBytes(m_folder.Path("trip.pl"), Cat({Record("trip/beach.png", 0), U32(0)}));
+    std::filesystem::current_path("/");
+    CPhotoList list;
+    ASSERT_EQ(list.Open(m_folder.Path("trip.pl")), 1);
+    ASSERT_NE(list.GetFirst(), nullptr);
+    EXPECT_NE(list.GetFirst()->GetPicture(), nullptr);
+}
+
+TEST_F(ListFile, OpenOfAMissingFileEmptiesAndUntitles)
+{
+    CPhotoList list;
+    list.SaveAs(m_folder.Path("old.pl"));
+    list.Add("/P/a.jpg");
+    EXPECT_EQ(list.Open(m_folder.Path("missing.pl")), 0);
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetCurrent(), nullptr);
+    EXPECT_EQ(list.GetTitle(), "");
+    EXPECT_EQ(list.IsModified(), 0);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    Bytes bytes;
+    std::vector<std::string> titles;
+};
+
+class DamagedListFile : public ListFile, public testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedListFile, KeepsWhatCameBeforeTheDamage)
+{
+    const DamagedCase& c = GetParam();
+    WriteBytes(m_folder.Path("damaged.pl"), c.bytes);
+    CPhotoList list;
+    EXPECT_EQ(list.Open(m_folder.Path("damaged.pl")), 1);
+    EXPECT_EQ(Titles(list), c.titles);
+    EXPECT_EQ(list.IsModified(), 0);
+    EXPECT_EQ(list.GetCurrent(), list.GetFirst());
+}
+
+const Bytes kGood = Record("/P/good.jpg", 0x00FF00);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedListFile,
+    testing::Values(
+        DamagedCase{"Empty", {}, {}},
+        DamagedCase{"NoTerminator", kGood, {"good"}},
+        DamagedCase{"CutInsideLength", Cat({kGood, {5, 0}}), {"good"}},
+        DamagedCase{"CutInsidePath", Cat({kGood, U32(11), BytesOf("/P/cu")}), {"good"}},
+        DamagedCase{"CutBeforeColour", Cat({kGood, U32(6), BytesOf("/P/x.j"), {1, 2}}), {"good"}},
+        DamagedCase{"NegativeLength", Cat({kGood, U32(0xFFFFFFFF), kGood}), {"good"}},
+        DamagedCase{"LengthOver1023", Cat({kGood, U32(1024), Bytes(1100, 'a'), U32(0)}), {"good"}},
+        DamagedCase{"Length1023",
+                    Cat({Record("/P/" + std::string(1016, 'l') + ".jpg", 0), U32(0)}),
+                    {std::string(1016, 'l')}},
+        DamagedCase{"ZeroByteCutsThePath",
+                    Cat({U32(10), BytesOf("/P/ab"), {0}, BytesOf(".jpg"), U32(0), U32(0)}),
+                    {"ab"}},
+        DamagedCase{"RandomBytes",
+                    {0x9C, 0x41, 0x7F, 0x02, 0xEE, 0x13, 0x00, 0x80, 0x55, 0xAA, 0x01},
+                    {}}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+// Writes fail once a file would pass nBytes, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = nBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
+{
+    CPhotoList list;
+    list.Add("/P/a.jpg");
+    list.SaveAs(m_folder.Path("keep.pl"));
+    const Bytes before = ReadBytes(m_folder.Path("keep.pl"));
+    for (int i = 0; i < 20; ++i)
+        list.Add("/P/a-much-longer-photo-name-" + std::to_string(i) + ".jpg");
+    ASSERT_EQ(list.IsModified(), 1);
+    {
+        FileSizeLimit full(64);
+        list.Save();
+    }
+    EXPECT_EQ(list.IsModified(), 1);
+    EXPECT_EQ(ReadBytes(m_folder.Path("keep.pl")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Dir()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no partial file left beside the list";
+
+    list.SaveAs(m_folder.Path("no-such-folder/list.pl"));
+    EXPECT_EQ(list.IsModified(), 1);
+
+    list.SaveAs(m_folder.Path("keep.pl"));
+    EXPECT_EQ(list.IsModified(), 0);
+    EXPECT_GT(ReadBytes(m_folder.Path("keep.pl")).size(), before.size());
+}
+
+} // namespace
