@@ -100,7 +100,7 @@ std::array<std::uint8_t, kTitleFieldBytes> FoldTitle(std::string strTitle)
         strTitle = std::move(*latin1);
     std::array<std::uint8_t, kTitleFieldBytes> field{};
     // The title ends at its first zero byte, as the console reads it.
-    const std::size_t n = std::min(strTitle.find('\0'), kTitleMaxChars);
+    const std::size_t n = std::min({strTitle.find('\0'), strTitle.size(), kTitleMaxChars});
     for (std::size_t i = 0; i < n; ++i)
         field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
     return field;

@@ -1,0 +1,291 @@
+// A cartridge image is the viewer's bytes unchanged followed by the PHOTOS
+// block: every photo with a picture as one whole, inflatable record, and any
+// failure is reported as 0 without leaving an image that looks complete.
+
+#include "TestFiles.h"
+#include "cartridge/AppDirectory.h"
+#include "cartridge/RecordEncoding.h"
+#include "model/PhotoList.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+const Bytes kStub = {0x2E, 0x00, 0x00, 0xEA, 'K', 'D', 0x01, 0x02};
+
+// The folder the writer takes the viewer from, with a fixture viewer in it.
+class RomWriter : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetStub(kStub);
+        std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", m_folder.Dir().c_str());
+    }
+    void SetStub(const Bytes& stub) { WriteBytes(m_folder.Path("KD.BIN"), stub); }
+    std::string Photo(const std::string& strName, int w, int h, QColor color = Qt::red)
+    {
+        const std::string path = m_folder.Path(strName);
+        WritePicture(path, w, h, color);
+        return path;
+    }
+    Bytes Generate(const CPhotoList& list, int nLanguage, int nExpected = 1)
+    {
+        EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), nLanguage), nExpected);
+        return ReadBytes(m_folder.Path("out.gba"));
+    }
+
+    TempFolder m_folder;
+};
+
+struct Record
+{
+    std::uint32_t raw, n, stored, width, height, color, date;
+    std::string title;
+    Bytes pixels;  // the stream inflated
+    Bytes padding; // the bytes between the stream and the next record
+};
+
+// Parses the block after the stub, checking that every record is whole.
+std::vector<Record> ParseBlock(const Bytes& image, std::size_t nStub, std::uint32_t* pLanguage = nullptr)
+{
+    std::vector<Record> records;
+    EXPECT_EQ(Bytes(image.begin() + long(nStub), image.begin() + long(nStub) + 8),
+              (Bytes{'P', 'H', 'O', 'T', 'O', 'S', 0, 0}));
+    if (pLanguage)
+        *pLanguage = ReadU32(image, nStub + 8);
+    const std::uint32_t count = ReadU32(image, nStub + 12);
+    std::size_t at = nStub + 16;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Record r{ReadU32(image, at),      ReadU32(image, at + 4),  ReadU32(image, at + 8),
+                 ReadU32(image, at + 12), ReadU32(image, at + 16), ReadU32(image, at + 20),
+                 ReadU32(image, at + 24), {}, {}, {}};
+        r.title = reinterpret_cast<const char*>(&image.at(at + 28));
+        EXPECT_EQ(image.at(at + 28 + 24), 0);
+        EXPECT_LE(at + 56 + r.stored, image.size());
+        r.pixels.resize(r.raw);
+        uLongf nRaw = r.raw;
+        EXPECT_EQ(uncompress(r.pixels.data(), &nRaw, &image.at(at + 56), r.n), Z_OK);
+        EXPECT_EQ(nRaw, r.raw);
+        r.padding.assign(image.begin() + long(at + 56 + r.n), image.begin() + long(at + 56 + r.stored));
+        records.push_back(r);
+        at += 56 + r.stored;
+    }
+    EXPECT_EQ(at, image.size()) << "nothing after the last record";
+    return records;
+}
+
+TEST_F(RomWriter, WritesTheStubThenTheBlockHeader)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 240, 160));
+    list.Add(Photo("b.png", 10, 10));
+    const Bytes image = Generate(list, 0);
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 8), kStub);
+    EXPECT_EQ(Bytes(image.begin() + 8, image.begin() + 24),
+              (Bytes{0x50, 0x48, 0x4F, 0x54, 0x4F, 0x53, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
+    ParseBlock(image, kStub.size());
+
+    std::uint32_t language = 0;
+    ParseBlock(Generate(list, 1), kStub.size(), &language);
+    EXPECT_EQ(language, 1u);
+}
+
+TEST_F(RomWriter, RecordsHoldTheEncodedPhotosInListOrder)
+{
+    CPhotoList list;
+    list.Add(Photo("full.png", 240, 160, QColor(0, 255, 0)));
+    list.Add(m_folder.Path("missing.png"));
+    CPhotoItem* pThird = list.Add(Photo("\xC3\x89t\xC3\xA9.png", 640, 480, QColor(255, 0, 0)));
+    pThird->SetColor(RGB(200, 100, 50));
+    const Bytes image = Generate(list, 0);
+    const std::vector<Record> records = ParseBlock(image, kStub.size());
+    ASSERT_EQ(records.size(), 2u);
+
+    EXPECT_EQ(records[0].raw, 76800u);
+    EXPECT_EQ(records[0].width, 240u);
+    EXPECT_EQ(records[0].height, 160u);
+    EXPECT_EQ(records[0].color, 0x2108u);
+    EXPECT_EQ(records[0].title, "full");
+    EXPECT_EQ(records[0].pixels[0], 0xE0);
+    EXPECT_EQ(records[0].pixels[1], 0x83);
+
+    EXPECT_EQ(records[1].raw, 68160u);
+    EXPECT_EQ(records[1].width, 213u);
+    EXPECT_EQ(records[1].color, 0x9999u);
+    EXPECT_EQ(records[1].title, "Ete");
+    for (const Record& r : records) {
+        EXPECT_EQ(r.stored, (r.n + 4) & ~3u);
+        EXPECT_EQ(r.padding, Bytes(r.stored - r.n, 0));
+    }
+    EXPECT_EQ(list.GetCurrent(), pThird) << "the list is left as it was";
+}
+
+// Pixels whose level 9 stream is exactly nStream bytes long: noise over the
+// first k pixels of a flat picture, with k and the noise searched for.
+std::vector<QColor> PixelsWithStreamLength(int w, int h, uLong nStream)
+{
+    const std::size_t nPixels = std::size_t(w) * std::size_t(h);
+    for (unsigned seed = 1; seed < 40; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<QColor> pixels(nPixels, QColor(64, 64, 64));
+        Bytes raw(nPixels * 2);
+        const auto setPixel = [&](std::size_t i, QColor c) {
+            pixels[i] = c;
+            const std::uint16_t v = ConsoleColor(std::uint8_t(c.red()), std::uint8_t(c.green()),
+                                                 std::uint8_t(c.blue()));
+            raw[2 * i] = std::uint8_t(v);
+            raw[2 * i + 1] = std::uint8_t(v >> 8);
+        };
+        for (std::size_t i = 0; i < nPixels; ++i)
+            setPixel(i, pixels[i]);
+        Bytes out(compressBound(uLong(raw.size())));
+        std::size_t k = 0;
+        while (k < nPixels) {
+            uLongf n = uLongf(out.size());
+            compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
+            if (n == nStream)
+                return pixels;
+            if (n > nStream)
+                break;
+            // Big steps while far below, single pixels close to the target.
+            const std::size_t step = n + 40 < nStream ? (nStream - n) / 3 : 1;
+            for (std::size_t j = 0; j < step && k < nPixels; ++j, ++k)
+                setPixel(k, QColor(int(random() % 32) * 8, int(random() % 32) * 8,
+                                   int(random() % 32) * 8));
+        }
+    }
+    ADD_FAILURE() << "no picture found with a stream of " << nStream << " bytes";
+    return {};
+}
+
+TEST_F(RomWriter, RecordHeaderAndPaddingForKnownStreamLengths)
+{
+    const struct
+    {
+        uLong n;
+        Bytes head;
+        std::size_t zeros;
+    } cases[] = {
+        {1000,
+         {0x40, 0x0A, 0x01, 0x00, 0xE8, 0x03, 0x00, 0x00, 0xEC, 0x03, 0x00, 0x00, 0xD5, 0x00,
+          0x00, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x08, 0x21, 0x00, 0x00, 0xD4, 0x07, 0x03, 0x0E},
+         4},
+        {1001,
+         {0x40, 0x0A, 0x01, 0x00, 0xE9, 0x03, 0x00, 0x00, 0xEC, 0x03, 0x00, 0x00, 0xD5, 0x00,
+          0x00, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x08, 0x21, 0x00, 0x00, 0xD4, 0x07, 0x03, 0x0E},
+         3},
+    };
+    for (const auto& c : cases) {
+        const std::vector<QColor> pixels = PixelsWithStreamLength(213, 160, c.n);
+        ASSERT_FALSE(pixels.empty());
+        const std::string path = m_folder.Path("stream" + std::to_string(c.n) + ".png");
+        WritePicture(path, 213, 160, [&](int x, int y) { return pixels[std::size_t(y) * 213 + x]; });
+        SetModificationTimeUtc(path, 2004, 3, 14);
+        CPhotoList list;
+        list.Add(path);
+        const Bytes image = Generate(list, 0);
+        const std::size_t at = kStub.size() + 16;
+        EXPECT_EQ(Bytes(image.begin() + long(at), image.begin() + long(at + 28)), c.head) << c.n;
+        EXPECT_EQ(ParseBlock(image, kStub.size()).at(0).padding, Bytes(c.zeros, 0)) << c.n;
+    }
+}
+
+TEST_F(RomWriter, NoiseThatDoesNotCompressStillGetsAWholeStream)
+{
+    std::mt19937 random(1);
+    const std::string path = m_folder.Path("noise.png");
+    WritePicture(path, 240, 160, [&](int, int) { return QColor::fromRgb(random() & 0xFFFFFF); });
+    CPhotoList list;
+    list.Add(path);
+    const std::vector<Record> records = ParseBlock(Generate(list, 0), kStub.size());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_GT(records[0].n, 76800u);
+    Bytes expected(kScreenPixelBytes);
+    EncodePixels(*list.GetFirst()->GetPicture(), expected.data());
+    EXPECT_EQ(records[0].pixels, expected);
+}
+
+TEST_F(RomWriter, EmptyStubGivesAnImageThatBeginsWithTheMagic)
+{
+    SetStub({});
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    const Bytes image = Generate(list, 0);
+    EXPECT_EQ(ParseBlock(image, 0).size(), 1u);
+}
+
+TEST_F(RomWriter, NoPhotoWithAPictureLeavesTheStubAlone)
+{
+    CPhotoList empty;
+    EXPECT_EQ(Generate(empty, 0, 0), kStub);
+
+    CPhotoList unreadable;
+    unreadable.Add(m_folder.Path("missing.jpg"));
+    WriteBytes(m_folder.Path("junk.png"), BytesOf("junk"));
+    unreadable.Add(m_folder.Path("junk.png"));
+    EXPECT_EQ(Generate(unreadable, 0, 0), kStub);
+}
+
+TEST_F(RomWriter, MissingViewerLeavesTheTargetUntouched)
+{
+    const Bytes old = BytesOf("an earlier image");
+    WriteBytes(m_folder.Path("out.gba"), old);
+    std::filesystem::remove(m_folder.Path("KD.BIN"));
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), 0), 0);
+    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), old);
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("new.gba"), 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("new.gba")));
+}
+
+TEST_F(RomWriter, UnwritableTargetFails)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("no-such-folder/out.gba"), 0), 0);
+}
+
+TEST_F(RomWriter, FullDiskFailsAndTakesTheBlockBack)
+{
+    CPhotoList list;
+    std::mt19937 random(3);
+    const std::string path = m_folder.Path("noise.png");
+    WritePicture(path, 240, 160, [&](int, int) { return QColor::fromRgb(random() & 0xFFFFFF); });
+    list.Add(path);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 20000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = list.GenerateRom(m_folder.Path("out.gba"), 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), kStub);
+}
+
+TEST_F(RomWriter, ImageBeyondTheLargestCartridgeIsRefused)
+{
+    Bytes stub(32u * 1024 * 1024 - 50, 0xAA);
+    SetStub(stub);
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), 0), 0);
+    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), stub);
+
+    stub.resize(32u * 1024 * 1024 - 16 - 56 - 64);
+    SetStub(stub);
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), 0), 1) << "an image that fits is written";
+}
+
+} // namespace
