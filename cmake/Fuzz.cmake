@@ -1,0 +1,22 @@
+# kalidor_add_fuzz_target(name SOURCES file... CORPUS dir [LIBRARIES lib...])
+#
+# A fuzz target is a file defining LLVMFuzzerTestOneInput. Every build makes
+# <name>_replay, which runs the target over each file of the checked-in corpus
+# and is a ctest; with clang and KALIDOR_FUZZ=ON it also makes <name>_fuzzer,
+# linked with libFuzzer, to grow that corpus.
+option(KALIDOR_FUZZ "Build libFuzzer targets (needs clang)" OFF)
+
+function(kalidor_add_fuzz_target name)
+    cmake_parse_arguments(FUZZ "" "CORPUS" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name}_replay ${FUZZ_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${FUZZ_LIBRARIES})
+    kalidor_set_warnings(${name}_replay)
+    add_test(NAME ${name}_corpus COMMAND ${name}_replay ${FUZZ_CORPUS})
+
+    if(KALIDOR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_executable(${name}_fuzzer ${FUZZ_SOURCES})
+        target_link_libraries(${name}_fuzzer PRIVATE ${FUZZ_LIBRARIES})
+        target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    endif()
+endfunction()

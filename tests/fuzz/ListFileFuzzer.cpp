@@ -1,0 +1,40 @@
+// Any bytes opened as a photo list file give a list whose chain is whole and
+// whose paths fit the reader's buffer.
+
+#include "model/PhotoList.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // One private folder per process, so that relative photo paths in the
+    // input name nothing but files that do not exist.
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("kalidor-listfuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    const std::string path = (folder / "input.pl").string();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+
+    CPhotoList list;
+    if (list.Open(path) != 1)
+        std::abort();
+    const CPhotoItem* pPrevious = nullptr;
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext()) {
+        if (p->GetPrevious() != pPrevious || p->GetFullPath().size() > 1024 + 2)
+            std::abort();
+        pPrevious = p;
+    }
+    if (list.IsModified() != 0 || list.GetCurrent() != list.GetFirst())
+        std::abort();
+    return 0;
+}
