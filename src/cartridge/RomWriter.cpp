@@ -60,6 +60,8 @@ public:
 
     void Write(const void* pData, std::size_t nBytes)
     {
+        if (nBytes == 0)
+            return;
         m_nWritten += nBytes;
         if (m_bOk && m_nWritten <= kMaxCartridgeBytes)
             m_bOk = std::fwrite(pData, 1, nBytes, m_pFile) == nBytes;

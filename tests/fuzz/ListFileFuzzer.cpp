@@ -9,19 +9,35 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// One private folder per process, so that relative photo paths in the input
+// name nothing but files that do not exist; removed at exit.
+struct PrivateFolder
+{
+    PrivateFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("kalidor-listfuzz-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One private folder per process, so that relative photo paths in the
-    // input name nothing but files that do not exist.
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("kalidor-listfuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    const std::string path = (folder / "input.pl").string();
+    static const PrivateFolder folder;
+    const std::string path = (folder.path / "input.pl").string();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0)
+            std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
 
