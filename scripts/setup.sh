@@ -13,7 +13,7 @@ googletest libgtest-dev
 clang libclang-rt-14-dev
 gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi
 libmgba-dev
-xvfb xauth
+xvfb xauth xdotool
 libvips-dev
 "
 

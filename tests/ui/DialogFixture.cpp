@@ -1,0 +1,223 @@
+#include "DialogFixture.h"
+
+#include "app/AppTitle.h"
+#include "cartridge/AppDirectory.h"
+#include "model/PhotoList.h"
+#include "ui/PhotoListView.h"
+#include "ui/PreviewWnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind kind)
+{
+    m_calls.push_back({PromptCall::Message, strText, kind, FileDialogId::AddPhoto, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+    if (kind != MessageKind::Question)
+        return MessageAnswer::Ok;
+    if (m_answers.empty()) {
+        ++m_nUnscripted;
+        return MessageAnswer::Cancel;
+    }
+    const MessageAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which)
+{
+    m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+    if (m_files.empty()) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    std::optional<std::string> strPath = m_files.front();
+    m_files.pop_front();
+    return strPath;
+}
+
+std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
+{
+    m_calls.push_back({PromptCall::Color, QString(), MessageKind::Information,
+                       FileDialogId::AddPhoto, crInitial,
+                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+    if (m_colors.empty()) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    const std::optional<COLORREF> crColor = m_colors.front();
+    m_colors.pop_front();
+    return crColor;
+}
+
+QStringList CScriptedPrompts::Messages() const
+{
+    QStringList messages;
+    for (const PromptCall& call : m_calls) {
+        if (call.kind == PromptCall::Message)
+            messages << call.strText;
+    }
+    return messages;
+}
+
+void InitProgramGlobals()
+{
+    std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s",
+                  FormatAppTitle(GetProgramVersion()).c_str());
+    static QTemporaryDir appDir;
+    QFile stub(appDir.filePath(QStringLiteral("KD.BIN")));
+    if (stub.open(QIODevice::WriteOnly))
+        stub.write(QByteArray(192, '\x2a'));
+    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", QFile::encodeName(appDir.path()).constData());
+}
+
+CDialogFixture::CDialogFixture()
+    : m_strSettings(m_dir.filePath(QStringLiteral("settings/Kalidor.conf")))
+{
+}
+
+CDialogFixture::~CDialogFixture() = default;
+
+std::string CDialogFixture::Dir() const
+{
+    return QFile::encodeName(m_dir.path()).toStdString() + "/";
+}
+
+std::string CDialogFixture::MakePhoto(const QString& strName, int w, int h, QColor color)
+{
+    const QString strPath = m_dir.filePath(strName);
+    QDir().mkpath(QFileInfo(strPath).path());
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    if (!image.save(strPath, "PNG"))
+        qFatal("cannot write the photo %s", qPrintable(strPath));
+    return QFile::encodeName(strPath).toStdString();
+}
+
+std::string CDialogFixture::MakeBrokenPhoto(const QString& strName)
+{
+    const QString strPath = m_dir.filePath(strName);
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write("not a picture at all") < 0)
+        qFatal("cannot write %s", qPrintable(strPath));
+    return QFile::encodeName(strPath).toStdString();
+}
+
+std::string CDialogFixture::MakeList(const QString& strName, const std::vector<std::string>& photos)
+{
+    CPhotoList list;
+    for (const std::string& strPhoto : photos)
+        list.Add(strPhoto);
+    const std::string strPath = QFile::encodeName(m_dir.filePath(strName)).toStdString();
+    list.SaveAs(strPath);
+    if (list.IsModified())
+        qFatal("cannot write the list %s", strPath.c_str());
+    return strPath;
+}
+
+CAlbumDlg& CDialogFixture::Start()
+{
+    m_pDlg = std::make_unique<CAlbumDlg>(CSettingsStore(m_strSettings), &m_prompts);
+    m_prompts.m_pWatched = m_pDlg.get();
+    m_pDlg->Create();
+    m_pDlg->show();
+    if (!QTest::qWaitForWindowActive(m_pDlg.get()))
+        qWarning("the dialog did not become active");
+    return *m_pDlg;
+}
+
+void CDialogFixture::Stop()
+{
+    m_prompts.m_pWatched = nullptr;
+    m_pDlg.reset();
+}
+
+QPushButton* CDialogFixture::Button(const char* szName) const
+{
+    return m_pDlg->findChild<QPushButton*>(QString::fromLatin1(szName));
+}
+
+void CDialogFixture::Click(const char* szName)
+{
+    QPushButton* pButton = Button(szName);
+    if (pButton == nullptr)
+        qFatal("no button %s", szName);
+    QTest::mouseClick(pButton, Qt::LeftButton);
+}
+
+QAction* CDialogFixture::Command(int nCommand) const
+{
+    for (QAction* pAction : m_pDlg->GetFileMenu()->actions()) {
+        if (!pAction->isSeparator() && pAction->data().toInt() == nCommand)
+            return pAction;
+    }
+    return nullptr;
+}
+
+void CDialogFixture::Trigger(int nCommand)
+{
+    QAction* pAction = Command(nCommand);
+    if (pAction == nullptr)
+        qFatal("no command %d", nCommand);
+    pAction->trigger();
+}
+
+QStringList CDialogFixture::MenuTexts() const
+{
+    QStringList texts;
+    for (QAction* pAction : m_pDlg->GetFileMenu()->actions())
+        texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+    return texts;
+}
+
+QTreeWidgetItem* CDialogFixture::Row(int i) const
+{
+    return m_pDlg->GetListView()->topLevelItem(i);
+}
+
+int CDialogFixture::RowCount() const
+{
+    return m_pDlg->GetListView()->topLevelItemCount();
+}
+
+QList<int> CDialogFixture::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_pDlg->GetListView()->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CDialogFixture::ClickRow(int i, Qt::KeyboardModifiers modifiers)
+{
+    CPhotoListView* pView = m_pDlg->GetListView();
+    const QRect rect = pView->visualItemRect(Row(i));
+    QTest::mouseClick(pView->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+QString CDialogFixture::FocusName() const
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus ? pFocus->objectName() : QString();
+}
+
+void CDialogFixture::AddPhoto(const std::string& strPath)
+{
+    m_prompts.m_files.push_back(strPath);
+    Click("add");
+}
+
+QImage CDialogFixture::PreviewImage() const
+{
+    CPreviewWnd* pPreview = m_pDlg->GetPreview();
+    return pPreview->grab(pPreview->contentsRect()).toImage();
+}

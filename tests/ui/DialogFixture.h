@@ -1,0 +1,105 @@
+#pragma once
+
+// What the main dialog's tests share: prompts answered from a script, a fresh
+// settings file and photo files made on the spot, and helpers that act on the
+// dialog as a user does.
+
+#include "ui/AlbumDlg.h"
+#include "ui/DialogPrompts.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QPushButton;
+class QTreeWidgetItem;
+
+struct PromptCall
+{
+    enum Kind { Message, File, Color } kind;
+    QString strText;         // Message
+    MessageKind messageKind; // Message
+    FileDialogId fileDialog; // File
+    COLORREF crInitial;      // Color
+    QString strCaption;      // the dialog's caption while the prompt is up
+};
+
+// Answers from queues. A question, file dialog or colour dialog with nothing
+// queued is counted in m_nUnscripted and cancelled; an OK box needs nothing.
+class CScriptedPrompts : public IDialogPrompts
+{
+public:
+    MessageAnswer ShowMessage(const QString& strText, MessageKind kind) override;
+    std::optional<std::string> AskFileName(FileDialogId which) override;
+    std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+
+    std::deque<MessageAnswer> m_answers;
+    std::deque<std::optional<std::string>> m_files;
+    std::deque<std::optional<COLORREF>> m_colors;
+    std::vector<PromptCall> m_calls;
+    int m_nUnscripted = 0;
+    QWidget* m_pWatched = nullptr;
+
+    // The messages shown, in order.
+    QStringList Messages() const;
+};
+
+class CDialogFixture
+{
+public:
+    CDialogFixture();
+    ~CDialogFixture();
+
+    // The folder of this fixture's files, with a closing slash.
+    std::string Dir() const;
+    QString SettingsFile() const { return m_strSettings; }
+
+    // A PNG of w x h filled with color, in the fixture's folder or a subfolder.
+    std::string MakePhoto(const QString& strName, int w, int h, QColor color);
+    // A file that no picture reader takes.
+    std::string MakeBrokenPhoto(const QString& strName);
+    // A list file of the photos given, written by the photo list itself.
+    std::string MakeList(const QString& strName, const std::vector<std::string>& photos);
+
+    // Constructs, creates and shows the dialog, and waits until it is active.
+    CAlbumDlg& Start();
+    // Destroys the dialog: the settings are written.
+    void Stop();
+    CAlbumDlg& Dlg() { return *m_pDlg; }
+
+    QPushButton* Button(const char* szName) const;
+    void Click(const char* szName);
+    QAction* Command(int nCommand) const;
+    void Trigger(int nCommand);
+    // The texts of the File menu's items in order; "-" for a separator.
+    QStringList MenuTexts() const;
+    QTreeWidgetItem* Row(int i) const;
+    int RowCount() const;
+    QList<int> SelectedRows() const;
+    void ClickRow(int i, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QString FocusName() const;
+
+    // Adds a photo through the Add button and its file dialog.
+    void AddPhoto(const std::string& strPath);
+
+    // The preview's drawing area as it is on screen.
+    QImage PreviewImage() const;
+
+    CScriptedPrompts m_prompts;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_strSettings;
+    std::unique_ptr<CAlbumDlg> m_pDlg;
+};
+
+// Fills the program's title and directory as start-up does; the directory is
+// a temporary one that holds a small stand-in for KD.BIN.
+void InitProgramGlobals();
