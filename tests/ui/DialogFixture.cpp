@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
@@ -121,6 +122,12 @@ std::string CDialogFixture::MakeList(const QString& strName, const std::vector<s
     if (list.IsModified())
         qFatal("cannot write the list %s", strPath.c_str());
     return strPath;
+}
+
+void CDialogFixture::StoreSetting(const QString& strKey, const QVariant& value)
+{
+    QSettings settings(m_strSettings, QSettings::IniFormat);
+    settings.setValue(strKey, value);
 }
 
 CAlbumDlg& CDialogFixture::Start()

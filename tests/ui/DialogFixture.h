@@ -68,6 +68,9 @@ public:
     // A list file of the photos given, written by the photo list itself.
     std::string MakeList(const QString& strName, const std::vector<std::string>& photos);
 
+    // Writes a value into the settings file before the dialog starts.
+    void StoreSetting(const QString& strKey, const QVariant& value);
+
     // Constructs, creates and shows the dialog, and waits until it is active.
     CAlbumDlg& Start();
     // Destroys the dialog: the settings are written.

@@ -1,0 +1,152 @@
+// The language of a run: the locale's default, the stored setting that wins
+// over it, what each language shows (buttons, columns, menu, messages), and
+// that the run writes its language back at the end.
+
+#include "DialogFixture.h"
+
+#include "app/LanguageTexts.h"
+#include "ui/PhotoListView.h"
+
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitProgramGlobals(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void languageOfRun_data();
+    void languageOfRun();
+    void textTable_data();
+    void textTable();
+    void frenchMessages();
+};
+
+void LanguageTest::languageOfRun_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariant>("stored"); // invalid: nothing stored
+    QTest::addColumn<int>("language");
+    QTest::newRow("fr_FR") << "fr_FR" << QVariant() << 1;
+    QTest::newRow("fr_CA") << "fr_CA" << QVariant() << 1;
+    QTest::newRow("fr_BE") << "fr_BE" << QVariant() << 1;
+    QTest::newRow("en_US") << "en_US" << QVariant() << 0;
+    QTest::newRow("de_DE") << "de_DE" << QVariant() << 0;
+    QTest::newRow("fr_FR, stored 0") << "fr_FR" << QVariant(0) << 0;
+    QTest::newRow("en_US, stored 1") << "en_US" << QVariant(1) << 1;
+    QTest::newRow("de_DE, stored 1") << "de_DE" << QVariant(1) << 1;
+    QTest::newRow("fr_CA, stored 7") << "fr_CA" << QVariant(7) << 1;
+    QTest::newRow("en_US, stored -1") << "en_US" << QVariant(-1) << 0;
+    QTest::newRow("fr_FR, stored text") << "fr_FR" << QVariant(QStringLiteral("English")) << 1;
+}
+
+void LanguageTest::languageOfRun()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariant, stored);
+    QFETCH(int, language);
+    QLocale::setDefault(QLocale(locale));
+    CDialogFixture fixture;
+    if (stored.isValid())
+        fixture.StoreSetting(QStringLiteral("Preferences/Language"), stored);
+    CAlbumDlg& dlg = fixture.Start();
+    QCOMPARE(dlg.GetLanguage(), language);
+
+    const bool bFrench = language == 1;
+    QCOMPARE(dlg.GetFileMenu()->title(), bFrench ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
+    const QStringList menu =
+        bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
+                              "Enregistrer &Sous...", "-", "&Quitter"}
+                : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
+                              "Save &As...", "-", "&Quit"};
+    QCOMPARE(fixture.MenuTexts(), menu);
+    const struct
+    {
+        const char* szButton;
+        const char* szEnglish;
+        const char* szFrench;
+    } buttons[] = {{"quit", "Quit", "Quitter"},
+                   {"add", "Add", "Ajouter"},
+                   {"delete", "Delete", "Supprimer"},
+                   {"up", "Up", "Monter"},
+                   {"down", "Down", "Descendre"},
+                   {"backgroundColor", "Background Color", "Couleur Fond"},
+                   {"generate", "Generate", "Génère"}};
+    for (const auto& button : buttons)
+        QCOMPARE(fixture.Button(button.szButton)->text(),
+                 QString::fromUtf8(bFrench ? button.szFrench : button.szEnglish));
+    QTreeWidgetItem* pHeader = dlg.GetListView()->headerItem();
+    QCOMPARE(pHeader->text(0), bFrench ? QStringLiteral("Nom") : QStringLiteral("Name"));
+    QCOMPARE(pHeader->text(1), bFrench ? QStringLiteral("Taille") : QStringLiteral("Size"));
+    QCOMPARE(pHeader->text(2), bFrench ? QStringLiteral("Chemin") : QStringLiteral("Path"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Kalidor, 0.03"));
+
+    fixture.Stop();
+    QSettings settings(fixture.SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("Preferences/Language").toInt(), language);
+}
+
+void LanguageTest::textTable_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en 0") << 0 << 0 << "Quit";
+    QTest::newRow("en 12") << 0 << 12 << "Photos List Modified\n\nDo You Want To Save It?";
+    QTest::newRow("en 13") << 0 << 13 << "Photos List Saved";
+    QTest::newRow("en 14") << 0 << 14 << "";
+    QTest::newRow("en -1") << 0 << -1 << "";
+    QTest::newRow("fr 8") << 1 << 8 << "Couleur Fond";
+    QTest::newRow("fr 10") << 1 << 10 << "Génération Terminée";
+    QTest::newRow("fr 11") << 1 << 11 << "Erreur Durant La Génération";
+    QTest::newRow("fr 12") << 1 << 12 << "Liste Photos Modifiée\n\nVoulez-Vous l'Enregistrer ?";
+    QTest::newRow("fr 13") << 1 << 13 << "Liste Photos Enregistrée";
+    QTest::newRow("fr 14") << 1 << 14 << "";
+    QTest::newRow("language 2") << 2 << 0 << "";
+}
+
+void LanguageTest::textTable()
+{
+    QFETCH(int, language);
+    QFETCH(int, k);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromUtf8(GetLanguageText(language, k)), text);
+    if (language == 0 || language == 1) {
+        CDialogFixture fixture;
+        CAlbumDlg dlg{CSettingsStore(fixture.SettingsFile()), &fixture.m_prompts};
+        dlg.SetLanguage(language);
+        QCOMPARE(QString::fromUtf8(dlg.GetText(k)), text);
+    }
+}
+
+void LanguageTest::frenchMessages()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.MakePhoto("a.png", 20, 20, Qt::red));
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "missing-folder/a.pl");
+    fixture.Trigger(ID_FILE_SAVE_AS);
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "a.pl");
+    fixture.Trigger(ID_FILE_SAVE_AS);
+    fixture.m_prompts.m_colors.push_back(RGB(1, 1, 1));
+    fixture.Click("backgroundColor");
+    fixture.m_prompts.m_answers.push_back(MessageAnswer::Cancel);
+    fixture.Trigger(ID_FILE_NEW);
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "a.gba");
+    fixture.Click("generate");
+    QCOMPARE(fixture.m_prompts.Messages(),
+             QStringList({"Liste Photos Non Enregistrée", "Liste Photos Enregistrée",
+                          "Liste Photos Modifiée\n\nVoulez-Vous l'Enregistrer ?",
+                          "Génération Terminée"}));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Kalidor, 0.03 (a)"));
+}
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"

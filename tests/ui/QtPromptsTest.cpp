@@ -1,0 +1,218 @@
+// The real prompts on Qt's own dialogs, answered by a timer as a user would:
+// the program's title as caption, the buttons of each kind of message, French
+// buttons once Qt's translations are in, file dialogs that keep their filters
+// and their last file for the run, and the colour dialog's custom colours.
+
+#include "app/AppTitle.h"
+#include "app/QtTranslations.h"
+#include "ui/DialogPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Runs fnAnswer on the modal dialog that the next call opens.
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog*)> fnAnswer)
+{
+    QTimer::singleShot(0, [fnAnswer] {
+        auto* pDialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (pDialog == nullptr)
+            qFatal("no modal dialog of the expected kind");
+        fnAnswer(pDialog);
+    });
+}
+
+QStringList ButtonTexts(QMessageBox* pBox)
+{
+    QStringList texts;
+    for (QAbstractButton* pButton : pBox->buttons())
+        texts << pButton->text().remove(QLatin1Char('&'));
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+class QtPromptsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s", FormatAppTitle(0x0003).c_str());
+    }
+
+    void question_data();
+    void question();
+    void frenchButtons();
+    void fileDialogs_data();
+    void fileDialogs();
+    void fileDialogKeepsLastFile();
+    void colourDialog();
+};
+
+void QtPromptsTest::question_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << MessageAnswer::Yes;
+    QTest::newRow("No") << int(QMessageBox::No) << MessageAnswer::No;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << MessageAnswer::Cancel;
+}
+
+void QtPromptsTest::question()
+{
+    QFETCH(int, button);
+    QFETCH(MessageAnswer, answer);
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QString strCaption, strText;
+    QStringList buttons;
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        strCaption = pBox->windowTitle();
+        strText = pBox->text();
+        buttons = ButtonTexts(pBox);
+        pBox->button(QMessageBox::StandardButton(button))->click();
+    });
+    const QString strQuestion = QStringLiteral("Photos List Modified\n\nDo You Want To Save It?");
+    QCOMPARE(prompts.ShowMessage(strQuestion, MessageKind::Question), answer);
+    QCOMPARE(strCaption, QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(strText, strQuestion);
+    QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
+
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        buttons = ButtonTexts(pBox);
+        strCaption = pBox->windowTitle();
+        QCOMPARE(pBox->icon(), QMessageBox::Critical);
+        pBox->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(prompts.ShowMessage(QStringLiteral("Error During Generate"), MessageKind::Error),
+             MessageAnswer::Ok);
+    QCOMPARE(buttons, QStringList({"OK"}));
+    QCOMPARE(strCaption, QStringLiteral("Kalidor, 0.03"));
+}
+
+void QtPromptsTest::frenchButtons()
+{
+    std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(1);
+    QVERIFY(pTranslator != nullptr);
+    QVERIFY(InstallQtTranslations(0) == nullptr);
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QStringList buttons;
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        buttons = ButtonTexts(pBox);
+        pBox->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(prompts.ShowMessage(QString::fromUtf8("Liste Photos Modifiée"), MessageKind::Question),
+             MessageAnswer::No);
+    QCOMPARE(buttons, QStringList({"Annuler", "Non", "Oui"}));
+}
+
+void QtPromptsTest::fileDialogs_data()
+{
+    QTest::addColumn<FileDialogId>("which");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Add")
+        << FileDialogId::AddPhoto
+        << QStringList{"Image Files (*.tga *.bmp *.sgi *.rgb *.rgba *.int *.inta *.lbm *.iff *.pbm "
+                       "*.bbm *.bk* *.gif *.pcx *.tif *.jpg *.jpe *.png *.ico *.ras *.cur *.tbm *.img)"}
+        << "" << true;
+    QTest::newRow("Open") << FileDialogId::OpenList
+                          << QStringList{"Photos List Files (*.pl*) (*.pl)"} << "" << true;
+    QTest::newRow("Save As") << FileDialogId::SaveListAs
+                             << QStringList{"Photos List Files (*.pl) (*.pl)"} << "pl" << false;
+    QTest::newRow("save before losing") << FileDialogId::SaveModifiedList
+                                        << QStringList{"Photos List Files (*.pl)"} << "pl" << false;
+    QTest::newRow("Generate") << FileDialogId::GenerateRom << QStringList{"ROM Files (*.gba)"}
+                              << "gba" << false;
+}
+
+void QtPromptsTest::fileDialogs()
+{
+    QFETCH(FileDialogId, which);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, suffix);
+    QFETCH(bool, open);
+    QCOMPARE(QtNameFilters(GetFileDialogSetup(which).szFilter), filters);
+
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        QCOMPARE(pDialog->nameFilters(), filters);
+        QCOMPARE(pDialog->defaultSuffix(), suffix);
+        QCOMPARE(pDialog->acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        QCOMPARE(pDialog->fileMode(), open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QCOMPARE(pDialog->testOption(QFileDialog::DontConfirmOverwrite), !open);
+        pDialog->reject();
+    });
+    QCOMPARE(prompts.AskFileName(which), std::nullopt);
+}
+
+void QtPromptsTest::fileDialogKeepsLastFile()
+{
+    QTemporaryDir dir;
+    const QString strChosen = dir.filePath(QStringLiteral("holiday.pl"));
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        pDialog->selectFile(strChosen);
+        static_cast<QDialog*>(pDialog)->accept();
+    });
+    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs), strChosen.toStdString());
+
+    QStringList preselected;
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        preselected = pDialog->selectedFiles();
+        pDialog->reject();
+    });
+    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs), std::nullopt);
+    QCOMPARE(preselected, QStringList({strChosen}));
+
+    // Another dialog has a memory of its own.
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        preselected = pDialog->selectedFiles();
+        pDialog->reject();
+    });
+    prompts.AskFileName(FileDialogId::GenerateRom);
+    QVERIFY(!preselected.contains(strChosen));
+}
+
+void QtPromptsTest::colourDialog()
+{
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QColor initial;
+    QColor custom;
+    WhenShown<QColorDialog>([&](QColorDialog* pDialog) {
+        initial = pDialog->currentColor();
+        custom = QColorDialog::customColor(0);
+        pDialog->setCurrentColor(QColor(10, 20, 30));
+        pDialog->accept();
+    });
+    QCOMPARE(prompts.AskColor(RGB(64, 64, 64)), std::optional<COLORREF>(RGB(10, 20, 30)));
+    QCOMPARE(initial, QColor(64, 64, 64));
+    QCOMPARE(custom, QColor(Qt::white));
+
+    WhenShown<QColorDialog>([](QColorDialog* pDialog) { pDialog->reject(); });
+    QCOMPARE(prompts.AskColor(RGB(1, 2, 3)), std::nullopt);
+}
+
+QTEST_MAIN(QtPromptsTest)
+#include "QtPromptsTest.moc"
