@@ -1,7 +1,9 @@
 #pragma once
 
 // The picture library: decodes a picture file and resamples it. Pictures come
-// back as plain records whose pixel rows run from the bottom row up.
+// back as plain records whose pixel rows run from the bottom row up. Qt's image
+// readers come first; GraphicsMagick reads what they cannot (TGA variants, PCX,
+// SGI, Sun raster, HEIC, AVIF). Transparent pixels come composited onto black.
 
 #include <cstdint>
 
@@ -20,16 +22,17 @@ int PPL_BytesPerPixel(std::uint32_t layout);
 
 // Loads the picture at szPath, upright as its EXIF orientation says. When a box
 // is given (both sides above 0) the picture is going to be fitted into it, and
-// the decoder may decode at a reduced size that stays at least twice the fitted
-// size; sourceWidth and sourceHeight still give the full upright size. Returns
-// null for a file that no reader takes, a damaged file or a picture too large to
-// decode within the library's memory bound.
+// a JPEG is decoded at a reduced size that stays at least twice the fitted size
+// and never exceeds the full size; sourceWidth and sourceHeight still give the
+// full upright size. Returns null for a file that no reader takes, a damaged or
+// truncated file, or a picture too large to decode within the library's memory
+// bound (see PictureLimits.h).
 PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeight = 0);
 
-// Resamples the picture in place to nWidth x nHeight (both at least 1). Filter 0
-// is the library's default high-quality filter (Mitchell-Netravali). Returns 1
-// when done, 0 when the size is invalid or memory ran out (the picture is then
-// unchanged).
+// Resamples the picture in place to nWidth x nHeight (both at least 1), keeping
+// its layout. Filter 0, the only one, is the library's high-quality filter
+// (Mitchell-Netravali). Returns 1 when done, 0 for an invalid size, an unknown
+// filter or a lack of memory, which leave the picture unchanged.
 int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, int nFilter);
 
 // Releases the record and its pixels; pPicture must not be null.

@@ -1,0 +1,165 @@
+#include "picture/MagickPictureReader.h"
+
+#include "picture/PictureLimits.h"
+
+#include <magick/api.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Raster formats GraphicsMagick may read for us. Everything else is refused
+// before a coder runs: PostScript and PDF go through Ghostscript, SVG and MVG
+// draw and may open other files, raw formats need a size from outside. TIFF is
+// left to Qt alone: GM's TIFF coder leaves libtiff's process-wide error handler
+// pointing at the last read's exception, which Qt's own TIFF reader, sharing
+// libtiff, would then write through.
+constexpr std::string_view kFormats[] = {
+    "AVIF", "BMP",  "CUR", "DCX", "DIB", "GIF", "HEIC", "HEIF", "ICO", "JPEG", "PAM", "PBM",
+    "PCX",  "PGM",  "PICT", "PNG", "PNM", "PPM", "RAS",  "SGI",  "SUN", "TGA",  "WEBP", "XBM",
+    "XPM",
+};
+
+void InitialiseMagickOnce()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        InitializeMagick(nullptr);
+        // Pixels stay in memory and within the library's bound: no disk or
+        // memory-mapped pixel cache to fall back on, and one thread like the
+        // rest of the program.
+        SetMagickResourceLimit(PixelsResource, kMaxMagickPixels);
+        SetMagickResourceLimit(MemoryResource, kMaxMagickPixels * 8 + (64 << 20));
+        SetMagickResourceLimit(MapResource, 0);
+        SetMagickResourceLimit(DiskResource, 0);
+        SetMagickResourceLimit(ThreadsResource, 1);
+    });
+}
+
+struct ImageInfoDeleter
+{
+    void operator()(ImageInfo* p) const { DestroyImageInfo(p); }
+};
+struct ImageDeleter
+{
+    void operator()(Image* p) const { DestroyImageList(p); }
+};
+using ImageInfoHolder = std::unique_ptr<ImageInfo, ImageInfoDeleter>;
+using ImageHolder = std::unique_ptr<Image, ImageDeleter>;
+
+// An exception that leaves the pixels in doubt: any error, and the warning
+// coders give for a file that ends too soon.
+bool IsFatal(const ExceptionInfo& exception)
+{
+    return exception.severity >= ErrorException || exception.severity == CorruptImageWarning;
+}
+
+bool IsAcceptedFormat(const char* szMagick)
+{
+    return std::find(std::begin(kFormats), std::end(kFormats), std::string_view(szMagick)) !=
+           std::end(kFormats);
+}
+
+// The coder for the file: its content decides when GM recognises it, as for
+// SGI files named ".rgb" that the name alone would send to the raw RGB coder;
+// its name decides only for formats without a signature, such as TGA.
+bool FindFormat(const char* szPath, char (&szFormat)[MaxTextExtent])
+{
+    std::uint8_t header[2048];
+    std::size_t nHeader = 0;
+    if (std::FILE* pFile = std::fopen(szPath, "rb")) {
+        nHeader = std::fread(header, 1, sizeof header, pFile);
+        std::fclose(pFile);
+    }
+    if (nHeader == 0)
+        return false;
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    szFormat[0] = '\0';
+    if (GetMagickFileFormat(header, nHeader, szFormat, MaxTextExtent, &exception) != MagickPass ||
+        szFormat[0] == '\0') {
+        ImageInfoHolder pInfo(CloneImageInfo(nullptr));
+        std::strcpy(pInfo->filename, szPath);
+        SetImageInfo(pInfo.get(), MagickFalse, &exception); // MagickFalse: for reading
+        std::strcpy(szFormat, pInfo->magick);
+    }
+    const bool bFound = exception.severity < ErrorException;
+    DestroyExceptionInfo(&exception);
+    return bFound && IsAcceptedFormat(szFormat);
+}
+
+} // namespace
+
+CPictureRecord* ReadWithMagick(const char* szPath)
+{
+    if (std::strlen(szPath) + 16 >= MaxTextExtent)
+        return nullptr;
+    InitialiseMagickOnce();
+    char szFormat[MaxTextExtent];
+    if (!FindFormat(szPath, szFormat))
+        return nullptr;
+    // The format named in front of the path holds GM to that coder.
+    ImageInfoHolder pInfo(CloneImageInfo(nullptr));
+    if (std::snprintf(pInfo->filename, MaxTextExtent, "%s:%s", szFormat, szPath) >= MaxTextExtent)
+        return nullptr;
+
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    ImageHolder pHeader(PingImage(pInfo.get(), &exception));
+    const bool bHeaderRead = pHeader != nullptr && !IsFatal(exception);
+    DestroyExceptionInfo(&exception);
+    if (!bHeaderRead || pHeader->columns == 0 || pHeader->rows == 0 ||
+        std::int64_t(pHeader->columns) * std::int64_t(pHeader->rows) > kMaxMagickPixels)
+        return nullptr;
+    pHeader.reset();
+
+    GetExceptionInfo(&exception);
+    ImageHolder pImage(ReadImage(pInfo.get(), &exception));
+    const bool bRead = pImage != nullptr && !IsFatal(exception);
+    DestroyExceptionInfo(&exception);
+    if (!bRead)
+        return nullptr;
+
+    const int nWidth = int(pImage->columns);
+    const int nHeight = int(pImage->rows);
+    if (std::int64_t(nWidth) * nHeight > kMaxMagickPixels)
+        return nullptr;
+    CPictureRecord* pRecord = NewPictureRecord(2, nWidth, nHeight, nWidth, nHeight);
+    if (pRecord == nullptr)
+        return nullptr;
+
+    // Transparent pixels go onto black, as with the Qt readers. GM's alpha is
+    // only meaningful for an image with a matte channel. DispatchImage writes
+    // top row first; the record wants the bottom row first.
+    const bool bMatte = pImage->matte != MagickFalse;
+    std::vector<std::uint8_t> row(std::size_t(nWidth) * 4);
+    GetExceptionInfo(&exception);
+    bool bDone = true;
+    for (int y = 0; y < nHeight && bDone; ++y) {
+        std::uint8_t* pOut = pRecord->pixels + std::size_t(nHeight - 1 - y) * nWidth * 3;
+        if (!bMatte) {
+            bDone = DispatchImage(pImage.get(), 0, y, unsigned(nWidth), 1, "RGB", CharPixel,
+                                  pOut, &exception) == MagickPass;
+            continue;
+        }
+        bDone = DispatchImage(pImage.get(), 0, y, unsigned(nWidth), 1, "RGBA", CharPixel,
+                              row.data(), &exception) == MagickPass;
+        for (int x = 0; x < nWidth; ++x) {
+            const unsigned alpha = row[x * 4 + 3];
+            for (int c = 0; c < 3; ++c)
+                pOut[x * 3 + c] = std::uint8_t((row[x * 4 + c] * alpha + 127) / 255);
+        }
+    }
+    DestroyExceptionInfo(&exception);
+    if (!bDone) {
+        delete pRecord;
+        return nullptr;
+    }
+    return pRecord;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// How large a picture the library agrees to read. The limits are checked
+// against the size in the file's header before any pixel is decoded, so a
+// hostile header costs nothing.
+
+#include <cstdint>
+
+// The full size of a picture, before any reduced decode: 2^28 pixels keeps the
+// largest phone sensors (200 MP) and refuses claims like 30000 x 30000.
+inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;
+
+// The pixels one decode may produce: 2^24 pixels, 64 MiB as Qt's 32-bit pixels.
+// A JPEG is decoded at a reduced size and meets it up to kMaxSourcePixels; other
+// formats are decoded whole and must meet it as they stand.
+inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 24;
+
+// GraphicsMagick keeps 16 bits per channel, 8 bytes a pixel: half as many pixels
+// keep its decode within the same 64 MiB.
+inline constexpr std::int64_t kMaxMagickPixels = kMaxDecodedPixels / 2;

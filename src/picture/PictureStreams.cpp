@@ -1,0 +1,162 @@
+#include "picture/PictureStreams.h"
+
+#include <cstring>
+
+bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize)
+{
+    return nSize >= 3 && pData[0] == 0xFF && pData[1] == 0xD8 && pData[2] == 0xFF;
+}
+
+bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize)
+{
+    if (!IsJpegStream(pData, nSize))
+        return false;
+    std::size_t i = 2;
+    bool bInScan = false;
+    while (i < nSize) {
+        if (bInScan) {
+            // Inside entropy-coded data a 0xFF is followed by a stuffed 0x00, a
+            // restart marker or a fill byte; anything else ends the scan.
+            const void* pFF = std::memchr(pData + i, 0xFF, nSize - i);
+            if (pFF == nullptr)
+                return false;
+            i = std::size_t(static_cast<const std::uint8_t*>(pFF) - pData);
+            if (i + 1 >= nSize)
+                return false;
+            const std::uint8_t next = pData[i + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                i += 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                i += 1;
+                continue;
+            }
+            bInScan = false;
+        }
+        if (pData[i] != 0xFF)
+            return false;
+        while (i < nSize && pData[i] == 0xFF)
+            ++i;
+        if (i >= nSize)
+            return false;
+        const std::uint8_t marker = pData[i++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // markers without a length
+        if (i + 2 > nSize)
+            return false;
+        const std::size_t length = std::size_t(pData[i]) << 8 | pData[i + 1];
+        if (length < 2)
+            return false;
+        i += length;
+        if (marker == 0xDA)
+            bInScan = true;
+    }
+    return false;
+}
+
+bool IsBmpStream(const std::uint8_t* pData, std::size_t nSize)
+{
+    return nSize >= 2 && pData[0] == 'B' && pData[1] == 'M';
+}
+
+static std::uint32_t ReadU16Le(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
+}
+
+static std::uint32_t ReadU32Le(const std::uint8_t* p)
+{
+    return ReadU16Le(p) | ReadU16Le(p + 2) << 16;
+}
+
+bool IsBmpStreamComplete(const std::uint8_t* pData, std::size_t nSize)
+{
+    if (!IsBmpStream(pData, nSize) || nSize < 26)
+        return false;
+    const std::uint64_t offset = ReadU32Le(pData + 10);
+    const std::uint32_t headerSize = ReadU32Le(pData + 14);
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t bitsPerPixel = 0;
+    if (headerSize == 12) { // OS/2 1.x header: 16-bit sizes, never compressed
+        width = ReadU16Le(pData + 18);
+        height = ReadU16Le(pData + 20);
+        bitsPerPixel = ReadU16Le(pData + 24);
+    } else {
+        if (nSize < 34)
+            return false;
+        const std::uint32_t compression = ReadU32Le(pData + 30);
+        // BI_RGB, BI_BITFIELDS and BI_ALPHABITFIELDS store plain rows.
+        if (compression != 0 && compression != 3 && compression != 6)
+            return true;
+        const auto signedHeight = std::int32_t(ReadU32Le(pData + 22));
+        width = ReadU32Le(pData + 18); // a negative width is refused as too large
+        height = std::uint64_t(signedHeight < 0 ? -std::int64_t(signedHeight) : signedHeight);
+        bitsPerPixel = ReadU16Le(pData + 28);
+    }
+    // Rows are padded to 4 bytes.
+    const std::uint64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return offset + rowBytes * height <= nSize;
+}
+
+bool IsGifStream(const std::uint8_t* pData, std::size_t nSize)
+{
+    return nSize >= 6 && std::memcmp(pData, "GIF8", 4) == 0;
+}
+
+// Skips a chain of data sub-blocks at i; false when the chain runs off the end.
+static bool SkipGifSubBlocks(const std::uint8_t* pData, std::size_t nSize, std::size_t& i)
+{
+    while (i < nSize) {
+        const std::size_t length = pData[i++];
+        if (length == 0)
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+bool IsGifStreamComplete(const std::uint8_t* pData, std::size_t nSize)
+{
+    if (!IsGifStream(pData, nSize) || nSize < 13)
+        return false;
+    const auto tableBytes = [](std::uint8_t flags) {
+        return (flags & 0x80) != 0 ? std::size_t(3) << ((flags & 7) + 1) : std::size_t(0);
+    };
+    std::size_t i = 13 + tableBytes(pData[10]);
+    while (i < nSize) {
+        const std::uint8_t introducer = pData[i++];
+        if (introducer == 0x21) { // extension: label, then sub-blocks
+            ++i;
+            if (!SkipGifSubBlocks(pData, nSize, i))
+                return false;
+        } else if (introducer == 0x2C) { // image: descriptor, table, LZW size, data
+            if (i + 9 > nSize)
+                return false;
+            i += 9 + tableBytes(pData[i + 8]) + 1;
+            return SkipGifSubBlocks(pData, nSize, i);
+        } else {
+            return false; // the trailer, or garbage, before any image
+        }
+    }
+    return false;
+}
+
+JpegDecodeSize ChooseJpegDecodeSize(int nWidth, int nHeight, int nFitWidth, int nFitHeight)
+{
+    for (int m = 1; m < 8; ++m) {
+        const long long w = (long long)nWidth * m / 8;
+        const long long h = (long long)nHeight * m / 8;
+        if (w < 2LL * nFitWidth || h < 2LL * nFitHeight)
+            continue;
+        // libjpeg's output is the size rounded up. Qt picks the scale from the
+        // size asked for and then resamples to exactly that size: asking for the
+        // rounded-down size keeps the scale at m, at the cost of a shrink by at
+        // most one pixel when the size is not a multiple of 8 / m.
+        return {int(w), int(h)};
+    }
+    return {nWidth, nHeight};
+}

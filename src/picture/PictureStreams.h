@@ -1,0 +1,39 @@
+#pragma once
+
+// What the library checks in a file's bytes before a decoder sees them. The
+// decoders of JPEG and BMP fill what a cut file lacks with grey or black and
+// only warn, so a truncated file would otherwise come back as a picture.
+
+#include <cstddef>
+#include <cstdint>
+
+bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize);
+
+// True when the marker structure reaches the end-of-image marker.
+bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize);
+
+bool IsBmpStream(const std::uint8_t* pData, std::size_t nSize);
+
+// True when an uncompressed bitmap holds all the rows its header announces.
+// Run-length coded bitmaps cannot be measured without decoding them and pass.
+bool IsBmpStreamComplete(const std::uint8_t* pData, std::size_t nSize);
+
+struct JpegDecodeSize
+{
+    int nWidth;  // size to ask the decoder for, in the file's own orientation;
+    int nHeight; // equal to the full size when no reduction is possible
+};
+
+bool IsGifStream(const std::uint8_t* pData, std::size_t nSize);
+
+// True when the first image's data, the one picture Qt reads from the file,
+// is closed by its terminating block. A missing trailer after it is forgiven,
+// as every browser forgives it.
+bool IsGifStreamComplete(const std::uint8_t* pData, std::size_t nSize);
+
+// At which of libjpeg's DCT scales (M/8) to decode a JPEG: the decode size for
+// a picture of nWidth x nHeight (as stored) that will be
+// fitted into nFitWidth x nFitHeight (also as stored): the smallest scale M/8
+// whose output is at least twice the fitted size on both sides, so that the
+// final filter still has the detail the box-like DCT scaling blurs.
+JpegDecodeSize ChooseJpegDecodeSize(int nWidth, int nHeight, int nFitWidth, int nFitHeight);

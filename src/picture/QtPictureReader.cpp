@@ -1,0 +1,93 @@
+#include "picture/QtPictureReader.h"
+
+#include "picture/PictureStreams.h"
+#include "picture/PictureLimits.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include <algorithm>
+
+void FitIntoBox(int nWidth, int nHeight, int nBoxWidth, int nBoxHeight, int& nFitWidth,
+                int& nFitHeight)
+{
+    nFitWidth = nWidth;
+    nFitHeight = nHeight;
+    if (nWidth <= nBoxWidth && nHeight <= nBoxHeight)
+        return;
+    const double f = std::min(double(nBoxWidth) / nWidth, double(nBoxHeight) / nHeight);
+    nFitWidth = std::max(1, int(nWidth * f));
+    nFitHeight = std::max(1, int(nHeight * f));
+}
+
+// Formats whose Qt readers we trust with any file; vector formats such as SVG
+// are left out on purpose, they are not pictures of a fixed size.
+static bool IsAcceptedFormat(const QByteArray& format)
+{
+    static const char* const s_formats[] = {"bmp", "gif", "jpeg", "jpg", "png", "pbm",
+                                            "pgm", "ppm", "tif", "tiff", "ico", "cur",
+                                            "webp", "tga"};
+    return std::any_of(std::begin(s_formats), std::end(s_formats),
+                       [&](const char* szFormat) { return format == szFormat; });
+}
+
+EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                       int nBoxHeight, CPictureRecord*& pRecord)
+{
+    pRecord = nullptr;
+    const bool bJpeg = IsJpegStream(pData, nSize);
+    if ((bJpeg && !IsJpegStreamComplete(pData, nSize)) ||
+        (IsBmpStream(pData, nSize) && !IsBmpStreamComplete(pData, nSize)) ||
+        (IsGifStream(pData, nSize) && !IsGifStreamComplete(pData, nSize)))
+        return EReadResult::Refused;
+
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(pData), qsizetype(nSize));
+    QBuffer device;
+    device.setData(bytes);
+    if (!device.open(QIODevice::ReadOnly))
+        return EReadResult::Failed;
+    QImageReader reader(&device);
+    if (!reader.canRead() || !IsAcceptedFormat(reader.format()))
+        return EReadResult::Failed;
+
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return EReadResult::Failed;
+    const std::int64_t nPixels = std::int64_t(stored.width()) * stored.height();
+    if (nPixels > kMaxSourcePixels)
+        return EReadResult::Refused;
+
+    // The orientation tag turns the picture after the decode, and the scaled
+    // size applies before it: the box is turned to the file's orientation.
+    const bool bTurned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const int nSourceWidth = bTurned ? stored.height() : stored.width();
+    const int nSourceHeight = bTurned ? stored.width() : stored.height();
+
+    QSize decode = stored;
+    if (bJpeg && nBoxWidth > 0 && nBoxHeight > 0) {
+        int nFitWidth = 0;
+        int nFitHeight = 0;
+        if (bTurned)
+            FitIntoBox(stored.width(), stored.height(), nBoxHeight, nBoxWidth, nFitWidth,
+                       nFitHeight);
+        else
+            FitIntoBox(stored.width(), stored.height(), nBoxWidth, nBoxHeight, nFitWidth,
+                       nFitHeight);
+        const JpegDecodeSize size =
+            ChooseJpegDecodeSize(stored.width(), stored.height(), nFitWidth, nFitHeight);
+        decode = QSize(size.nWidth, size.nHeight);
+    }
+    if (std::int64_t(decode.width()) * decode.height() > kMaxDecodedPixels)
+        return EReadResult::Refused;
+    if (decode != stored)
+        reader.setScaledSize(decode);
+
+    QImage image = reader.read();
+    if (image.isNull())
+        return EReadResult::Failed;
+    pRecord = PictureRecordFromImage(std::move(image), nSourceWidth, nSourceHeight);
+    return pRecord != nullptr ? EReadResult::Done : EReadResult::Refused;
+}

@@ -1,0 +1,137 @@
+// With a box, a JPEG is decoded at the smallest DCT scale that stays at least
+// twice the box-fitted size on both sides, never above the full size, and the
+// record still reports the full size. Other formats and calls without a box
+// decode whole.
+
+#include "PictureFixtures.h"
+
+#include "model/PhotoItem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct ReducedCase
+{
+    int nWidth, nHeight;        // as stored
+    int nBoxWidth, nBoxHeight;
+    int nDecodeWidth, nDecodeHeight;
+};
+
+const ReducedCase kReduced[] = {
+    {4000, 3000, 240, 160, 500, 375},  // fitted 213 x 160: 1/8 is already twice that
+    {2000, 1000, 240, 160, 500, 250},  // fitted 240 x 120: 1/8 (250) is short, 2/8 is not
+    {641, 480, 240, 160, 480, 360},    // fitted 213 x 160: 6/8 is the first at 426 x 320
+    {1001, 667, 240, 160, 500, 333},   // sizes not multiples of 8 round down
+    {300, 200, 240, 160, 300, 200},    // twice the fitted size is more than the picture
+    {200, 100, 240, 160, 200, 100},    // already fits: never enlarged
+    {2000, 1000, 0, 0, 2000, 1000},    // no box: the full size
+};
+
+class ReducedDecode : public testing::TestWithParam<ReducedCase>
+{};
+
+TEST_P(ReducedDecode, DecodesAtTheChosenScaleAndReportsTheFullSize)
+{
+    const ReducedCase& c = GetParam();
+    CPictureFolder folder;
+    const std::string path = folder.Path("photo.jpg");
+    WriteWithQt(path, QuadrantImage(c.nWidth, c.nHeight), "jpeg", 90);
+
+    const PicturePtr picture = Load(path, c.nBoxWidth, c.nBoxHeight);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, c.nDecodeWidth);
+    EXPECT_EQ(picture->height, c.nDecodeHeight);
+    EXPECT_EQ(picture->sourceWidth, c.nWidth);
+    EXPECT_EQ(picture->sourceHeight, c.nHeight);
+    // Top left red and bottom right white, whatever the scale.
+    const Rgb topLeft = PixelAt(*picture, picture->width / 4, picture->height / 4);
+    const Rgb bottomRight = PixelAt(*picture, picture->width * 3 / 4, picture->height * 3 / 4);
+    EXPECT_GT(topLeft.r, 230);
+    EXPECT_LT(topLeft.g, 25);
+    EXPECT_GT(bottomRight.b, 230);
+    EXPECT_GT(bottomRight.g, 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, ReducedDecode, testing::ValuesIn(kReduced),
+                         [](const testing::TestParamInfo<ReducedCase>& info) {
+                             const ReducedCase& c = info.param;
+                             return std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight) +
+                                    "_box" + std::to_string(c.nBoxWidth);
+                         });
+
+TEST(ReducedDecode, OtherFormatsDecodeWholeEvenWithABox)
+{
+    CPictureFolder folder;
+    const std::string path = folder.Path("photo.png");
+    WriteWithQt(path, QuadrantImage(1000, 500), "png");
+    const PicturePtr picture = Load(path, 240, 160);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 1000);
+    EXPECT_EQ(picture->height, 500);
+}
+
+TEST(ReducedDecode, AJpegTooLargeToDecodeWholeStillLoadsAtAReducedSize)
+{
+    // 6000 x 4000 is more than one decode may hold; only the reduced path
+    // can read it. Grey keeps the test's own image small.
+    CPictureFolder folder;
+    const std::string path = folder.Path("large.jpg");
+    QImage image(6000, 4000, QImage::Format_Grayscale8);
+    image.fill(90);
+    WriteWithQt(path, image, "jpeg", 90);
+
+    EXPECT_EQ(Load(path), nullptr);
+    const PicturePtr picture = Load(path, 240, 160);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 750);
+    EXPECT_EQ(picture->height, 500);
+    EXPECT_EQ(picture->sourceWidth, 6000);
+    EXPECT_EQ(picture->sourceHeight, 4000);
+    EXPECT_NEAR(PixelAt(*picture, 300, 200).g, 90, 2);
+}
+
+// Peak signal-to-noise ratio of two pictures of the same size, in dB.
+double Psnr(const PPL_Picture& a, const PPL_Picture& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Rgb p = PixelAt(a, x, y);
+            const Rgb q = PixelAt(b, x, y);
+            sum += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+        }
+    const double mse = sum / (3.0 * a.width * a.height);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(ReducedDecode, AFittedPhotoMatchesTheFullDecodeFittedTheSameWay)
+{
+    // Gentle detail that the screen size can still show: the reduced decode must
+    // give the same picture as the full one, not a blurred or aliased one.
+    CPictureFolder folder;
+    const std::string path = folder.Path("photo.jpg");
+    QImage image(2400, 1800, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb(int(127 + 120 * std::sin(x / 40.0)),
+                                int(127 + 120 * std::cos(y / 55.0)),
+                                int(127 + 120 * std::sin((x + y) / 70.0))));
+    WriteWithQt(path, image, "jpeg", 92);
+
+    CPhotoItem photo;
+    photo.Load(path);
+    ASSERT_NE(photo.GetPicture(), nullptr);
+    ASSERT_EQ(photo.GetPicture()->width, 213);
+    ASSERT_EQ(photo.GetPicture()->height, 160);
+
+    const PicturePtr full = Load(path);
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(PPL_ScalePictureWithFilter(full.get(), 213, 160, 0), 1);
+    EXPECT_GT(Psnr(*photo.GetPicture(), *full), 38.0);
+}
+
+} // namespace
