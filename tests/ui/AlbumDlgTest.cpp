@@ -77,6 +77,7 @@ private slots:
     void lastChangedRowIsCurrent();
     void sameNameInTwoFolders();
     void rebuildKeepsCurrentAndPreview();
+    void selectionDrawnOnlyWithFocus();
 };
 
 void AlbumDlgTest::initTestCase()
@@ -832,6 +833,24 @@ void AlbumDlgTest::rebuildKeepsCurrentAndPreview()
     QCOMPARE(fixture.SelectedRows(), QList<int>());
     QCOMPARE(fixture.FocusName(), QStringLiteral("quit"));
     QCOMPARE(dlg.GetPreview()->GetPhoto(), nullptr);
+}
+
+void AlbumDlgTest::selectionDrawnOnlyWithFocus()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.MakePhoto("a.png", 240, 160, Qt::red));
+    CPhotoListView* pView = dlg.GetListView();
+    // Past the end of the name "a", where only the row's background shows.
+    const QPoint inRow(140, pView->visualItemRect(fixture.Row(0)).center().y());
+    const QColor base = pView->palette().color(QPalette::Active, QPalette::Base);
+    QCOMPARE(fixture.FocusName(), QStringLiteral("photoList"));
+    QVERIFY(pView->viewport()->grab().toImage().pixelColor(inRow) != base);
+
+    fixture.Click("up"); // the only photo: nothing moves, the button keeps the focus
+    QCOMPARE(fixture.FocusName(), QStringLiteral("up"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({0}));
+    QCOMPARE(pView->viewport()->grab().toImage().pixelColor(inRow), base);
 }
 
 QTEST_MAIN(AlbumDlgTest)
