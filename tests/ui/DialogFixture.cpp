@@ -94,10 +94,15 @@ std::string CDialogFixture::Dir() const
 
 std::string CDialogFixture::MakePhoto(const QString& strName, int w, int h, QColor color)
 {
-    const QString strPath = m_dir.filePath(strName);
-    QDir().mkpath(QFileInfo(strPath).path());
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(color);
+    return SavePhoto(strName, image);
+}
+
+std::string CDialogFixture::SavePhoto(const QString& strName, const QImage& image)
+{
+    const QString strPath = m_dir.filePath(strName);
+    QDir().mkpath(QFileInfo(strPath).path());
     if (!image.save(strPath, "PNG"))
         qFatal("cannot write the photo %s", qPrintable(strPath));
     return QFile::encodeName(strPath).toStdString();

@@ -63,6 +63,8 @@ public:
 
     // A PNG of w x h filled with color, in the fixture's folder or a subfolder.
     std::string MakePhoto(const QString& strName, int w, int h, QColor color);
+    // The image as a PNG, in the fixture's folder or a subfolder.
+    std::string SavePhoto(const QString& strName, const QImage& image);
     // A file that no picture reader takes.
     std::string MakeBrokenPhoto(const QString& strName);
     // A list file of the photos given, written by the photo list itself.

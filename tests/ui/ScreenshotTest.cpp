@@ -10,9 +10,32 @@
 #include "ui/PreviewWnd.h"
 
 #include <QDir>
+#include <QLinearGradient>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// A sky over a sea under a sun, so that the pictures show what the preview does.
+QImage Landscape(int w, int h, QColor sky, QColor sea)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, h);
+    gradient.setColorAt(0, sky.lighter(150));
+    gradient.setColorAt(0.6, sky);
+    gradient.setColorAt(0.61, sea);
+    gradient.setColorAt(1, sea.darker(150));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 220, 90));
+    painter.drawEllipse(QPointF(w * 0.7, h * 0.35), w * 0.08, w * 0.08);
+    return image;
+}
+
+} // namespace
 
 class ScreenshotTest : public QObject
 {
@@ -40,9 +63,12 @@ void ScreenshotTest::window()
 
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.AddPhoto(fixture.MakePhoto(QStringLiteral("photos/beach.png"), 640, 480, Qt::darkCyan));
-    fixture.AddPhoto(fixture.MakePhoto(QStringLiteral("photos/city.png"), 300, 400, Qt::darkYellow));
-    fixture.AddPhoto(fixture.MakePhoto(QStringLiteral("photos/sunset.png"), 480, 320, QColor(230, 120, 40)));
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/tower.png"),
+                                       Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))));
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/sunset.png"),
+                                       Landscape(480, 320, QColor(230, 120, 40), QColor(60, 40, 90))));
     fixture.ClickRow(0);
     QCOMPARE(fixture.RowCount(), 3);
 
