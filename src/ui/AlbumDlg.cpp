@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -218,6 +219,7 @@ void CAlbumDlg::CreateControls()
 // Qt centres a dialog without parent on its screen when it is first shown.
 void CAlbumDlg::OnInitDialog()
 {
+    setWindowIcon(QIcon(QStringLiteral(":/kalidor/kalidor.xpm")));
     setWindowTitle(QString::fromUtf8(g_szAppTitle));
 
     for (const ControlSetup& setup : kControlSetups) {

@@ -91,6 +91,7 @@ void AlbumDlgTest::startState()
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     QCOMPARE(dlg.windowTitle(), kTitle);
+    QCOMPARE(dlg.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
     QVERIFY(!fixture.Command(ID_FILE_SAVE_AS)->isEnabled());
