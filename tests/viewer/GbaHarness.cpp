@@ -1,0 +1,119 @@
+#include "GbaHarness.h"
+
+#include <mgba-util/vfs.h>
+#include <mgba/core/core.h>
+#include <mgba/core/log.h>
+#include <mgba/gba/core.h>
+
+#include <cstdarg>
+#include <cstring>
+
+namespace {
+
+void IgnoreLog(mLogger*, int, mLogLevel, const char*, va_list) {}
+
+mLogger g_silentLogger = {IgnoreLog, nullptr};
+
+} // namespace
+
+CGbaHarness::CGbaHarness() : m_picture(kPixels, 0)
+{
+    mLogSetDefaultLogger(&g_silentLogger);
+}
+
+CGbaHarness::~CGbaHarness()
+{
+    if (m_pCore) {
+        mCoreConfigDeinit(&m_pCore->config);
+        m_pCore->deinit(m_pCore);
+    }
+}
+
+bool CGbaHarness::Boot(const std::vector<std::uint8_t>& image)
+{
+    m_pCore = GBACoreCreate();
+    if (!m_pCore || !m_pCore->init(m_pCore))
+        return false;
+    mCoreInitConfig(m_pCore, nullptr);
+    m_pCore->opts.skipBios = true;
+    m_pCore->setVideoBuffer(m_pCore, reinterpret_cast<color_t*>(m_picture.data()), kWidth);
+    VFile* pRom = VFileMemChunk(image.data(), image.size());
+    if (!pRom || !m_pCore->loadROM(m_pCore, pRom))
+        return false;
+    m_pCore->reset(m_pCore);
+    return true;
+}
+
+void CGbaHarness::RunFrames(int nFrames)
+{
+    for (int i = 0; i < nFrames; ++i) {
+        m_pCore->runFrame(m_pCore);
+        ++m_nFrames;
+    }
+}
+
+void CGbaHarness::Press(std::uint32_t keys)
+{
+    m_pCore->setKeys(m_pCore, keys);
+    RunFrames(2);
+    m_pCore->setKeys(m_pCore, 0);
+}
+
+kd_status CGbaHarness::Status() const
+{
+    kd_status status{};
+    std::size_t nSize = 0;
+    const void* pIwram = mCoreGetMemoryBlock(m_pCore, KD_STATUS_ADDRESS, &nSize);
+    if (pIwram && nSize >= sizeof status)
+        std::memcpy(&status, pIwram, sizeof status);
+    return status;
+}
+
+bool CGbaHarness::WaitForScreen(std::uint32_t serial, int nMaxFrames, int* pFrames)
+{
+    int n = 0;
+    while (Status().serial == serial) {
+        if (n == nMaxFrames) {
+            if (pFrames)
+                *pFrames = n;
+            return false;
+        }
+        RunFrames(1);
+        ++n;
+    }
+    if (pFrames)
+        *pFrames = n;
+    return Status().magic == KD_STATUS_MAGIC;
+}
+
+bool CGbaHarness::PressAndWait(std::uint32_t keys, int nMaxFrames, int* pFrames)
+{
+    const std::uint32_t serial = Status().serial;
+    Press(keys);
+    int n = 0;
+    const bool bShown = WaitForScreen(serial, nMaxFrames, &n);
+    if (pFrames)
+        *pFrames = n + 2;
+    return bShown;
+}
+
+std::vector<std::uint16_t> CGbaHarness::Vram() const
+{
+    std::vector<std::uint16_t> pixels(kPixels, 0);
+    std::size_t nSize = 0;
+    const void* pVram = mCoreGetMemoryBlock(m_pCore, 0x06000000, &nSize);
+    if (pVram && nSize >= kPixels * 2)
+        std::memcpy(pixels.data(), pVram, kPixels * 2);
+    return pixels;
+}
+
+std::vector<std::uint16_t> CGbaHarness::Screen() const
+{
+    std::vector<std::uint16_t> pixels(kPixels);
+    for (int i = 0; i < kPixels; ++i) {
+        const std::uint32_t c = m_picture[std::size_t(i)];
+        pixels[std::size_t(i)] = std::uint16_t(((c & 0xFF) >> 3) | (((c >> 8) & 0xFF) >> 3) << 5 |
+                                               (((c >> 16) & 0xFF) >> 3) << 10);
+    }
+    return pixels;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Runs a cartridge image in libmgba, frame by frame, and reads back what the
+// viewer reports, its VRAM and the emulator's picture. Shared by the viewer's
+// tests and its benchmark.
+
+#include "status.h"
+
+#include <cstdint>
+#include <vector>
+
+struct mCore;
+
+class CGbaHarness
+{
+public:
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 160;
+    static constexpr int kPixels = kWidth * kHeight;
+    static constexpr std::uint32_t kCyclesPerFrame = 280896;
+
+    // The console's keys, as libmgba numbers them.
+    enum Key : std::uint32_t {
+        kKeyA = 1u << 0,
+        kKeyStart = 1u << 3,
+        kKeyRight = 1u << 4,
+        kKeyLeft = 1u << 5,
+        kKeyR = 1u << 8,
+        kKeyL = 1u << 9,
+    };
+
+    CGbaHarness();
+    ~CGbaHarness();
+    CGbaHarness(const CGbaHarness&) = delete;
+    CGbaHarness& operator=(const CGbaHarness&) = delete;
+
+    // Loads the image and resets the console, skipping the BIOS.
+    bool Boot(const std::vector<std::uint8_t>& image);
+    void RunFrames(int nFrames);
+    // Holds the keys for two frames, so the viewer's once-a-frame poll sees them.
+    void Press(std::uint32_t keys);
+
+    kd_status Status() const;
+    // Runs frames until the viewer publishes a screen after serial; false if
+    // that takes more than nMaxFrames. *pFrames receives the frames run.
+    bool WaitForScreen(std::uint32_t serial, int nMaxFrames, int* pFrames = nullptr);
+    // Press, then wait for the screen it brings.
+    bool PressAndWait(std::uint32_t keys, int nMaxFrames, int* pFrames = nullptr);
+
+    // Mode 3's frame buffer as stored, and the picture the emulator drew, both
+    // as 15-bit console colours.
+    std::vector<std::uint16_t> Vram() const;
+    std::vector<std::uint16_t> Screen() const;
+    // The emulator's picture as 0x00BBGGRR words.
+    const std::vector<std::uint32_t>& Picture() const { return m_picture; }
+    std::uint64_t Frames() const { return m_nFrames; }
+
+private:
+    mCore* m_pCore = nullptr;
+    std::vector<std::uint32_t> m_picture;
+    std::uint64_t m_nFrames = 0;
+};

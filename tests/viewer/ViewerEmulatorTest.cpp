@@ -1,0 +1,462 @@
+// Cartridge images made by the core and run in libmgba show every photo
+// exactly as its record says, centred on its colour, through paging, wrap
+// around, captions and slideshows; damaged images show the error screen in
+// bounded time and leave the console running.
+
+#include "GbaHarness.h"
+#include "TestFiles.h"
+#include "cartridge/AppDirectory.h"
+#include "cartridge/RecordEncoding.h"
+#include "model/PhotoList.h"
+#include "status.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kBootFrames = 60;   // to the first screen, whatever the image
+constexpr int kChangeFrames = 30; // from a key press to the next screen
+constexpr std::uint16_t kColorBits = 0x7FFF;
+
+struct PhotoSpec
+{
+    std::string name;
+    int width, height;
+    COLORREF background;
+};
+
+// Five photos of the sizes that matter: full screen, odd widths, a band, one
+// pixel; the first with a title that folds, the third on a colour whose
+// console word has bit 15 set.
+const std::vector<PhotoSpec> kPhotos = {
+    {"\xC3\x89t\xC3\xA9.png", 240, 160, 0x404040}, // "Été"
+    {"narrow.png", 213, 160, 0x0000FF},
+    {"band.png", 240, 80, 0x00FF00},
+    {"strip.png", 53, 160, 0xFF8000},
+    {"dot.png", 1, 1, 0x808080},
+};
+
+QColor FixturePixel(int nPhoto, int x, int y, int w, int h)
+{
+    return QColor((x * 255 / w + nPhoto * 40) & 255, (y * 255 / h + x * 3) & 255,
+                  ((x + y) * 37 + nPhoto * 90) & 255);
+}
+
+struct Record
+{
+    int width, height;
+    std::uint16_t color;
+    Bytes pixels;
+};
+
+// Reads the records back with zlib, independently of the viewer's own code.
+std::vector<Record> ReadRecords(const Bytes& image, std::size_t nStub)
+{
+    std::vector<Record> records;
+    const std::uint32_t n = ReadU32(image, nStub + 12);
+    std::size_t at = nStub + 16;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Record r{int(ReadU32(image, at + 12)), int(ReadU32(image, at + 16)),
+                 std::uint16_t(ReadU32(image, at + 20)), Bytes(ReadU32(image, at))};
+        uLongf nRaw = uLongf(r.pixels.size());
+        EXPECT_EQ(uncompress(r.pixels.data(), &nRaw, image.data() + at + 56, ReadU32(image, at + 4)),
+                  Z_OK);
+        records.push_back(std::move(r));
+        at += 56 + ReadU32(image, at + 8);
+    }
+    return records;
+}
+
+// The screen a record should give: its pixels centred on its colour.
+std::vector<std::uint16_t> Render(const Record& r)
+{
+    std::vector<std::uint16_t> screen(CGbaHarness::kPixels, r.color & kColorBits);
+    const int x0 = (240 - r.width) / 2, y0 = (160 - r.height) / 2;
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            const std::size_t i = std::size_t(y * r.width + x) * 2;
+            screen[std::size_t((y0 + y) * 240 + x0 + x)] =
+                std::uint16_t(r.pixels[i] | r.pixels[i + 1] << 8) & kColorBits;
+        }
+    }
+    return screen;
+}
+
+std::vector<std::uint16_t> Masked(std::vector<std::uint16_t> pixels)
+{
+    for (auto& p : pixels)
+        p &= kColorBits;
+    return pixels;
+}
+
+// Pixels that differ in rows [y0, y1), with the first one described.
+int Differences(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
+                std::string* pFirst = nullptr, int y0 = 0, int y1 = 160)
+{
+    int n = 0;
+    for (int i = y0 * 240; i < y1 * 240; ++i) {
+        if (a[std::size_t(i)] != b[std::size_t(i)]) {
+            if (n++ == 0 && pFirst) {
+                char text[96];
+                std::snprintf(text, sizeof text, "first at (%d, %d): %04x, expected %04x", i % 240,
+                              i / 240, a[std::size_t(i)], b[std::size_t(i)]);
+                *pFirst = text;
+            }
+        }
+    }
+    return n;
+}
+
+void SavePicture(const CGbaHarness& gba, const std::string& strName)
+{
+    QDir().mkpath(KALIDOR_SCREENSHOT_DIR);
+    QImage image(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            const std::uint32_t c = gba.Picture()[std::size_t(y * 240 + x)];
+            image.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        }
+    }
+    EXPECT_TRUE(image.save(QString::fromStdString(KALIDOR_SCREENSHOT_DIR + strName)));
+}
+
+class ViewerEmulator : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", KALIDOR_VIEWER_DIR);
+        m_viewer = ReadBytes(std::string(KALIDOR_VIEWER_DIR) + "KD.BIN");
+        ASSERT_GT(m_viewer.size(), 0xC0u);
+    }
+
+    Bytes Generate(const std::vector<PhotoSpec>& photos, int nLanguage = 0)
+    {
+        CPhotoList list;
+        for (std::size_t n = 0; n < photos.size(); ++n) {
+            const PhotoSpec& p = photos[n];
+            const std::string path = m_folder.Path(p.name);
+            WritePicture(path, p.width, p.height, [&](int x, int y) {
+                return FixturePixel(int(n), x, y, p.width, p.height);
+            });
+            list.Add(path)->SetColor(p.background);
+        }
+        const std::string target = m_folder.Path("album.gba");
+        EXPECT_EQ(list.GenerateRom(target, nLanguage), 1);
+        return ReadBytes(target);
+    }
+
+    // Boots and waits for the first screen.
+    void Boot(CGbaHarness& gba, const Bytes& image)
+    {
+        ASSERT_TRUE(gba.Boot(image));
+        int nFrames = 0;
+        ASSERT_TRUE(gba.WaitForScreen(0, kBootFrames, &nFrames)) << "no screen after " << nFrames;
+    }
+
+    void ExpectShows(const CGbaHarness& gba, const Record& record, std::uint32_t nEntry)
+    {
+        const kd_status s = gba.Status();
+        EXPECT_EQ(s.screen, std::uint32_t(KD_SCREEN_PHOTO));
+        EXPECT_EQ(s.entry, nEntry);
+        const auto expected = Render(record);
+        std::string first;
+        EXPECT_EQ(Differences(Masked(gba.Vram()), expected, &first), 0) << "VRAM, " << first;
+        EXPECT_EQ(Differences(gba.Screen(), expected, &first), 0) << "screen, " << first;
+    }
+
+    TempFolder m_folder;
+    Bytes m_viewer;
+};
+
+TEST_F(ViewerEmulator, ShowsEveryPhotoExactlyWhilePagingBothWays)
+{
+    const Bytes image = Generate(kPhotos);
+    const auto records = ReadRecords(image, m_viewer.size());
+    ASSERT_EQ(records.size(), kPhotos.size());
+    for (std::size_t n = 0; n < kPhotos.size(); ++n) {
+        ASSERT_EQ(records[n].width, kPhotos[n].width);
+        ASSERT_EQ(records[n].height, kPhotos[n].height);
+    }
+    ASSERT_NE(records[2].color & 0x8000, 0) << "the fixture should test bit 15";
+
+    CGbaHarness gba;
+    Boot(gba, image);
+    EXPECT_EQ(gba.Status().entries, kPhotos.size());
+    ExpectShows(gba, records[0], 0);
+    SavePicture(gba, "viewer-photo.png");
+
+    // Right through all of them and around; R does the same.
+    for (std::size_t step = 1; step <= records.size(); ++step) {
+        const std::uint32_t key = step % 2 ? CGbaHarness::kKeyRight : CGbaHarness::kKeyR;
+        ASSERT_TRUE(gba.PressAndWait(key, kChangeFrames));
+        ExpectShows(gba, records[step % records.size()], std::uint32_t(step % records.size()));
+    }
+    // Left from the first wraps to the last; L steps back again.
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
+    ExpectShows(gba, records[4], 4);
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyL, kChangeFrames));
+    ExpectShows(gba, records[3], 3);
+}
+
+TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
+{
+    const Bytes image = Generate(kPhotos);
+    const auto records = ReadRecords(image, m_viewer.size());
+    CGbaHarness gba;
+    Boot(gba, image);
+    const auto expected = Render(records[0]);
+
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+    EXPECT_EQ(gba.Status().caption, 1u);
+    EXPECT_EQ(Differences(Masked(gba.Vram()), expected), 0) << "the caption touched the photo";
+    EXPECT_EQ(Differences(gba.Screen(), expected, nullptr, 0, 136), 0);
+    EXPECT_GT(Differences(gba.Screen(), expected, nullptr, 136, 160), 240 * 12);
+    SavePicture(gba, "viewer-caption.png");
+
+    // It follows the next photo, then goes away without a trace.
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+    EXPECT_EQ(gba.Status().caption, 1u);
+    EXPECT_EQ(Differences(gba.Screen(), Render(records[1]), nullptr, 0, 136), 0);
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+    EXPECT_EQ(gba.Status().caption, 0u);
+    ExpectShows(gba, records[1], 1);
+}
+
+TEST_F(ViewerEmulator, LanguageOfTheImageSelectsTheCaptionsTexts)
+{
+    const std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 2);
+    std::vector<std::uint16_t> bands[2];
+    for (int nLanguage : {0, 1}) {
+        CGbaHarness gba;
+        Boot(gba, Generate(photos, nLanguage));
+        EXPECT_EQ(gba.Status().language, std::uint32_t(nLanguage));
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+        bands[nLanguage] = gba.Screen();
+    }
+    // The same title and position; the date's form differs.
+    EXPECT_EQ(Differences(bands[0], bands[1], nullptr, 0, 147), 0);
+    EXPECT_GT(Differences(bands[0], bands[1], nullptr, 147, 160), 0);
+}
+
+TEST_F(ViewerEmulator, SlideshowAdvancesByItselfUntilAKeyStopsIt)
+{
+    const Bytes image = Generate(std::vector<PhotoSpec>(kPhotos.begin(), kPhotos.begin() + 3));
+    const auto records = ReadRecords(image, m_viewer.size());
+    CGbaHarness gba;
+    Boot(gba, image);
+
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyStart, kChangeFrames));
+    EXPECT_EQ(gba.Status().slideshow, 1u);
+    int nFrames = 0;
+    ASSERT_TRUE(gba.WaitForScreen(gba.Status().serial, 400, &nFrames));
+    EXPECT_GE(nFrames, 250); // a photo every few seconds, not at once
+    ExpectShows(gba, records[1], 1);
+    ASSERT_TRUE(gba.WaitForScreen(gba.Status().serial, 400));
+    ExpectShows(gba, records[2], 2);
+
+    // A key stops it and still does its work.
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
+    EXPECT_EQ(gba.Status().slideshow, 0u);
+    ExpectShows(gba, records[1], 1);
+    EXPECT_FALSE(gba.WaitForScreen(gba.Status().serial, 400));
+}
+
+// Image surgery on the bytes GenerateRom wrote.
+struct Damage
+{
+    std::string name;
+    std::size_t nPhotos;
+    std::function<void(Bytes& image, std::size_t nStub)> apply;
+    std::set<std::uint32_t> errors; // any of these
+    std::uint32_t nEntries;
+};
+
+std::size_t RecordAt(const Bytes& image, std::size_t nStub, int nRecord)
+{
+    std::size_t at = nStub + 16;
+    for (int i = 0; i < nRecord; ++i)
+        at += 56 + ReadU32(image, at + 8);
+    return at;
+}
+
+void PutU32(Bytes& image, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        image[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+const std::vector<Damage> kDamages = {
+    {"the viewer alone", 1, [](Bytes& image, std::size_t nStub) { image.resize(nStub); },
+     {KD_ERROR_NO_BLOCK}, 0},
+    {"a block of no photos", 1,
+     [](Bytes& image, std::size_t nStub) {
+         image.resize(nStub + 16);
+         PutU32(image, nStub + 12, 0);
+     },
+     {KD_ERROR_EMPTY}, 0},
+    {"cut inside the stream", 1,
+     [](Bytes& image, std::size_t nStub) {
+         image.resize(nStub + 16 + 56 + ReadU32(image, nStub + 16 + 4) / 2);
+     },
+     {KD_ERROR_STREAM, KD_ERROR_CHECKSUM}, 1},
+    {"a raw size that is not width x height x 2", 1,
+     [](Bytes& image, std::size_t nStub) { PutU32(image, nStub + 16, ReadU32(image, nStub + 16) + 2); },
+     {KD_ERROR_RECORD}, 1},
+    {"a stored size that does not follow the stream's", 1,
+     [](Bytes& image, std::size_t nStub) {
+         PutU32(image, nStub + 16 + 8, ReadU32(image, nStub + 16 + 8) + 4);
+     },
+     {KD_ERROR_RECORD}, 1},
+    {"a width past the screen", 1,
+     [](Bytes& image, std::size_t nStub) {
+         PutU32(image, nStub + 16 + 12, 320);
+         PutU32(image, nStub + 16, 320 * 160 * 2);
+     },
+     {KD_ERROR_RECORD}, 1},
+    {"a stream longer than the cartridge", 1,
+     [](Bytes& image, std::size_t nStub) {
+         PutU32(image, nStub + 16 + 4, 0x01FFFFF0);
+         PutU32(image, nStub + 16 + 8, 0x01FFFFF4);
+     },
+     {KD_ERROR_RECORD}, 1},
+    {"a flipped byte in the stream", 1,
+     [](Bytes& image, std::size_t nStub) { image[nStub + 16 + 56 + 200] ^= 0x10; },
+     {KD_ERROR_STREAM, KD_ERROR_CHECKSUM}, 1},
+    {"a wrong checksum", 1,
+     [](Bytes& image, std::size_t nStub) {
+         image[nStub + 16 + 56 + ReadU32(image, nStub + 16 + 4) - 1] ^= 0x01;
+     },
+     {KD_ERROR_CHECKSUM}, 1},
+};
+
+TEST_F(ViewerEmulator, DamagedImagesShowTheErrorScreenAndKeepRunning)
+{
+    const Bytes good = Generate({kPhotos[0]});
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        Bytes image = good;
+        d.apply(image, m_viewer.size());
+        CGbaHarness gba;
+        Boot(gba, image);
+        const kd_status s = gba.Status();
+        EXPECT_EQ(s.screen, std::uint32_t(KD_SCREEN_ERROR));
+        EXPECT_TRUE(d.errors.count(s.error)) << "error " << s.error;
+        EXPECT_EQ(s.entries, d.nEntries);
+        // Text on the error screen's colour, both in VRAM and on screen.
+        const auto vram = Masked(gba.Vram());
+        EXPECT_EQ(vram, gba.Screen());
+        EXPECT_GT(std::count(vram.begin(), vram.end(), vram[0]), 30000);
+        EXPECT_LT(std::count(vram.begin(), vram.end(), vram[0]), 38000);
+        if (d.name == "a flipped byte in the stream")
+            SavePicture(gba, "viewer-error.png");
+
+        // Keys do nothing harmful and the viewer keeps counting frames.
+        gba.Press(CGbaHarness::kKeyRight | CGbaHarness::kKeyA | CGbaHarness::kKeyStart);
+        gba.RunFrames(30);
+        EXPECT_EQ(gba.Status().magic, KD_STATUS_MAGIC);
+        EXPECT_GE(gba.Status().frames, s.frames + 30);
+    }
+}
+
+TEST_F(ViewerEmulator, PhotosAroundADamagedOneStayViewable)
+{
+    const std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 3);
+    Bytes image = Generate(photos);
+    const auto records = ReadRecords(image, m_viewer.size());
+    image[RecordAt(image, m_viewer.size(), 1) + 56 + 100] ^= 0x40;
+
+    CGbaHarness gba;
+    Boot(gba, image);
+    ExpectShows(gba, records[0], 0);
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+    EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
+    EXPECT_EQ(gba.Status().entry, 1u);
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+    ExpectShows(gba, records[2], 2);
+}
+
+TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)
+{
+    for (const bool bCutHeader : {false, true}) {
+        SCOPED_TRACE(bCutHeader ? "image cut inside the second record's header"
+                                : "count larger than the records");
+        Bytes image = Generate(std::vector<PhotoSpec>(kPhotos.begin(), kPhotos.begin() + 2));
+        const auto records = ReadRecords(image, m_viewer.size());
+        if (bCutHeader)
+            image.resize(RecordAt(image, m_viewer.size(), 1) + 6); // inside n
+        else
+            PutU32(image, m_viewer.size() + 12, 1000);
+
+        CGbaHarness gba;
+        Boot(gba, image);
+        const std::uint32_t nEntries = bCutHeader ? 2 : 3;
+        EXPECT_EQ(gba.Status().entries, nEntries);
+        ExpectShows(gba, records[0], 0);
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
+        EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
+        EXPECT_EQ(gba.Status().error, std::uint32_t(KD_ERROR_RECORD));
+        EXPECT_EQ(gba.Status().entry, nEntries - 1);
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+        ExpectShows(gba, records[0], 0);
+    }
+}
+
+// The header of KD.BIN itself, and the logo option's tool.
+TEST_F(ViewerEmulator, HeaderIsValidAndItsCheckComputed)
+{
+    const Bytes& v = m_viewer;
+    EXPECT_EQ(v[3], 0xEA); // a branch over the header
+    EXPECT_EQ(std::string(v.begin() + 0xA0, v.begin() + 0xA7), "KALIDOR");
+    EXPECT_EQ(std::string(v.begin() + 0xAC, v.begin() + 0xB0), "ZKDE");
+    EXPECT_EQ(v[0xB2], 0x96);
+    unsigned sum = 0;
+    for (std::size_t i = 0xA0; i < 0xBD; ++i)
+        sum += v[i];
+    EXPECT_EQ(v[0xBD], std::uint8_t(0u - sum - 0x19u));
+    EXPECT_EQ(v.size() % 4, 0u);
+}
+
+TEST_F(ViewerEmulator, LogoSourceIsCopiedAndTheCheckRecomputed)
+{
+    Bytes logoRom(0x200);
+    for (std::size_t i = 0; i < logoRom.size(); ++i)
+        logoRom[i] = std::uint8_t(i * 7 + 3);
+    WriteBytes(m_folder.Path("owned.gba"), logoRom);
+    Bytes raw = m_viewer;
+    raw.resize(raw.size() - 2); // the tool pads again
+    WriteBytes(m_folder.Path("raw.bin"), raw);
+    const std::string command = std::string("\"") + KALIDOR_STAMP_TOOL + "\" \"" +
+                                m_folder.Path("raw.bin") + "\" \"" + m_folder.Path("KD.BIN") +
+                                "\" \"" + m_folder.Path("owned.gba") + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Bytes stamped = ReadBytes(m_folder.Path("KD.BIN"));
+    ASSERT_EQ(stamped.size(), m_viewer.size());
+    EXPECT_EQ(Bytes(stamped.begin() + 4, stamped.begin() + 0xA0),
+              Bytes(logoRom.begin() + 4, logoRom.begin() + 0xA0));
+    unsigned sum = 0;
+    for (std::size_t i = 0xA0; i < 0xBD; ++i)
+        sum += stamped[i];
+    EXPECT_EQ(stamped[0xBD], std::uint8_t(0u - sum - 0x19u));
+    EXPECT_EQ(Bytes(stamped.begin() + 0xC0, stamped.end() - 4),
+              Bytes(m_viewer.begin() + 0xC0, m_viewer.end() - 4));
+
+    // It still runs: the emulator does not check the logo.
+    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", m_folder.Dir().c_str());
+    const Bytes image = Generate({kPhotos[1]});
+    CGbaHarness gba;
+    Boot(gba, image);
+    ExpectShows(gba, ReadRecords(image, stamped.size())[0], 0);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+@ Word copies for moving pictures to VRAM: ARM code in IWRAM, eight
+@ registers per load and store.
+    .section .iwram, "ax", %progbits
+    .arm
+    .align 2
+
+@ void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words)
+    .global kd_copy_words
+kd_copy_words:
+    push    {r4-r10}
+    subs    r2, r2, #8
+    blo     2f
+1:  ldmia   r1!, {r3-r10}
+    stmia   r0!, {r3-r10}
+    subs    r2, r2, #8
+    bhs     1b
+2:  adds    r2, r2, #8
+    beq     4f
+3:  ldr     r3, [r1], #4
+    str     r3, [r0], #4
+    subs    r2, r2, #1
+    bne     3b
+4:  pop     {r4-r10}
+    bx      lr
+
+@ void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words)
+@ The same with bit 15 of both halfwords cleared: that bit is no colour.
+    .global kd_copy_words_masked
+kd_copy_words_masked:
+    push    {r4-r11}
+    ldr     r12, =0x7FFF7FFF
+    subs    r2, r2, #8
+    blo     2f
+1:  ldmia   r1!, {r3-r10}
+    and     r3, r3, r12
+    and     r4, r4, r12
+    and     r5, r5, r12
+    and     r6, r6, r12
+    and     r7, r7, r12
+    and     r8, r8, r12
+    and     r9, r9, r12
+    and     r10, r10, r12
+    stmia   r0!, {r3-r10}
+    subs    r2, r2, #8
+    bhs     1b
+2:  adds    r2, r2, #8
+    beq     4f
+3:  ldr     r3, [r1], #4
+    and     r3, r3, r12
+    str     r3, [r0], #4
+    subs    r2, r2, #1
+    bne     3b
+4:  pop     {r4-r11}
+    bx      lr
+
+@ void kd_fill_words(uint32_t *dst, uint32_t value, uint32_t words)
+    .global kd_fill_words
+kd_fill_words:
+    push    {r4-r9}
+    mov     r3, r1
+    mov     r4, r1
+    mov     r5, r1
+    mov     r6, r1
+    mov     r7, r1
+    mov     r8, r1
+    mov     r9, r1
+    subs    r2, r2, #8
+    blo     2f
+1:  stmia   r0!, {r1, r3-r9}
+    subs    r2, r2, #8
+    bhs     1b
+2:  adds    r2, r2, #8
+    beq     4f
+3:  str     r1, [r0], #4
+    subs    r2, r2, #1
+    bne     3b
+4:  pop     {r4-r9}
+    bx      lr
+
+    .pool

@@ -1,0 +1,73 @@
+@ Cartridge header and start-up: stacks, RAM sections, then main.
+    .section .crt0, "ax"
+    .arm
+    .align 2
+    .global _start
+_start:
+    b       kd_reset
+
+@ The boot logo: zero here, copied from a ROM the builder owns when asked.
+    .fill   156, 1, 0
+    .ascii  "KALIDOR"               @ 0xA0 title, 12 bytes
+    .fill   5, 1, 0
+    .ascii  "ZKDE"                  @ 0xAC game code: retail codes never begin with Z
+    .ascii  "00"                    @ 0xB0 maker code: no licensee
+    .byte   0x96                    @ 0xB2 fixed value
+    .byte   0                       @ 0xB3 main unit
+    .byte   0                       @ 0xB4 device type
+    .fill   7, 1, 0                 @ 0xB5 reserved
+    .byte   0                       @ 0xBC software version
+    .byte   0                       @ 0xBD complement, computed by the build
+    .fill   2, 1, 0                 @ 0xBE reserved
+
+kd_reset:
+    mov     r0, #0x12               @ IRQ mode
+    msr     cpsr_c, r0
+    ldr     sp, =__kd_stack_irq
+    mov     r0, #0x1F               @ system mode, for the rest of the run
+    msr     cpsr_c, r0
+    ldr     sp, =__kd_stack_sys
+
+    @ IWRAM code and data from their load addresses in ROM.
+    ldr     r0, =__iwram_lma
+    ldr     r1, =__iwram_start
+    ldr     r2, =__iwram_end
+    bl      kd_crt0_copy
+    ldr     r0, =__data_lma
+    ldr     r1, =__data_start
+    ldr     r2, =__data_end
+    bl      kd_crt0_copy
+
+    @ Zeroed RAM: the status block, IWRAM .bss and EWRAM.
+    ldr     r0, =__kd_status_start
+    ldr     r1, =__kd_status_end
+    bl      kd_crt0_zero
+    ldr     r0, =__bss_start
+    ldr     r1, =__bss_end
+    bl      kd_crt0_zero
+    ldr     r0, =__ewram_start
+    ldr     r1, =__ewram_end
+    bl      kd_crt0_zero
+
+    ldr     r0, =main
+    mov     lr, pc
+    bx      r0
+1:  b       1b
+
+@ r0 source, r1 destination, r2 destination end; word-aligned.
+kd_crt0_copy:
+    cmp     r1, r2
+    ldrlo   r3, [r0], #4
+    strlo   r3, [r1], #4
+    blo     kd_crt0_copy
+    bx      lr
+
+@ r0 start, r1 end; word-aligned.
+kd_crt0_zero:
+    mov     r2, #0
+1:  cmp     r0, r1
+    strlo   r2, [r0], #4
+    blo     1b
+    bx      lr
+
+    .pool

@@ -1,0 +1,87 @@
+// The console's memory map and the registers the viewer uses. Read-only
+// registers are const so that a stray write does not compile.
+#ifndef KD_GBA_H
+#define KD_GBA_H
+
+#include <stdint.h>
+
+#define KD_REG16(a) (*(volatile uint16_t *)(a))
+#define KD_REG32(a) (*(volatile uint32_t *)(a))
+#define KD_REG16_RO(a) (*(const volatile uint16_t *)(a))
+
+#define KD_SCREEN_W 240
+#define KD_SCREEN_H 160
+#define KD_SCREEN_PIXELS (KD_SCREEN_W * KD_SCREEN_H)
+
+#define KD_ROM ((const uint8_t *)0x08000000)
+#define KD_ROM_MAX_BYTES 0x02000000u /* 32 MiB, all the cartridge bus reaches */
+#define KD_VRAM ((volatile uint16_t *)0x06000000)
+#define KD_OBJ_VRAM ((volatile uint32_t *)0x06014000) /* tiles 512-1023 in bitmap modes */
+#define KD_OBJ_PALETTE ((volatile uint16_t *)0x05000200)
+#define KD_OAM ((volatile uint16_t *)0x07000000)
+
+#define REG_DISPCNT KD_REG16(0x04000000)
+#define REG_DISPSTAT KD_REG16(0x04000004)
+#define REG_VCOUNT KD_REG16_RO(0x04000006)
+#define REG_BG2CNT KD_REG16(0x0400000C)
+#define REG_BLDCNT KD_REG16(0x04000050)
+#define REG_BLDY KD_REG16(0x04000054)
+
+#define REG_TM2CNT_L KD_REG16(0x04000108)
+#define REG_TM2CNT_H KD_REG16(0x0400010A)
+#define REG_TM3CNT_L KD_REG16(0x0400010C)
+#define REG_TM3CNT_H KD_REG16(0x0400010E)
+
+#define REG_KEYINPUT KD_REG16_RO(0x04000130)
+#define REG_IE KD_REG16(0x04000200)
+#define REG_IF KD_REG16(0x04000202)
+#define REG_WAITCNT KD_REG16(0x04000204)
+#define REG_IME KD_REG16(0x04000208)
+
+/* The BIOS calls the handler stored here and VBlankIntrWait waits on the flags. */
+#define KD_BIOS_IRQ_HANDLER (*(void (*volatile *)(void))0x03007FFC)
+#define KD_BIOS_IRQ_FLAGS KD_REG16(0x03007FF8)
+
+#define DCNT_MODE3 0x0003
+#define DCNT_OBJ_1D 0x0040
+#define DCNT_BLANK 0x0080
+#define DCNT_BG2 0x0400
+#define DCNT_OBJ 0x1000
+
+#define DSTAT_VBLANK_IRQ 0x0008
+#define IRQ_VBLANK 0x0001
+
+#define BLD_TOP_BG2 0x0004
+#define BLD_TOP_OBJ 0x0010
+#define BLD_TOP_BD 0x0020
+#define BLD_DARKEN 0x00C0
+
+#define TM_ENABLE 0x0080
+#define TM_CASCADE 0x0004
+
+#define KEY_A 0x0001
+#define KEY_B 0x0002
+#define KEY_SELECT 0x0004
+#define KEY_START 0x0008
+#define KEY_RIGHT 0x0010
+#define KEY_LEFT 0x0020
+#define KEY_UP 0x0040
+#define KEY_DOWN 0x0080
+#define KEY_R 0x0100
+#define KEY_L 0x0200
+#define KEY_ALL 0x03FF
+
+#define OBJ_ATTR0_WIDE 0x4000
+#define OBJ_ATTR0_HIDE 0x0200
+#define OBJ_ATTR1_SIZE_64X32 0xC000
+
+/* Hot code runs as ARM from IWRAM's 32-bit zero-wait bus. */
+#define KD_IWRAM_CODE __attribute__((section(".iwram"), target("arm"), noinline))
+#define KD_EWRAM_BSS __attribute__((section(".ewram")))
+
+static inline void kd_vblank_intr_wait(void)
+{
+    __asm__ volatile("svc 0x05" ::: "r0", "r1", "r2", "r3", "memory");
+}
+
+#endif

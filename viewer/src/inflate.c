@@ -1,0 +1,534 @@
+// Table-driven inflate. Every read is checked against the input's end and
+// every write against the output's end; a fast loop skips the per-symbol
+// checks while enough input and output remain, and the same loop body, with
+// the checks, finishes the block.
+#include "inflate.h"
+
+#include <stddef.h>
+
+#ifdef KD_GBA
+#include "gba.h"
+#define KD_HOT KD_IWRAM_CODE
+#else
+#define KD_HOT
+#endif
+
+#define KD_INLINE static inline __attribute__((always_inline))
+
+typedef uint32_t __attribute__((may_alias)) kd_word;
+typedef uint16_t __attribute__((may_alias)) kd_half;
+
+/* A table entry: bits to drop (0-3), extra bits or subtable index bits (4-7),
+   kind (8-11), value (16-31): literal byte, base length or distance, or the
+   subtable's offset. */
+#define E_LITERAL 0x100u
+#define E_END 0x200u
+#define E_SUBTABLE 0x400u
+#define E_INVALID 0x800u
+#define E_BITS(e) ((e) & 15u)
+#define E_EXTRA(e) (((e) >> 4) & 15u)
+#define E_VALUE(e) ((e) >> 16)
+
+/* Internal: the fast loop ran out of margin and the careful one takes over. */
+#define KD_NEED_CAREFUL (-1)
+
+/* Per iteration the fast loop reads at most 48 bits beyond a 32-bit buffer and
+   writes at most one 258-byte match. */
+#define FAST_IN_MARGIN 16
+#define FAST_OUT_MARGIN 258
+
+enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
+
+static const uint16_t k_length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
+                                           15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
+static const uint8_t k_length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+static const uint16_t k_dist_base[30] = {1,    2,    3,    4,    5,    7,     9,     13,
+                                         17,   25,   33,   49,   65,   97,    129,   193,
+                                         257,  385,  513,  769,  1025, 1537,  2049,  3073,
+                                         4097, 6145, 8193, 12289, 16385, 24577};
+static const uint8_t k_dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+struct kd_stream {
+    const uint8_t *in;
+    const uint8_t *in_end;
+    uint8_t *out;
+    uint8_t *out_start;
+    uint8_t *out_end;
+    uint32_t buf;  /* bits not yet used, the next one in bit 0 */
+    uint32_t cnt;  /* how many of them, past-the-end zero bytes included */
+    uint32_t over; /* zero bytes supplied past the input's end */
+};
+
+static inline uint32_t symbol_entry(int kind, unsigned sym)
+{
+    if (kind == CODE_PRECODE)
+        return sym << 16;
+    if (kind == CODE_DIST)
+        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 4)
+                        : E_INVALID;
+    if (sym < 256)
+        return E_LITERAL | (sym << 16);
+    if (sym == 256)
+        return E_END;
+    sym -= 257;
+    return sym < 29 ? ((uint32_t)k_length_base[sym] << 16) | ((uint32_t)k_length_extra[sym] << 4)
+                    : E_INVALID;
+}
+
+/* Builds the decode table of a canonical code from its code lengths. Only a
+   literal/length or distance code of a single 1-bit code (or a distance code
+   of none) may leave codes unassigned; their entries are invalid. */
+static int KD_HOT build_table(uint32_t *table, unsigned capacity, unsigned root,
+                              const uint8_t *lens, unsigned nsym, int kind)
+{
+    unsigned count[16] = {0};
+    unsigned offs[16];
+    uint16_t sorted[288];
+    for (unsigned s = 0; s < nsym; s++)
+        count[lens[s]]++;
+
+    unsigned max = 15;
+    while (max > 0 && count[max] == 0)
+        max--;
+    int left = 1;
+    for (unsigned len = 1; len <= 15; len++) {
+        left = (left << 1) - (int)count[len];
+        if (left < 0)
+            return KD_INFLATE_BAD_CODES;
+    }
+    if (left > 0) {
+        const int allowed = kind == CODE_DIST ? max <= 1 : kind == CODE_LITLEN && max == 1;
+        if (!allowed)
+            return KD_INFLATE_BAD_CODES;
+        for (unsigned i = 0; i < (1u << root); i++)
+            table[i] = E_INVALID | 1u;
+        if (max == 0)
+            return KD_INFLATE_OK;
+    }
+
+    offs[1] = 0;
+    for (unsigned len = 1; len < 15; len++)
+        offs[len + 1] = offs[len] + count[len];
+    for (unsigned s = 0; s < nsym; s++) {
+        if (lens[s] != 0)
+            sorted[offs[lens[s]]++] = (uint16_t)s;
+    }
+
+    const unsigned root_mask = (1u << root) - 1;
+    unsigned next = 1u << root; /* where the next subtable goes */
+    unsigned sub_prefix = ~0u;
+    unsigned sub_base = 0;
+    unsigned sub_bits = 0;
+    unsigned huff = 0; /* the current code, bit-reversed */
+    unsigned i = 0;
+    for (unsigned len = 1; len <= max; len++) {
+        for (; count[len] > 0; count[len]--) {
+            const uint32_t entry = symbol_entry(kind, sorted[i++]);
+            if (len <= root) {
+                for (unsigned at = huff; at <= root_mask; at += 1u << len)
+                    table[at] = entry | len;
+            }
+            else {
+                const unsigned prefix = huff & root_mask;
+                if (prefix != sub_prefix) {
+                    /* As many index bits as the longest code under this prefix needs. */
+                    unsigned bits = len - root;
+                    int room = 1 << bits;
+                    while (bits + root < max) {
+                        room -= (int)count[bits + root];
+                        if (room <= 0)
+                            break;
+                        bits++;
+                        room <<= 1;
+                    }
+                    if (next + (1u << bits) > capacity)
+                        return KD_INFLATE_BAD_CODES;
+                    table[prefix] = E_SUBTABLE | (next << 16) | (bits << 4) | root;
+                    sub_prefix = prefix;
+                    sub_base = next;
+                    sub_bits = bits;
+                    next += 1u << bits;
+                }
+                for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
+                    table[sub_base + at] = entry | (len - root);
+            }
+            unsigned incr = 1u << (len - 1);
+            while (huff & incr)
+                incr >>= 1;
+            huff = incr != 0 ? (huff & (incr - 1)) + incr : 0;
+        }
+    }
+    return KD_INFLATE_OK;
+}
+
+/* Tops the bit buffer up to at least 25 bits. Past the input's end it feeds
+   zero bytes and counts them, so that using one is found as truncation. */
+KD_INLINE void refill(struct kd_stream *s, const int careful)
+{
+    while (s->cnt <= 24) {
+        if (!careful || s->in < s->in_end)
+            s->buf |= (uint32_t)*s->in++ << s->cnt;
+        else
+            s->over++;
+        s->cnt += 8;
+    }
+}
+
+KD_INLINE uint32_t take_bits(struct kd_stream *s, unsigned n)
+{
+    const uint32_t v = s->buf & ((1u << n) - 1);
+    s->buf >>= n;
+    s->cnt -= n;
+    return v;
+}
+
+/* Reads n <= 16 bits from the careful side; 0 when they ran past the end. */
+static int read_bits(struct kd_stream *s, unsigned n, uint32_t *value)
+{
+    refill(s, 1);
+    *value = take_bits(s, n);
+    return s->cnt >= 8 * s->over;
+}
+
+KD_INLINE uint32_t decode(struct kd_stream *s, const uint32_t *table, unsigned root)
+{
+    uint32_t e = table[s->buf & ((1u << root) - 1)];
+    if (e & E_SUBTABLE) {
+        s->buf >>= root;
+        s->cnt -= root;
+        e = table[E_VALUE(e) + (s->buf & ((1u << E_EXTRA(e)) - 1))];
+    }
+    s->buf >>= E_BITS(e);
+    s->cnt -= E_BITS(e);
+    return e;
+}
+
+/* dst[0..len) = dst[-dist..len-dist), overlapping forwards like a run; dist
+   and len are already checked. Whole words wherever the distance allows. */
+KD_INLINE void copy_match(uint8_t *dst, uint32_t dist, uint32_t len)
+{
+    const uint8_t *src = dst - dist;
+    uint8_t *const end = dst + len;
+    if ((dist & 3) == 0 || dist < 3) {
+        /* Align dst; for a distance up to 4, also make the 4 bytes before it a
+           whole period, so that one word repeats them. Two words at a time
+           need a distance of 8 or more. */
+        const uint8_t *const ready = dist <= 4 ? dst + 4 - dist : dst;
+        while (dst < end && (((uintptr_t)dst & 3) != 0 || dst < ready))
+            *dst++ = *src++;
+        if (dist <= 4) {
+            const uint32_t pattern = *(const kd_word *)(dst - 4);
+            while (end - dst >= 4) {
+                *(kd_word *)dst = pattern;
+                dst += 4;
+            }
+        }
+        else {
+            while (end - dst >= 8) {
+                const uint32_t a = ((const kd_word *)src)[0];
+                const uint32_t b = ((const kd_word *)src)[1];
+                ((kd_word *)dst)[0] = a;
+                ((kd_word *)dst)[1] = b;
+                dst += 8;
+                src += 8;
+            }
+        }
+        src = dst - dist;
+    }
+    else if ((dist & 1) == 0) {
+        if ((uintptr_t)dst & 1)
+            *dst++ = *src++;
+        while (end - dst >= 2) {
+            *(kd_half *)dst = *(const kd_half *)src;
+            dst += 2;
+            src += 2;
+        }
+    }
+    while (dst < end)
+        *dst++ = *src++;
+}
+
+/* Decodes symbols of a Huffman block until its end. The fast form returns
+   KD_NEED_CAREFUL when the margins run out; the careful one checks every read
+   and write. */
+KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *state,
+                             const int careful)
+{
+    struct kd_stream s = *state;
+    int r;
+    for (;;) {
+        if (!careful && (s.in_end - s.in < FAST_IN_MARGIN || s.out_end - s.out < FAST_OUT_MARGIN)) {
+            r = KD_NEED_CAREFUL;
+            break;
+        }
+        refill(&s, careful);
+        uint32_t e = decode(&s, z->litlen, KD_LITLEN_ROOT_BITS);
+        if (careful && s.cnt < 8 * s.over) {
+            r = KD_INFLATE_TRUNCATED;
+            break;
+        }
+        if (e & E_LITERAL) {
+            if (careful && s.out == s.out_end) {
+                r = KD_INFLATE_OUTPUT_FULL;
+                break;
+            }
+            *s.out++ = (uint8_t)E_VALUE(e);
+            continue;
+        }
+        if (e & (E_END | E_INVALID)) {
+            r = (e & E_END) ? KD_INFLATE_OK : KD_INFLATE_BAD_SYMBOL;
+            break;
+        }
+        /* 15 code bits and 5 extra bits fit in the 25 refilled. */
+        const uint32_t len = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
+        refill(&s, careful);
+        e = decode(&s, z->dist, KD_DIST_ROOT_BITS);
+        if (s.cnt < E_EXTRA(e))
+            refill(&s, careful);
+        const uint32_t dist = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
+        if (careful && s.cnt < 8 * s.over) {
+            r = KD_INFLATE_TRUNCATED;
+            break;
+        }
+        if (e & E_INVALID) {
+            r = KD_INFLATE_BAD_SYMBOL;
+            break;
+        }
+        if (dist > (uint32_t)(s.out - s.out_start)) {
+            r = KD_INFLATE_BAD_DISTANCE;
+            break;
+        }
+        if (careful && len > (uint32_t)(s.out_end - s.out)) {
+            r = KD_INFLATE_OUTPUT_FULL;
+            break;
+        }
+        copy_match(s.out, dist, len);
+        s.out += len;
+    }
+    *state = s;
+    return r;
+}
+
+static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
+{
+    const int r = decode_symbols(z, s, 0);
+    return r == KD_NEED_CAREFUL ? decode_symbols(z, s, 1) : r;
+}
+
+static int build_fixed_tables(struct kd_inflater *z)
+{
+    unsigned i = 0;
+    for (; i < 144; i++)
+        z->lens[i] = 8;
+    for (; i < 256; i++)
+        z->lens[i] = 9;
+    for (; i < 280; i++)
+        z->lens[i] = 7;
+    for (; i < 288; i++)
+        z->lens[i] = 8;
+    for (; i < 288 + 32; i++)
+        z->lens[i] = 5;
+    const int r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, 288,
+                              CODE_LITLEN);
+    return r != KD_INFLATE_OK ? r
+                              : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
+                                            z->lens + 288, 32, CODE_DIST);
+}
+
+static int build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
+{
+    uint32_t nlen, ndist, nprecode;
+    if (!read_bits(s, 5, &nlen) || !read_bits(s, 5, &ndist) || !read_bits(s, 4, &nprecode))
+        return KD_INFLATE_TRUNCATED;
+    nlen += 257;
+    ndist += 1;
+    nprecode += 4;
+    if (nlen > 286 || ndist > 30)
+        return KD_INFLATE_BAD_CODES;
+
+    uint8_t precode_lens[19] = {0};
+    for (unsigned i = 0; i < nprecode; i++) {
+        uint32_t v;
+        if (!read_bits(s, 3, &v))
+            return KD_INFLATE_TRUNCATED;
+        precode_lens[k_precode_order[i]] = (uint8_t)v;
+    }
+    int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
+                        CODE_PRECODE);
+    if (r != KD_INFLATE_OK)
+        return r;
+
+    const unsigned total = nlen + ndist;
+    for (unsigned i = 0; i < total;) {
+        refill(s, 1);
+        const uint32_t sym = E_VALUE(decode(s, z->precode, KD_PRECODE_BITS));
+        if (s->cnt < 8 * s->over)
+            return KD_INFLATE_TRUNCATED;
+        if (sym < 16) {
+            z->lens[i++] = (uint8_t)sym;
+            continue;
+        }
+        uint8_t value = 0;
+        uint32_t repeat;
+        if (sym == 16) {
+            if (i == 0)
+                return KD_INFLATE_BAD_CODES;
+            value = z->lens[i - 1];
+            if (!read_bits(s, 2, &repeat))
+                return KD_INFLATE_TRUNCATED;
+            repeat += 3;
+        }
+        else if (sym == 17) {
+            if (!read_bits(s, 3, &repeat))
+                return KD_INFLATE_TRUNCATED;
+            repeat += 3;
+        }
+        else {
+            if (!read_bits(s, 7, &repeat))
+                return KD_INFLATE_TRUNCATED;
+            repeat += 11;
+        }
+        if (repeat > total - i)
+            return KD_INFLATE_BAD_CODES;
+        while (repeat-- > 0)
+            z->lens[i++] = value;
+    }
+    if (z->lens[256] == 0)
+        return KD_INFLATE_BAD_CODES; /* no end-of-block code */
+
+    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, CODE_LITLEN);
+    return r != KD_INFLATE_OK ? r
+                              : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
+                                            z->lens + nlen, ndist, CODE_DIST);
+}
+
+/* Gives the whole bytes still in the bit buffer back to the input. */
+static void align_to_byte(struct kd_stream *s)
+{
+    take_bits(s, s->cnt & 7);
+    s->in -= (s->cnt >> 3) - s->over;
+    s->buf = 0;
+    s->cnt = 0;
+    s->over = 0;
+}
+
+static int copy_stored_block(struct kd_stream *s)
+{
+    align_to_byte(s);
+    if (s->in_end - s->in < 4)
+        return KD_INFLATE_TRUNCATED;
+    const uint32_t len = (uint32_t)s->in[0] | ((uint32_t)s->in[1] << 8);
+    const uint32_t nlen = (uint32_t)s->in[2] | ((uint32_t)s->in[3] << 8);
+    s->in += 4;
+    if (len != (~nlen & 0xFFFFu))
+        return KD_INFLATE_BAD_BLOCK;
+    if (len > (uint32_t)(s->in_end - s->in))
+        return KD_INFLATE_TRUNCATED;
+    if (len > (uint32_t)(s->out_end - s->out))
+        return KD_INFLATE_OUTPUT_FULL;
+    for (uint32_t i = 0; i < len; i++)
+        s->out[i] = s->in[i];
+    s->in += len;
+    s->out += len;
+    return KD_INFLATE_OK;
+}
+
+int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, uint8_t *out,
+                    uint32_t out_cap, uint32_t *out_len)
+{
+    *out_len = 0;
+    if (in_len < 2)
+        return KD_INFLATE_TRUNCATED;
+    const unsigned cmf = in[0];
+    const unsigned flg = in[1];
+    if ((cmf & 15) != 8 || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20))
+        return KD_INFLATE_BAD_HEADER;
+
+    struct kd_stream s = {in + 2, in + in_len, out, out, out + out_cap, 0, 0, 0};
+    int r = KD_INFLATE_OK;
+    uint32_t last = 0;
+    while (r == KD_INFLATE_OK && !last) {
+        uint32_t type;
+        if (!read_bits(&s, 1, &last) || !read_bits(&s, 2, &type)) {
+            r = KD_INFLATE_TRUNCATED;
+            break;
+        }
+        if (type == 0)
+            r = copy_stored_block(&s);
+        else if (type == 3)
+            r = KD_INFLATE_BAD_BLOCK;
+        else {
+            r = type == 1 ? build_fixed_tables(z) : build_dynamic_tables(z, &s);
+            if (r == KD_INFLATE_OK)
+                r = decode_huffman_block(z, &s);
+        }
+    }
+    *out_len = (uint32_t)(s.out - out);
+    if (r != KD_INFLATE_OK)
+        return r;
+
+    align_to_byte(&s);
+    if (s.in_end - s.in < 4)
+        return KD_INFLATE_TRUNCATED;
+    const uint32_t expected = ((uint32_t)s.in[0] << 24) | ((uint32_t)s.in[1] << 16) |
+                              ((uint32_t)s.in[2] << 8) | s.in[3];
+    return kd_adler32(out, *out_len) == expected ? KD_INFLATE_OK : KD_INFLATE_BAD_CHECKSUM;
+}
+
+#define ADLER_MOD 65521u
+/* 5504 bytes: the most, in 64-byte chunks, before s2 could pass 32 bits (zlib's 5552). */
+#define ADLER_BLOCK_WORDS 1376u
+#define ADLER_CHUNK_WORDS 16u
+
+/* Sums a word's bytes in two 16-bit lanes each: even bytes in one register,
+   odd ones in the other. Per chunk of 16 words, lane prefix sums stay below
+   65536, and the weights of Adler's s2 come out of them: for bytes x(i) of a
+   chunk of n = 4k, s2 grows by n*s1 + sum (n - i) x(i), which is 4 times the
+   sum of the running word sums less, within each word, x1 + 2 x2 + 3 x3. */
+uint32_t KD_HOT kd_adler32(const uint8_t *p, uint32_t len)
+{
+    uint32_t s1 = 1;
+    uint32_t s2 = 0;
+    while (len > 0 && ((uintptr_t)p & 3) != 0) {
+        s1 += *p++;
+        s2 += s1;
+        len--;
+    }
+    while (len >= 4) {
+        uint32_t words = len >> 2;
+        if (words > ADLER_BLOCK_WORDS)
+            words = ADLER_BLOCK_WORDS;
+        len -= words * 4;
+        while (words > 0) {
+            const uint32_t k = words < ADLER_CHUNK_WORDS ? words : ADLER_CHUNK_WORDS;
+            words -= k;
+            uint32_t even = 0, odd = 0, even_sums = 0, odd_sums = 0;
+            for (uint32_t j = 0; j < k; j++) {
+                const uint32_t w = *(const kd_word *)p;
+                p += 4;
+                even += w & 0x00FF00FFu;
+                odd += (w >> 8) & 0x00FF00FFu;
+                even_sums += even;
+                odd_sums += odd;
+            }
+            const uint32_t x0 = even & 0xFFFF, x2 = even >> 16;
+            const uint32_t x1 = odd & 0xFFFF, x3 = odd >> 16;
+            const uint32_t sums = (even_sums & 0xFFFF) + (even_sums >> 16) + (odd_sums & 0xFFFF) +
+                                  (odd_sums >> 16);
+            s2 += 4 * k * s1 + 4 * sums - (x1 + 2 * x2 + 3 * x3);
+            s1 += x0 + x1 + x2 + x3;
+        }
+        s1 %= ADLER_MOD;
+        s2 %= ADLER_MOD;
+    }
+    while (len-- > 0) {
+        s1 += *p++;
+        s2 += s1;
+    }
+    return ((s2 % ADLER_MOD) << 16) | (s1 % ADLER_MOD);
+}
