@@ -2,11 +2,10 @@
 
 #include "picture/PictureLimits.h"
 
-#include <magick/api.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <magick/api.h>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -21,9 +20,8 @@ namespace {
 // pointing at the last read's exception, which Qt's own TIFF reader, sharing
 // libtiff, would then write through.
 constexpr std::string_view kFormats[] = {
-    "AVIF", "BMP",  "CUR", "DCX", "DIB", "GIF", "HEIC", "HEIF", "ICO", "JPEG", "PAM", "PBM",
-    "PCX",  "PGM",  "PICT", "PNG", "PNM", "PPM", "RAS",  "SGI",  "SUN", "TGA",  "WEBP", "XBM",
-    "XPM",
+    "AVIF", "BMP",  "CUR", "DCX", "DIB", "GIF", "HEIC", "HEIF", "ICO", "JPEG", "PAM", "PBM", "PCX",
+    "PGM",  "PICT", "PNG", "PNM", "PPM", "RAS", "SGI",  "SUN",  "TGA", "WEBP", "XBM", "XPM",
 };
 
 void InitialiseMagickOnce()
@@ -42,12 +40,10 @@ void InitialiseMagickOnce()
     });
 }
 
-struct ImageInfoDeleter
-{
+struct ImageInfoDeleter {
     void operator()(ImageInfo* p) const { DestroyImageInfo(p); }
 };
-struct ImageDeleter
-{
+struct ImageDeleter {
     void operator()(Image* p) const { DestroyImageList(p); }
 };
 using ImageInfoHolder = std::unique_ptr<ImageInfo, ImageInfoDeleter>;
@@ -144,8 +140,8 @@ CPictureRecord* ReadWithMagick(const char* szPath)
     for (int y = 0; y < nHeight && bDone; ++y) {
         std::uint8_t* pOut = pRecord->pixels + std::size_t(nHeight - 1 - y) * nWidth * 3;
         if (!bMatte) {
-            bDone = DispatchImage(pImage.get(), 0, y, unsigned(nWidth), 1, "RGB", CharPixel,
-                                  pOut, &exception) == MagickPass;
+            bDone = DispatchImage(pImage.get(), 0, y, unsigned(nWidth), 1, "RGB", CharPixel, pOut,
+                                  &exception) == MagickPass;
             continue;
         }
         bDone = DispatchImage(pImage.get(), 0, y, unsigned(nWidth), 1, "RGBA", CharPixel,

@@ -9,11 +9,16 @@
 int PPL_BytesPerPixel(std::uint32_t layout)
 {
     switch (layout) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case 3: return 4;
-    default: return 0;
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -33,9 +38,12 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth, int nBoxHeight)
         if (pData != nullptr) {
             CPictureRecord* pRecord = nullptr;
             switch (ReadWithQt(pData, std::size_t(file.size()), nBoxWidth, nBoxHeight, pRecord)) {
-            case EReadResult::Done: return pRecord;
-            case EReadResult::Refused: return nullptr;
-            case EReadResult::Failed: break;
+            case EReadResult::Done:
+                return pRecord;
+            case EReadResult::Refused:
+                return nullptr;
+            case EReadResult::Failed:
+                break;
             }
         }
     }

@@ -29,10 +29,11 @@ int PPL_BytesPerPixel(std::uint32_t layout);
 // bound (see PictureLimits.h).
 PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeight = 0);
 
-// Resamples the picture in place to nWidth x nHeight (both at least 1), keeping
-// its layout. Filter 0, the only one, is the library's high-quality filter
-// (Mitchell-Netravali). Returns 1 when done, 0 for an invalid size, an unknown
-// filter or a lack of memory, which leave the picture unchanged.
+// Resamples the picture in place to nWidth x nHeight (both at least 1), giving
+// grey as grey (layout 0) and colour as RGB (layout 2). Filter 0, the only one,
+// is the library's high-quality filter: Lanczos-3, after averaging whole-pixel
+// boxes for reductions beyond twice. Returns 1 when done, 0 for an invalid size,
+// an unknown filter or a lack of memory, which leave the picture unchanged.
 int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, int nFilter);
 
 // Releases the record and its pixels; pPicture must not be null.

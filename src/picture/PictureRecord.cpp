@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight,
-                                 int nSourceWidth, int nSourceHeight)
+CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight, int nSourceWidth,
+                                 int nSourceHeight)
 {
     const std::size_t size =
         std::size_t(nWidth) * std::size_t(nHeight) * std::size_t(PPL_BytesPerPixel(layout));
@@ -24,8 +24,7 @@ CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight,
     return pRecord;
 }
 
-static CPictureRecord* GreyRecordFromImage(const QImage& image, int nSourceWidth,
-                                           int nSourceHeight)
+static CPictureRecord* GreyRecordFromImage(const QImage& image, int nSourceWidth, int nSourceHeight)
 {
     // Grey rows of QImage are padded to 4 bytes; the record's rows are not.
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);

@@ -8,19 +8,17 @@
 #include "picture/PictureLibrary.h"
 
 #include <QImage>
-
 #include <memory>
 
-struct CPictureRecord : PPL_Picture
-{
+struct CPictureRecord : PPL_Picture {
     std::unique_ptr<std::uint8_t[]> m_pBuffer;
     QImage m_image;
 };
 
 // A record of nWidth x nHeight pixels of the layout, its pixels not yet set;
 // null when memory runs out.
-CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight,
-                                 int nSourceWidth, int nSourceHeight);
+CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight, int nSourceWidth,
+                                 int nSourceHeight);
 
 // A record whose pixels are those of the image: a grey image gives layout 0, any
 // other layout 3. Transparent pixels are composited onto black, the one

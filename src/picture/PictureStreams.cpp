@@ -85,7 +85,8 @@ bool IsBmpStreamComplete(const std::uint8_t* pData, std::size_t nSize)
         width = ReadU16Le(pData + 18);
         height = ReadU16Le(pData + 20);
         bitsPerPixel = ReadU16Le(pData + 24);
-    } else {
+    }
+    else {
         if (nSize < 34)
             return false;
         const std::uint32_t compression = ReadU32Le(pData + 30);
@@ -133,12 +134,14 @@ bool IsGifStreamComplete(const std::uint8_t* pData, std::size_t nSize)
             ++i;
             if (!SkipGifSubBlocks(pData, nSize, i))
                 return false;
-        } else if (introducer == 0x2C) { // image: descriptor, table, LZW size, data
+        }
+        else if (introducer == 0x2C) { // image: descriptor, table, LZW size, data
             if (i + 9 > nSize)
                 return false;
             i += 9 + tableBytes(pData[i + 8]) + 1;
             return SkipGifSubBlocks(pData, nSize, i);
-        } else {
+        }
+        else {
             return false; // the trailer, or garbage, before any image
         }
     }

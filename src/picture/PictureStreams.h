@@ -18,8 +18,7 @@ bool IsBmpStream(const std::uint8_t* pData, std::size_t nSize);
 // Run-length coded bitmaps cannot be measured without decoding them and pass.
 bool IsBmpStreamComplete(const std::uint8_t* pData, std::size_t nSize);
 
-struct JpegDecodeSize
-{
+struct JpegDecodeSize {
     int nWidth;  // size to ask the decoder for, in the file's own orientation;
     int nHeight; // equal to the full size when no reduction is possible
 };

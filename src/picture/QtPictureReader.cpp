@@ -1,12 +1,11 @@
 #include "picture/QtPictureReader.h"
 
-#include "picture/PictureStreams.h"
 #include "picture/PictureLimits.h"
+#include "picture/PictureStreams.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-
 #include <algorithm>
 
 void FitIntoBox(int nWidth, int nHeight, int nBoxWidth, int nBoxHeight, int& nFitWidth,
@@ -25,15 +24,14 @@ void FitIntoBox(int nWidth, int nHeight, int nBoxWidth, int nBoxHeight, int& nFi
 // are left out on purpose, they are not pictures of a fixed size.
 static bool IsAcceptedFormat(const QByteArray& format)
 {
-    static const char* const s_formats[] = {"bmp", "gif", "jpeg", "jpg", "png", "pbm",
-                                            "pgm", "ppm", "tif", "tiff", "ico", "cur",
-                                            "webp", "tga"};
+    static const char* const s_formats[] = {"bmp", "gif", "jpeg", "jpg", "png", "pbm",  "pgm",
+                                            "ppm", "tif", "tiff", "ico", "cur", "webp", "tga"};
     return std::any_of(std::begin(s_formats), std::end(s_formats),
                        [&](const char* szFormat) { return format == szFormat; });
 }
 
-EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                       int nBoxHeight, CPictureRecord*& pRecord)
+EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
+                       CPictureRecord*& pRecord)
 {
     pRecord = nullptr;
     const bool bJpeg = IsJpegStream(pData, nSize);

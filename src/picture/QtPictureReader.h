@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class EReadResult
-{
-    Done,     // a picture came back
+enum class EReadResult {
+    Done,    // a picture came back
     Refused, // the file is too large or cut short: no other reader should try
     Failed,  // this reader does not take the file; another one may
 };
@@ -15,8 +14,8 @@ enum class EReadResult
 // Reads a picture file held in memory with Qt's image readers, upright as its
 // orientation tag says. With a box (both sides above 0) a JPEG is decoded at a
 // reduced size, never below twice the box-fitted size.
-EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                       int nBoxHeight, CPictureRecord*& pRecord);
+EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
+                       CPictureRecord*& pRecord);
 
 // The size a picture of nWidth x nHeight takes when fitted into the box:
 // proportions kept, products truncated, never below 1 pixel, never enlarged.

@@ -1,23 +1,21 @@
 // Kept apart from the Qt-using fixtures: GraphicsMagick's headers define many
 // short macros of their own.
 
-#include <magick/api.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
+#include <magick/api.h>
 #include <string>
 
-void WritePixelsWithMagick(const std::string& strPath, int nWidth, int nHeight,
-                           const char* szMap, const std::uint8_t* pPixels, const char* szMagick,
-                           bool bRle, bool bPalette)
+void WritePixelsWithMagick(const std::string& strPath, int nWidth, int nHeight, const char* szMap,
+                           const std::uint8_t* pPixels, const char* szMagick, bool bRle,
+                           bool bPalette)
 {
     InitializeMagick(nullptr);
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
-    Image* pImage = ConstituteImage(unsigned(nWidth), unsigned(nHeight), szMap, CharPixel,
-                                    pPixels, &exception);
+    Image* pImage =
+        ConstituteImage(unsigned(nWidth), unsigned(nHeight), szMap, CharPixel, pPixels, &exception);
     ASSERT_NE(pImage, nullptr) << exception.reason;
     ImageInfo* pInfo = CloneImageInfo(nullptr);
     std::snprintf(pImage->filename, MaxTextExtent, "%s:%s", szMagick, strPath.c_str());

@@ -2,17 +2,15 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <zlib.h>
 
-void WritePixelsWithMagick(const std::string& strPath, int nWidth, int nHeight,
-                           const char* szMap, const std::uint8_t* pPixels, const char* szMagick,
-                           bool bRle, bool bPalette);
+void WritePixelsWithMagick(const std::string& strPath, int nWidth, int nHeight, const char* szMap,
+                           const std::uint8_t* pPixels, const char* szMagick, bool bRle,
+                           bool bPalette);
 
 std::string CPictureFolder::Path(const std::string& strName) const
 {
@@ -58,7 +56,8 @@ QImage NoiseImage(int nWidth, int nHeight)
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) {
             state = state * 1664525u + 1013904223u;
-            image.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
+            image.setPixel(x, y,
+                           qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
         }
     return image;
 }
@@ -154,8 +153,8 @@ Bytes JpegWithOrientation(const QImage& image, int nOrientation)
     AppendU16Be(app1, 3);     // SHORT
     AppendU32Be(app1, 1);     // one value
     AppendU16Be(app1, unsigned(nOrientation));
-    AppendU16Be(app1, 0);     // value padded to 4 bytes
-    AppendU32Be(app1, 0);     // no next IFD
+    AppendU16Be(app1, 0); // value padded to 4 bytes
+    AppendU32Be(app1, 0); // no next IFD
 
     Bytes bytes(jpeg.begin(), jpeg.begin() + 2); // SOI
     bytes.insert(bytes.end(), app1.begin(), app1.end());
@@ -201,20 +200,20 @@ Bytes PngHeader(std::uint32_t nWidth, std::uint32_t nHeight)
 Bytes BmpHeader(std::int32_t nWidth, std::int32_t nHeight)
 {
     Bytes bytes = {'B', 'M'};
-    AppendU32Le(bytes, 54);            // file size: the headers alone
-    AppendU32Le(bytes, 0);             // reserved
-    AppendU32Le(bytes, 54);            // pixels right after the headers
-    AppendU32Le(bytes, 40);            // BITMAPINFOHEADER
+    AppendU32Le(bytes, 54); // file size: the headers alone
+    AppendU32Le(bytes, 0);  // reserved
+    AppendU32Le(bytes, 54); // pixels right after the headers
+    AppendU32Le(bytes, 40); // BITMAPINFOHEADER
     AppendU32Le(bytes, std::uint32_t(nWidth));
     AppendU32Le(bytes, std::uint32_t(nHeight));
-    AppendU16Le(bytes, 1);             // planes
-    AppendU16Le(bytes, 24);            // bits per pixel
-    AppendU32Le(bytes, 0);             // BI_RGB
-    AppendU32Le(bytes, 0);             // image size, may be 0 for BI_RGB
-    AppendU32Le(bytes, 2835);          // 72 dpi
+    AppendU16Le(bytes, 1);    // planes
+    AppendU16Le(bytes, 24);   // bits per pixel
+    AppendU32Le(bytes, 0);    // BI_RGB
+    AppendU32Le(bytes, 0);    // image size, may be 0 for BI_RGB
+    AppendU32Le(bytes, 2835); // 72 dpi
     AppendU32Le(bytes, 2835);
-    AppendU32Le(bytes, 0);             // colours used
-    AppendU32Le(bytes, 0);             // important colours
+    AppendU32Le(bytes, 0); // colours used
+    AppendU32Le(bytes, 0); // important colours
     return bytes;
 }
 
@@ -224,38 +223,38 @@ Bytes GifHeader(std::uint16_t nWidth, std::uint16_t nHeight)
     AppendText(bytes, "GIF89a");
     AppendU16Le(bytes, nWidth); // logical screen
     AppendU16Le(bytes, nHeight);
-    bytes.insert(bytes.end(), {0x80, 0, 0});          // global table of 2 colours
+    bytes.insert(bytes.end(), {0x80, 0, 0}); // global table of 2 colours
     bytes.insert(bytes.end(), {0, 0, 0, 255, 255, 255});
-    bytes.push_back(0x2C);                            // image descriptor
+    bytes.push_back(0x2C); // image descriptor
     AppendU16Le(bytes, 0);
     AppendU16Le(bytes, 0);
     AppendU16Le(bytes, nWidth);
     AppendU16Le(bytes, nHeight);
     bytes.push_back(0);
-    bytes.insert(bytes.end(), {2, 1, 0x2C, 0});      // LZW: clear code, end code
-    bytes.push_back(0x3B);                            // trailer
+    bytes.insert(bytes.end(), {2, 1, 0x2C, 0}); // LZW: clear code, end code
+    bytes.push_back(0x3B);                      // trailer
     return bytes;
 }
 
 Bytes JpegHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 {
-    Bytes bytes = {0xFF, 0xD8};                      // SOI
+    Bytes bytes = {0xFF, 0xD8};                                // SOI
     bytes.insert(bytes.end(), {0xFF, 0xDB, 0x00, 0x43, 0x00}); // DQT, table 0
     bytes.insert(bytes.end(), 64, 1);
     bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x0B, 8}); // SOF0, 8 bits
     AppendU16Be(bytes, nHeight);
     AppendU16Be(bytes, nWidth);
-    bytes.insert(bytes.end(), {1, 1, 0x11, 0});      // one component, 1x1, table 0
+    bytes.insert(bytes.end(), {1, 1, 0x11, 0}); // one component, 1x1, table 0
     bytes.insert(bytes.end(), {0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 0, 63, 0}); // SOS
-    bytes.insert(bytes.end(), {0x00, 0x00, 0xFF, 0xD9}); // a little data, EOI
+    bytes.insert(bytes.end(), {0x00, 0x00, 0xFF, 0xD9});                       // a little data, EOI
     return bytes;
 }
 
 Bytes TgaHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 {
-    Bytes bytes = {0, 0, 2};        // no id, no colour map, true colour
+    Bytes bytes = {0, 0, 2};         // no id, no colour map, true colour
     bytes.insert(bytes.end(), 5, 0); // colour map specification
-    AppendU16Le(bytes, 0);          // origin
+    AppendU16Le(bytes, 0);           // origin
     AppendU16Le(bytes, 0);
     AppendU16Le(bytes, nWidth);
     AppendU16Le(bytes, nHeight);
@@ -265,7 +264,7 @@ Bytes TgaHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 
 Bytes PcxHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 {
-    Bytes bytes = {0x0A, 5, 1, 8};  // ZSoft, version 5, RLE, 8 bits per plane
+    Bytes bytes = {0x0A, 5, 1, 8}; // ZSoft, version 5, RLE, 8 bits per plane
     // The size is max - min + 1; a zero size needs min above max.
     AppendU16Le(bytes, nWidth == 0 ? 1 : 0);
     AppendU16Le(bytes, nHeight == 0 ? 1 : 0);
@@ -273,11 +272,11 @@ Bytes PcxHeader(std::uint16_t nWidth, std::uint16_t nHeight)
     AppendU16Le(bytes, nHeight == 0 ? 0 : nHeight - 1u);
     AppendU16Le(bytes, 72);
     AppendU16Le(bytes, 72);
-    bytes.insert(bytes.end(), 48, 0); // EGA palette
-    bytes.push_back(0);               // reserved
-    bytes.push_back(3);               // planes: RGB
+    bytes.insert(bytes.end(), 48, 0);        // EGA palette
+    bytes.push_back(0);                      // reserved
+    bytes.push_back(3);                      // planes: RGB
     AppendU16Le(bytes, (nWidth + 1u) & ~1u); // bytes per plane line, even
-    AppendU16Le(bytes, 1);            // colour palette
+    AppendU16Le(bytes, 1);                   // colour palette
     bytes.resize(128, 0);
     return bytes;
 }
@@ -285,16 +284,16 @@ Bytes PcxHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 Bytes SgiHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 {
     Bytes bytes;
-    AppendU16Be(bytes, 474);   // magic
-    bytes.push_back(0);        // verbatim
-    bytes.push_back(1);        // 1 byte per channel
-    AppendU16Be(bytes, 3);     // dimensions
+    AppendU16Be(bytes, 474); // magic
+    bytes.push_back(0);      // verbatim
+    bytes.push_back(1);      // 1 byte per channel
+    AppendU16Be(bytes, 3);   // dimensions
     AppendU16Be(bytes, nWidth);
     AppendU16Be(bytes, nHeight);
-    AppendU16Be(bytes, 3);     // channels
-    AppendU32Be(bytes, 0);     // minimum pixel value
-    AppendU32Be(bytes, 255);   // maximum pixel value
-    bytes.resize(512, 0);      // name, colour map: normal; padding
+    AppendU16Be(bytes, 3);   // channels
+    AppendU32Be(bytes, 0);   // minimum pixel value
+    AppendU32Be(bytes, 255); // maximum pixel value
+    bytes.resize(512, 0);    // name, colour map: normal; padding
     return bytes;
 }
 
@@ -304,10 +303,10 @@ Bytes RasHeader(std::uint32_t nWidth, std::uint32_t nHeight)
     AppendU32Be(bytes, 0x59A66A95); // magic
     AppendU32Be(bytes, nWidth);
     AppendU32Be(bytes, nHeight);
-    AppendU32Be(bytes, 24);         // depth
-    AppendU32Be(bytes, 0);          // data length, may be 0
-    AppendU32Be(bytes, 1);          // standard type
-    AppendU32Be(bytes, 0);          // no colour map
+    AppendU32Be(bytes, 24); // depth
+    AppendU32Be(bytes, 0);  // data length, may be 0
+    AppendU32Be(bytes, 1);  // standard type
+    AppendU32Be(bytes, 0);  // no colour map
     AppendU32Be(bytes, 0);
     return bytes;
 }

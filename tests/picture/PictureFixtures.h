@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,15 +15,13 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Rgb
-{
+struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
 
 // A folder of its own for each test, gone when the test ends.
-class CPictureFolder
-{
+class CPictureFolder {
 public:
     std::string Path(const std::string& strName) const;
 
@@ -33,8 +30,7 @@ private:
 };
 
 // Owns a loaded picture; null when the library gave none.
-struct PictureDeleter
-{
+struct PictureDeleter {
     void operator()(PPL_Picture* p) const { PPL_FreePicture(p); }
 };
 using PicturePtr = std::unique_ptr<PPL_Picture, PictureDeleter>;
@@ -59,8 +55,7 @@ Rgb QuadrantColor(int nQuadrant); // 0 top left, 1 top right, 2 bottom left, 3 b
 void WriteWithQt(const std::string& strPath, const QImage& image, const char* szFormat,
                  int nQuality = -1);
 
-enum class EMagickStyle
-{
+enum class EMagickStyle {
     Plain,
     Rle,
     Palette,

@@ -3,15 +3,13 @@
 
 #include "PictureFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct FormatCase
-{
+struct FormatCase {
     const char* szFile;
     std::function<void(const std::string&, const QImage&)> write;
     QImage::Format sourceFormat; // what the file can hold without loss
@@ -57,8 +55,7 @@ const FormatCase kFormats[] = {
     {"picture.webp", Qt("webp", 95), QImage::Format_RGB888, 12},
 };
 
-class PictureFormat : public testing::TestWithParam<FormatCase>
-{};
+class PictureFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(PictureFormat, LoadsWithItsSizeAndPixels)
 {
@@ -83,7 +80,8 @@ TEST_P(PictureFormat, LoadsWithItsSizeAndPixels)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             // Lossy formats are checked away from the quadrants' edges.
-            if (bLossy && (std::abs(2 * x - image.width()) < 12 || std::abs(2 * y - image.height()) < 12))
+            if (bLossy &&
+                (std::abs(2 * x - image.width()) < 12 || std::abs(2 * y - image.height()) < 12))
                 continue;
             const QRgb expected = image.pixel(x, y);
             const Rgb actual = PixelAt(*picture, x, y);

@@ -4,31 +4,40 @@
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
 
-struct HeaderCase
-{
+struct HeaderCase {
     const char* szFile;
     Bytes (*header)(std::uint16_t, std::uint16_t);
 };
 
 // Adapters so that every format takes the sizes the same way.
-Bytes Png(std::uint16_t w, std::uint16_t h) { return PngHeader(w, h); }
-Bytes Bmp(std::uint16_t w, std::uint16_t h) { return BmpHeader(w, h); }
-Bytes Ras(std::uint16_t w, std::uint16_t h) { return RasHeader(w, h); }
-Bytes Ppm(std::uint16_t w, std::uint16_t h) { return PpmHeader(w, h); }
+Bytes Png(std::uint16_t w, std::uint16_t h)
+{
+    return PngHeader(w, h);
+}
+Bytes Bmp(std::uint16_t w, std::uint16_t h)
+{
+    return BmpHeader(w, h);
+}
+Bytes Ras(std::uint16_t w, std::uint16_t h)
+{
+    return RasHeader(w, h);
+}
+Bytes Ppm(std::uint16_t w, std::uint16_t h)
+{
+    return PpmHeader(w, h);
+}
 
 const HeaderCase kHeaders[] = {
-    {"claim.png", Png},       {"claim.bmp", Bmp},       {"claim.gif", GifHeader},
+    {"claim.png", Png},        {"claim.bmp", Bmp},       {"claim.gif", GifHeader},
     {"claim.jpg", JpegHeader}, {"claim.tga", TgaHeader}, {"claim.pcx", PcxHeader},
-    {"claim.sgi", SgiHeader}, {"claim.ras", Ras},       {"claim.ppm", Ppm},
+    {"claim.sgi", SgiHeader},  {"claim.ras", Ras},       {"claim.ppm", Ppm},
 };
 
-const struct
-{
+const struct {
     std::uint16_t nWidth, nHeight;
 } kClaims[] = {{30000, 30000}, {65535, 65535}, {65535, 20000}, {0, 0}, {0, 100}, {100, 0}};
 
@@ -44,8 +53,7 @@ void WarmUpReaders(const CPictureFolder& folder)
     ASSERT_NE(Load(folder.Path("warm.pcx")), nullptr);
 }
 
-class HostileHeader : public testing::TestWithParam<HeaderCase>
-{};
+class HostileHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HostileHeader, HugeAndZeroSizesGiveNoPictureAndCostNoMemory)
 {
@@ -78,8 +86,7 @@ TEST(HostileHeader, APngClaimingMoreThanFourBillionPixelsGivesNoPicture)
     EXPECT_EQ(Load(path, 240, 160), nullptr);
 }
 
-struct CutCase
-{
+struct CutCase {
     const char* szFile;
     void (*write)(const std::string&);
 };
@@ -91,19 +98,22 @@ const CutCase kCuts[] = {
     {"cut.ppm", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "ppm"); }},
     {"cut.tif", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "tiff"); }},
     {"cut.webp", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "webp", 90); }},
-    {"cut.gif", [](const std::string& p) {
+    {"cut.gif",
+     [](const std::string& p) {
          // Reduced to a palette first, or GM would spend a second choosing one.
          WriteWithMagick(p, NoiseImage(130, 70).convertToFormat(QImage::Format_Indexed8), "GIF");
      }},
     {"cut.tga", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "TGA"); }},
-    {"rle.tga", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "TGA", EMagickStyle::Rle); }},
+    {"rle.tga",
+     [](const std::string& p) {
+         WriteWithMagick(p, NoiseImage(130, 70), "TGA", EMagickStyle::Rle);
+     }},
     {"cut.pcx", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "PCX"); }},
     {"cut.sgi", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "SGI"); }},
     {"cut.ras", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "SUN"); }},
 };
 
-class CutFile : public testing::TestWithParam<CutCase>
-{};
+class CutFile : public testing::TestWithParam<CutCase> {};
 
 TEST_P(CutFile, AFileThatEndsTooSoonGivesNoPicture)
 {

@@ -7,8 +7,7 @@
 
 namespace {
 
-struct OrientationCase
-{
+struct OrientationCase {
     int nOrientation;
     bool bTurned; // a quarter turn swaps width and height
     // Where the upright picture's pixel (u, v) was stored, in a stored picture
@@ -40,14 +39,16 @@ void ExpectUpright(const PPL_Picture& picture, const OrientationCase& c)
             const int nQuadrant = (y >= 500 ? 2 : 0) + (x >= 500 ? 1 : 0);
             const Rgb expected = QuadrantColor(nQuadrant);
             const Rgb actual = PixelAt(picture, u, v);
-            EXPECT_NEAR(actual.r, expected.r, 16) << "orientation " << c.nOrientation << " at " << u << "," << v;
-            EXPECT_NEAR(actual.g, expected.g, 16) << "orientation " << c.nOrientation << " at " << u << "," << v;
-            EXPECT_NEAR(actual.b, expected.b, 16) << "orientation " << c.nOrientation << " at " << u << "," << v;
+            EXPECT_NEAR(actual.r, expected.r, 16)
+                << "orientation " << c.nOrientation << " at " << u << "," << v;
+            EXPECT_NEAR(actual.g, expected.g, 16)
+                << "orientation " << c.nOrientation << " at " << u << "," << v;
+            EXPECT_NEAR(actual.b, expected.b, 16)
+                << "orientation " << c.nOrientation << " at " << u << "," << v;
         }
 }
 
-class PictureOrientation : public testing::TestWithParam<OrientationCase>
-{};
+class PictureOrientation : public testing::TestWithParam<OrientationCase> {};
 
 TEST_P(PictureOrientation, FullDecodeIsUpright)
 {
@@ -83,7 +84,8 @@ TEST_P(PictureOrientation, ReducedDecodeIsUprightAndKeepsProportions)
     if (c.bTurned) {
         EXPECT_EQ(picture->width, 200);
         EXPECT_EQ(picture->height, 400);
-    } else {
+    }
+    else {
         // Fitted at 240 x 120, so at least 480 x 240: the 3/8 scale.
         EXPECT_EQ(picture->width, 600);
         EXPECT_EQ(picture->height, 300);

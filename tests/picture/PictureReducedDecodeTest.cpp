@@ -4,34 +4,30 @@
 // decode whole.
 
 #include "PictureFixtures.h"
-
 #include "model/PhotoItem.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct ReducedCase
-{
-    int nWidth, nHeight;        // as stored
+struct ReducedCase {
+    int nWidth, nHeight; // as stored
     int nBoxWidth, nBoxHeight;
     int nDecodeWidth, nDecodeHeight;
 };
 
 const ReducedCase kReduced[] = {
-    {4000, 3000, 240, 160, 500, 375},  // fitted 213 x 160: 1/8 is already twice that
-    {2000, 1000, 240, 160, 500, 250},  // fitted 240 x 120: 1/8 (250) is short, 2/8 is not
-    {641, 480, 240, 160, 480, 360},    // fitted 213 x 160: 6/8 is the first at 426 x 320
-    {1001, 667, 240, 160, 500, 333},   // sizes not multiples of 8 round down
-    {300, 200, 240, 160, 300, 200},    // twice the fitted size is more than the picture
-    {200, 100, 240, 160, 200, 100},    // already fits: never enlarged
-    {2000, 1000, 0, 0, 2000, 1000},    // no box: the full size
+    {4000, 3000, 240, 160, 500, 375}, // fitted 213 x 160: 1/8 is already twice that
+    {2000, 1000, 240, 160, 500, 250}, // fitted 240 x 120: 1/8 (250) is short, 2/8 is not
+    {641, 480, 240, 160, 480, 360},   // fitted 213 x 160: 6/8 is the first at 426 x 320
+    {1001, 667, 240, 160, 500, 333},  // sizes not multiples of 8 round down
+    {300, 200, 240, 160, 300, 200},   // twice the fitted size is more than the picture
+    {200, 100, 240, 160, 200, 100},   // already fits: never enlarged
+    {2000, 1000, 0, 0, 2000, 1000},   // no box: the full size
 };
 
-class ReducedDecode : public testing::TestWithParam<ReducedCase>
-{};
+class ReducedDecode : public testing::TestWithParam<ReducedCase> {};
 
 TEST_P(ReducedDecode, DecodesAtTheChosenScaleAndReportsTheFullSize)
 {
@@ -101,7 +97,8 @@ double Psnr(const PPL_Picture& a, const PPL_Picture& b)
         for (int x = 0; x < a.width; ++x) {
             const Rgb p = PixelAt(a, x, y);
             const Rgb q = PixelAt(b, x, y);
-            sum += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+            sum +=
+                (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
         }
     const double mse = sum / (3.0 * a.width * a.height);
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);

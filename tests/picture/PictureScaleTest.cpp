@@ -8,8 +8,7 @@
 
 namespace {
 
-struct ScaleCase
-{
+struct ScaleCase {
     const char* szFile; // the extension picks the reader, and so the layout
     int nWidth, nHeight;
     int nNewWidth, nNewHeight;
@@ -52,8 +51,7 @@ PicturePtr WriteAndLoad(const CPictureFolder& folder, const ScaleCase& c)
     return Load(path);
 }
 
-class PictureScale : public testing::TestWithParam<ScaleCase>
-{};
+class PictureScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(PictureScale, ResamplesToTheExactSizeTheRightWayUp)
 {
@@ -116,8 +114,7 @@ TEST(PictureScale, APlainColourStaysPlain)
 
 TEST(PictureScale, SizesAndFiltersItCannotHonourLeaveThePictureUnchanged)
 {
-    const struct
-    {
+    const struct {
         int nWidth, nHeight, nFilter;
     } kRefused[] = {{0, 10, 0}, {10, 0, 0}, {-5, 10, 0}, {10, -1, 0}, {10, 10, 7}, {10, 10, -1}};
     CPictureFolder folder;
