@@ -4,7 +4,8 @@
 // fresh process, the peak resident memory of a list of 100 photos.
 //
 // bench_fit [folder]: the test pictures are written to the folder (a temporary
-// one by default) and left there when a folder is given.
+// one by default) and left there when a folder is given. Times mean something
+// only in an optimised build (-DCMAKE_BUILD_TYPE=Release -DKALIDOR_BUILD_BENCH=ON).
 
 #include "model/PhotoItem.h"
 #include "model/PhotoList.h"
