@@ -166,12 +166,23 @@ static int KD_HOT build_table(uint32_t *table, unsigned capacity, unsigned root,
     return KD_INFLATE_OK;
 }
 
-/* Tops the bit buffer up to at least 25 bits. Past the input's end it feeds
-   zero bytes and counts them, so that using one is found as truncation. */
+/* Tops the bit buffer up: the careful form to at least 25 bits, feeding zero
+   bytes past the input's end and counting them, so that using one is found
+   as truncation; the fast form to at least 16 bits, two bytes at a time,
+   which is one branch per code (measured: a byte loop to 25 bits cost about
+   a quarter of the time per literal). */
 KD_INLINE void refill(struct kd_stream *s, const int careful)
 {
+    if (!careful) {
+        if (s->cnt < 16) {
+            s->buf |= ((uint32_t)s->in[0] | ((uint32_t)s->in[1] << 8)) << s->cnt;
+            s->in += 2;
+            s->cnt += 16;
+        }
+        return;
+    }
     while (s->cnt <= 24) {
-        if (!careful || s->in < s->in_end)
+        if (s->in < s->in_end)
             s->buf |= (uint32_t)*s->in++ << s->cnt;
         else
             s->over++;
@@ -221,14 +232,14 @@ KD_INLINE void copy_match(uint8_t *dst, uint32_t dist, uint32_t len)
         const uint8_t *const ready = dist <= 4 ? dst + 4 - dist : dst;
         while (dst < end && (((uintptr_t)dst & 3) != 0 || dst < ready))
             *dst++ = *src++;
-        if (dist <= 4) {
+        if (dist <= 4 && end - dst >= 4) {
             const uint32_t pattern = *(const kd_word *)(dst - 4);
             while (end - dst >= 4) {
                 *(kd_word *)dst = pattern;
                 dst += 4;
             }
         }
-        else {
+        else if (dist > 4) {
             while (end - dst >= 8) {
                 const uint32_t a = ((const kd_word *)src)[0];
                 const uint32_t b = ((const kd_word *)src)[1];
@@ -260,9 +271,13 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
                              const int careful)
 {
     struct kd_stream s = *state;
+    /* Limits inside the buffers; at their start when they are too small. */
+    const uint8_t *const in_limit = s.in_end - s.in > FAST_IN_MARGIN ? s.in_end - FAST_IN_MARGIN : s.in;
+    const uint8_t *const out_limit =
+        s.out_end - s.out > FAST_OUT_MARGIN ? s.out_end - FAST_OUT_MARGIN : s.out;
     int r;
     for (;;) {
-        if (!careful && (s.in_end - s.in < FAST_IN_MARGIN || s.out_end - s.out < FAST_OUT_MARGIN)) {
+        if (!careful && (s.in >= in_limit || s.out >= out_limit)) {
             r = KD_NEED_CAREFUL;
             break;
         }
@@ -284,7 +299,8 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
             r = (e & E_END) ? KD_INFLATE_OK : KD_INFLATE_BAD_SYMBOL;
             break;
         }
-        /* 15 code bits and 5 extra bits fit in the 25 refilled. */
+        if (s.cnt < E_EXTRA(e))
+            refill(&s, careful);
         const uint32_t len = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
         refill(&s, careful);
         e = decode(&s, z->dist, KD_DIST_ROOT_BITS);
