@@ -6,6 +6,13 @@
 # linked with libFuzzer, to grow that corpus.
 option(KALIDOR_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 
+if(KALIDOR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # A fuzz build is a build of its own: every host library is instrumented, or
+    # libFuzzer would see no coverage inside the code it fuzzes.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(kalidor_add_fuzz_target name)
     cmake_parse_arguments(FUZZ "" "CORPUS" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name}_replay ${FUZZ_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
@@ -16,7 +23,6 @@ function(kalidor_add_fuzz_target name)
     if(KALIDOR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         add_executable(${name}_fuzzer ${FUZZ_SOURCES})
         target_link_libraries(${name}_fuzzer PRIVATE ${FUZZ_LIBRARIES})
-        target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     endif()
 endfunction()
