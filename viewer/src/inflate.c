@@ -18,15 +18,16 @@
 typedef uint32_t __attribute__((may_alias)) kd_word;
 typedef uint16_t __attribute__((may_alias)) kd_half;
 
-/* A table entry: bits to drop (0-3), extra bits or subtable index bits (4-7),
-   kind (8-11), value (16-31): literal byte, base length or distance, or the
-   subtable's offset. */
-#define E_LITERAL 0x100u
-#define E_END 0x200u
-#define E_SUBTABLE 0x400u
-#define E_INVALID 0x800u
-#define E_BITS(e) ((e) & 15u)
-#define E_EXTRA(e) (((e) >> 4) & 15u)
+/* A table entry: bits to drop (0-7, whole, so that ARM shifts by the entry
+   itself), extra bits or subtable index bits (8-11), kind (12-15), value
+   (16-31): literal byte, base length or distance, or the subtable's offset.
+   inflate_fast.s reads the same layout. */
+#define E_LITERAL 0x1000u
+#define E_END 0x2000u
+#define E_SUBTABLE 0x4000u
+#define E_INVALID 0x8000u
+#define E_BITS(e) ((e) & 0xFFu)
+#define E_EXTRA(e) (((e) >> 8) & 15u)
 #define E_VALUE(e) ((e) >> 16)
 
 /* Internal: the fast loop ran out of margin and the careful one takes over. */
@@ -69,14 +70,14 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     if (kind == CODE_PRECODE)
         return sym << 16;
     if (kind == CODE_DIST)
-        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 4)
+        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
                         : E_INVALID;
     if (sym < 256)
         return E_LITERAL | (sym << 16);
     if (sym == 256)
         return E_END;
     sym -= 257;
-    return sym < 29 ? ((uint32_t)k_length_base[sym] << 16) | ((uint32_t)k_length_extra[sym] << 4)
+    return sym < 29 ? ((uint32_t)k_length_base[sym] << 16) | ((uint32_t)k_length_extra[sym] << 8)
                     : E_INVALID;
 }
 
@@ -148,7 +149,7 @@ static int KD_HOT build_table(uint32_t *table, unsigned capacity, unsigned root,
                     }
                     if (next + (1u << bits) > capacity)
                         return KD_INFLATE_BAD_CODES;
-                    table[prefix] = E_SUBTABLE | (next << 16) | (bits << 4) | root;
+                    table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
                     sub_prefix = prefix;
                     sub_base = next;
                     sub_bits = bits;
@@ -199,29 +200,31 @@ KD_INLINE uint32_t take_bits(struct kd_stream *s, unsigned n)
 }
 
 /* Reads n <= 16 bits from the careful side; 0 when they ran past the end. */
-static int read_bits(struct kd_stream *s, unsigned n, uint32_t *value)
+KD_INLINE int read_bits(struct kd_stream *s, unsigned n, uint32_t *value)
 {
     refill(s, 1);
     *value = take_bits(s, n);
     return s->cnt >= 8 * s->over;
 }
 
+/* A subtable's root entry drops the root bits, like any other. */
 KD_INLINE uint32_t decode(struct kd_stream *s, const uint32_t *table, unsigned root)
 {
     uint32_t e = table[s->buf & ((1u << root) - 1)];
-    if (e & E_SUBTABLE) {
-        s->buf >>= root;
-        s->cnt -= root;
-        e = table[E_VALUE(e) + (s->buf & ((1u << E_EXTRA(e)) - 1))];
-    }
     s->buf >>= E_BITS(e);
     s->cnt -= E_BITS(e);
+    if (e & E_SUBTABLE) {
+        e = table[E_VALUE(e) + (s->buf & ((1u << E_EXTRA(e)) - 1))];
+        s->buf >>= E_BITS(e);
+        s->cnt -= E_BITS(e);
+    }
     return e;
 }
 
 /* dst[0..len) = dst[-dist..len-dist), overlapping forwards like a run; dist
-   and len are already checked. Whole words wherever the distance allows. */
-KD_INLINE void copy_match(uint8_t *dst, uint32_t dist, uint32_t len)
+   and len are already checked. Whole words wherever the distance allows.
+   Also called by inflate_fast.s. */
+void KD_HOT kd_copy_match(uint8_t *dst, uint32_t dist, uint32_t len)
 {
     const uint8_t *src = dst - dist;
     uint8_t *const end = dst + len;
@@ -323,20 +326,71 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
             r = KD_INFLATE_OUTPUT_FULL;
             break;
         }
-        copy_match(s.out, dist, len);
+        kd_copy_match(s.out, dist, len);
         s.out += len;
     }
     *state = s;
     return r;
 }
 
+#ifdef KD_GBA
+/* The fast loop in ARM assembly (inflate_fast.s), the C one's twin: the bit
+   count lives in the top byte and the input is read in aligned halfwords. */
+struct kd_fast {
+    uint32_t buf;
+    uint32_t cnt_top; /* bit count << 24 */
+    const uint8_t *in;
+    uint8_t *out;
+    const uint32_t *litlen;
+    const uint32_t *dist;
+    const uint8_t *in_limit;
+    const uint8_t *out_limit;
+    const uint8_t *out_start;
+};
+int kd_inflate_fast(struct kd_fast *f);
+_Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BAD_DISTANCE == 5 &&
+                   KD_NEED_CAREFUL == -1,
+               "inflate_fast.s returns these values");
+_Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
+
+static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
+{
+    if (s->in_end - s->in <= FAST_IN_MARGIN + 1 || s->out_end - s->out <= FAST_OUT_MARGIN)
+        return KD_NEED_CAREFUL;
+    if ((uintptr_t)s->in & 1) {
+        /* Halfword reads: give the last whole byte back, or take one more. */
+        if (s->cnt >= 8) {
+            s->in--;
+            s->cnt -= 8;
+            s->buf &= (1u << s->cnt) - 1;
+        }
+        else {
+            s->buf |= (uint32_t)*s->in++ << s->cnt;
+            s->cnt += 8;
+        }
+    }
+    struct kd_fast f = {s->buf, s->cnt << 24, s->in, s->out, z->litlen, z->dist,
+                        s->in_end - FAST_IN_MARGIN, s->out_end - FAST_OUT_MARGIN, s->out_start};
+    const int r = kd_inflate_fast(&f);
+    s->buf = f.buf;
+    s->cnt = f.cnt_top >> 24;
+    s->in = f.in;
+    s->out = f.out;
+    return r;
+}
+#endif
+
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
+#ifdef KD_GBA
+    const int r = fast_symbols(z, s);
+#else
     const int r = decode_symbols(z, s, 0);
+#endif
     return r == KD_NEED_CAREFUL ? decode_symbols(z, s, 1) : r;
 }
 
-static int build_fixed_tables(struct kd_inflater *z)
+static int KD_HOT build_fixed_tables(struct kd_inflater *z)
 {
     unsigned i = 0;
     for (; i < 144; i++)
@@ -356,7 +410,7 @@ static int build_fixed_tables(struct kd_inflater *z)
                                             z->lens + 288, 32, CODE_DIST);
 }
 
-static int build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
+static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
 {
     uint32_t nlen, ndist, nprecode;
     if (!read_bits(s, 5, &nlen) || !read_bits(s, 5, &ndist) || !read_bits(s, 4, &nprecode))

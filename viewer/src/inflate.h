@@ -47,6 +47,10 @@ int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, u
 
 uint32_t kd_adler32(const uint8_t *data, uint32_t len);
 
+/* dst[0..len) = dst[-dist..len-dist), overlapping forwards; the decoder's
+   match copy, shared with its assembly fast loop. */
+void kd_copy_match(uint8_t *dst, uint32_t dist, uint32_t len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,166 @@
+@ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
+@ in inflate.c with careful == 0, which the host tests against zlib; this one
+@ is proved by the emulator tests. It decodes symbols while the input has 16
+@ bytes and the output 258 bytes of margin, then returns, and C finishes the
+@ block with every read and write checked.
+@
+@ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
+@ index bits in 8-11, kind in 12-15, value in 16-31. The bit count is kept in
+@ the top byte of r1, so that subtracting an entry shifted left by 24 drops
+@ exactly its low byte; the buffer is topped up with an aligned halfword
+@ whenever fewer than 16 bits are left, which covers any code (15 bits) or
+@ any extra bits (13).
+
+    .syntax unified
+    .section .iwram, "ax", %progbits
+    .arm
+    .align 2
+
+    .equ    E_LITERAL, 0x1000
+    .equ    E_END, 0x2000
+    .equ    E_SUBTABLE, 0x4000
+    .equ    E_INVALID, 0x8000
+    .equ    CNT_16, 0x10000000
+
+    .equ    R_OK, 0
+    .equ    R_BAD_SYMBOL, 4
+    .equ    R_BAD_DISTANCE, 5
+    .equ    R_NEED_CAREFUL, -1
+
+@ r0 buf, r1 count << 24, r2 in (2-aligned), r3 out, r4 literal/length
+@ table, r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 out
+@ start; r10-r12 and lr scratch.
+
+    .macro REFILL
+    cmp     r1, #CNT_16
+    ldrhlo  r10, [r2], #2
+    movlo   r12, r1, lsr #24
+    orrlo   r0, r0, r10, lsl r12
+    addlo   r1, r1, #CNT_16
+    .endm
+
+    @ Drops the entry in r11's bits from the buffer.
+    .macro DROP
+    mov     r0, r0, lsr r11
+    sub     r1, r1, r11, lsl #24
+    .endm
+
+    @ r12 = the next (r11 >> 8) & 15 bits; r10 = how many.
+    .macro PEEK_FIELD
+    and     r10, r11, #0xF00
+    mov     r10, r10, lsr #8
+    mvn     r12, #0
+    bic     r12, r0, r12, lsl r10
+    .endm
+
+    @ The same, dropped: extra bits.
+    .macro TAKE_EXTRA
+    PEEK_FIELD
+    mov     r0, r0, lsr r10
+    sub     r1, r1, r10, lsl #24
+    .endm
+
+    @ Decodes one literal/length symbol; literals are stored and fall
+    @ through, anything else goes to 8f.
+    .macro LITERAL_OR_ELSE
+    REFILL
+    and     r10, r5, r0
+    ldr     r11, [r4, r10, lsl #2]
+    DROP
+    tst     r11, #E_LITERAL
+    beq     8f
+    mov     r10, r11, lsr #16
+    strb    r10, [r3], #1
+    .endm
+
+@ int kd_inflate_fast(struct kd_fast *f)
+    .global kd_inflate_fast
+kd_inflate_fast:
+    push    {r0, r4-r11, lr}
+    mov     r12, r0
+    ldmia   r12, {r0-r4}
+    ldr     r8, [r12, #20]
+    ldr     r6, [r12, #24]
+    ldr     r7, [r12, #28]
+    ldr     r9, [r12, #32]
+    ldr     r5, =0x3FF
+
+    @ Two symbols a turn: the margins cover both (two refills of literals,
+    @ or a literal and a match's four refills and 258 bytes).
+1:  cmp     r2, r6
+    cmplo   r3, r7
+    bhs     .Lmargin
+    LITERAL_OR_ELSE
+    LITERAL_OR_ELSE
+    b       1b
+
+    @ Not a literal: a subtable, a length, the end, or an unassigned code.
+8:  tst     r11, #E_SUBTABLE
+    beq     2f
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r4, r12, lsl #2]
+    DROP
+    tst     r11, #E_LITERAL
+    beq     2f
+    mov     r10, r11, lsr #16
+    strb    r10, [r3], #1
+    b       1b
+
+2:  tst     r11, #(E_END | E_INVALID)
+    bne     .Lend_or_invalid
+    REFILL
+    TAKE_EXTRA
+    add     lr, r12, r11, lsr #16       @ length
+
+    REFILL
+    and     r10, r0, #0xFF
+    ldr     r11, [r8, r10, lsl #2]
+    DROP
+    tst     r11, #E_SUBTABLE
+    beq     3f
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r8, r12, lsl #2]
+    DROP
+3:  tst     r11, #E_INVALID
+    bne     .Lbad_symbol
+    REFILL
+    TAKE_EXTRA
+    add     r12, r12, r11, lsr #16      @ distance
+    sub     r10, r3, r9
+    cmp     r12, r10
+    bhi     .Lbad_distance
+
+    @ kd_copy_match(out, distance, length) keeps r4-r11.
+    add     r10, r3, lr
+    push    {r0-r3}
+    mov     r0, r3
+    mov     r1, r12
+    mov     r2, lr
+    bl      kd_copy_match
+    pop     {r0-r3}
+    mov     r3, r10
+    b       1b
+
+.Lend_or_invalid:
+    tst     r11, #E_END
+    moveq   r10, #R_BAD_SYMBOL
+    movne   r10, #R_OK
+    b       .Lreturn
+.Lbad_symbol:
+    mov     r10, #R_BAD_SYMBOL
+    b       .Lreturn
+.Lbad_distance:
+    mov     r10, #R_BAD_DISTANCE
+    b       .Lreturn
+.Lmargin:
+    mvn     r10, #0                     @ R_NEED_CAREFUL
+.Lreturn:
+    pop     {r12}
+    stmia   r12, {r0-r3}
+    mov     r0, r10
+    pop     {r4-r11, lr}
+    bx      lr
+
+    .pool
