@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -457,6 +458,95 @@ TEST_F(ViewerEmulator, LogoSourceIsCopiedAndTheCheckRecomputed)
     CGbaHarness gba;
     Boot(gba, image);
     ExpectShows(gba, ReadRecords(image, stamped.size())[0], 0);
+}
+
+// The console's inflate, its assembly fast loop included, against zlib's
+// output: streams of every level and strategy over photo-like, noisy, flat
+// and tiny pixels, put into an image by hand and paged through.
+TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
+{
+    struct Content
+    {
+        const char* name;
+        int width, height;
+        std::function<std::uint16_t(int x, int y, std::mt19937& rng)> pixel;
+    };
+    const std::vector<Content> contents = {
+        {"photo-like", 240, 160,
+         [](int x, int y, std::mt19937& rng) {
+             const int grain = int(rng() % 3);
+             const int r = (x * 31 / 240 + grain) & 31, g = (y * 31 / 160) & 31,
+                       b = ((x + y) / 13 + grain) & 31;
+             return std::uint16_t(r | g << 5 | b << 10);
+         }},
+        {"noise", 213, 160, [](int, int, std::mt19937& rng) { return std::uint16_t(rng()); }},
+        {"flat", 240, 160, [](int, int, std::mt19937&) { return std::uint16_t(0x2D6B); }},
+        {"stripes", 53, 160, [](int x, int, std::mt19937&) { return std::uint16_t(x % 3 * 0x1111); }},
+        {"tiny", 3, 1, [](int x, int, std::mt19937&) { return std::uint16_t(0x7C00 >> x); }},
+    };
+    struct Setting
+    {
+        int level, strategy;
+    };
+    std::vector<Setting> settings;
+    for (int level = 0; level <= 9; ++level)
+        settings.push_back({level, Z_DEFAULT_STRATEGY});
+    for (int strategy : {Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
+        settings.push_back({6, strategy});
+
+    Bytes block = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::string> names;
+    std::mt19937 rng(7);
+    for (const Content& c : contents) {
+        Bytes raw;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint16_t v = c.pixel(x, y, rng);
+                raw.push_back(std::uint8_t(v));
+                raw.push_back(std::uint8_t(v >> 8));
+            }
+        }
+        for (const Setting& setting : settings) {
+            z_stream z{};
+            ASSERT_EQ(deflateInit2(&z, setting.level, Z_DEFLATED, 15, 9, setting.strategy), Z_OK);
+            Bytes stream(raw.size() + raw.size() / 8 + 1024); // stored blocks' overhead included
+            z.next_in = raw.data();
+            z.avail_in = uInt(raw.size());
+            z.next_out = stream.data();
+            z.avail_out = uInt(stream.size());
+            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            stream.resize(z.total_out);
+            deflateEnd(&z);
+
+            const std::size_t at = block.size();
+            const std::uint32_t nStored = std::uint32_t(stream.size() + 4) & ~3u;
+            block.resize(at + 56 + nStored);
+            PutU32(block, at, std::uint32_t(raw.size()));
+            PutU32(block, at + 4, std::uint32_t(stream.size()));
+            PutU32(block, at + 8, nStored);
+            PutU32(block, at + 12, std::uint32_t(c.width));
+            PutU32(block, at + 16, std::uint32_t(c.height));
+            std::copy(stream.begin(), stream.end(), block.begin() + std::ptrdiff_t(at + 56));
+            names.push_back(std::string(c.name) + " level " + std::to_string(setting.level) +
+                            " strategy " + std::to_string(setting.strategy));
+        }
+    }
+    PutU32(block, 12, std::uint32_t(names.size()));
+    Bytes image = m_viewer;
+    image.insert(image.end(), block.begin(), block.end());
+    const auto records = ReadRecords(image, m_viewer.size());
+    ASSERT_EQ(records.size(), names.size());
+
+    CGbaHarness gba;
+    Boot(gba, image);
+    ASSERT_EQ(gba.Status().entries, names.size());
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(names[n]);
+        if (n > 0) {
+            ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+        }
+        ExpectShows(gba, records[n], std::uint32_t(n));
+    }
 }
 
 } // namespace
