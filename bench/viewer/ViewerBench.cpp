@@ -119,20 +119,27 @@ int main()
                                         image[at + 7] << 24));
         at += 56 + (image[at + 8] | image[at + 9] << 8 | image[at + 10] << 16 | image[at + 11] << 24);
     }
-    // Right through every photo and around once more, each measured on arrival.
-    for (std::size_t step = 1; step <= photos.size(); ++step) {
-        int nHostFrames = 0;
-        if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60, &nHostFrames)) {
-            std::fprintf(stderr, "no photo after the key press\n");
-            return 1;
+    // Right through every photo and around once more, each measured on arrival:
+    // pressed as soon as the photo before is shown, and pressed after looking
+    // at it for a second, which leaves the viewer time to prefetch.
+    for (const int nLookFrames : {0, 60}) {
+        std::printf("%s\n", nLookFrames == 0 ? "key pressed as soon as a photo is shown:"
+                                              : "key pressed after a photo was on screen for 1 s:");
+        for (std::size_t step = 1; step <= photos.size(); ++step) {
+            gba.RunFrames(nLookFrames);
+            int nHostFrames = 0;
+            if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60, &nHostFrames)) {
+                std::fprintf(stderr, "no photo after the key press\n");
+                return 1;
+            }
+            const kd_status s = gba.Status();
+            const std::size_t n = s.entry;
+            const double nBytes = photos[n].image.width() * photos[n].image.height() * 2.0;
+            std::printf("%-22s %8u %10u %7.2f %9.2f %7.2f %12u %7.2f %6d\n", photos[n].name,
+                        streams[n], s.inflate_cycles, Frames(s.inflate_cycles),
+                        s.inflate_cycles / nBytes, double(s.inflate_cycles) / floor, s.change_cycles,
+                        Frames(s.change_cycles), nHostFrames);
         }
-        const kd_status s = gba.Status();
-        const std::size_t n = s.entry;
-        const double nBytes = photos[n].image.width() * photos[n].image.height() * 2.0;
-        std::printf("%-22s %8u %10u %7.2f %9.2f %7.2f %12u %7.2f %6d\n", photos[n].name, streams[n],
-                    s.inflate_cycles, Frames(s.inflate_cycles), s.inflate_cycles / nBytes,
-                    double(s.inflate_cycles) / floor, s.change_cycles, Frames(s.change_cycles),
-                    nHostFrames);
     }
     std::printf("\ngoals: inflate <= 5 frames (< 18 cycles/byte) for a full photo-like photo; "
                 "key press to shown <= 10 frames\n");

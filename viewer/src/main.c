@@ -1,6 +1,8 @@
-// The viewer: pages through the photos of the block appended to it. The next
-// photo is inflated into EWRAM while the current one fades out; the copy to
-// VRAM happens while the screen is black, so no half-drawn photo is ever seen.
+// The viewer: pages through the photos of the block appended to it. While a
+// photo is on screen and nothing is asked, the next one in the direction of
+// the last move is inflated into EWRAM ahead of time; a change fades out,
+// copies to VRAM while the screen is black and fades in, so no half-drawn
+// photo is ever seen.
 #include "album.h"
 #include "font.h"
 #include "gba.h"
@@ -12,6 +14,7 @@
 #define FADE_STEP 6          /* 16 levels in 3 frames each way */
 #define SLIDESHOW_FRAMES 300 /* 5 seconds at 59.7 frames a second */
 #define DISPLAY_ON (DCNT_MODE3 | DCNT_BG2 | DCNT_OBJ_1D)
+#define KEYS_MOVE (KEY_RIGHT | KEY_R | KEY_LEFT | KEY_L)
 
 #define ERROR_BACKGROUND 0x0C63 /* dark slate */
 #define ERROR_HEADLINE 0x7FFF
@@ -36,6 +39,7 @@ static struct {
     volatile uint8_t fade_level;  /* as written to BLDY */
     volatile uint8_t settle;      /* publish once the display is what was asked */
     volatile uint8_t publish_next;
+    volatile uint8_t fade_on_move; /* while prefetching: a move key starts the fade at once */
     volatile uint16_t keys_held;
     volatile uint16_t keys_pending;
     volatile uint32_t press_cycles; /* when the oldest pending key was seen */
@@ -44,7 +48,16 @@ static struct {
     volatile uint32_t screen, error, entry, caption, inflate_cycles;
 } g;
 
+/* A screen prepared in s_frame, and what its publication will say. */
+struct prepared {
+    int ready;
+    uint32_t entry, screen, error, inflate_cycles;
+    struct kd_picture picture;
+};
+
 static struct kd_album s_album;
+static struct prepared s_next;
+static int s_backwards; /* the last move was to the previous photo */
 static uint32_t s_entry;
 static int s_caption_on;
 static volatile int s_slideshow; /* read by the handler */
@@ -97,6 +110,8 @@ static inline void on_vblank(void)
         if (!g.keys_pending)
             g.press_cycles = now;
         g.keys_pending |= pressed;
+        if (g.fade_on_move && (pressed & KEYS_MOVE))
+            g.fade_target = 16;
     }
 }
 
@@ -176,25 +191,27 @@ static void error_screen(uint32_t error, uint32_t entry)
 }
 
 /* Prepares entry's screen in s_frame: its photo, or an error screen. */
-static void prepare(uint32_t entry, struct kd_picture *picture)
+static void prepare(uint32_t entry, struct prepared *p)
 {
     struct kd_record r;
-    g.inflate_cycles = 0;
-    g.entry = entry;
-    g.screen = KD_SCREEN_ERROR;
+    struct kd_picture *picture = &p->picture;
+    p->ready = 1;
+    p->inflate_cycles = 0;
+    p->entry = entry;
+    p->screen = KD_SCREEN_ERROR;
     picture->pixels = s_frame;
     picture->width = KD_SCREEN_W;
     picture->height = KD_SCREEN_H;
     picture->background = ERROR_BACKGROUND;
 
     if (s_album.entries == 0) {
-        g.error = s_album.error;
-        error_screen(g.error, entry);
+        p->error = s_album.error;
+        error_screen(p->error, entry);
         return;
     }
     if (!kd_album_record(&s_album, entry, &r)) {
-        g.error = KD_ERROR_RECORD;
-        error_screen(g.error, entry);
+        p->error = KD_ERROR_RECORD;
+        error_screen(p->error, entry);
         return;
     }
     const uint32_t x0 = (KD_SCREEN_W - r.width) / 2;
@@ -203,14 +220,14 @@ static void prepare(uint32_t entry, struct kd_picture *picture)
     const uint32_t start = cycles_now();
     const int result =
         kd_inflate_zlib(&s_inflater, r.stream, r.stream_size, (uint8_t *)pixels, r.raw_size, &written);
-    g.inflate_cycles = cycles_now() - start;
+    p->inflate_cycles = cycles_now() - start;
     if (result != KD_INFLATE_OK || written != r.raw_size) {
-        g.error = result == KD_INFLATE_BAD_CHECKSUM ? KD_ERROR_CHECKSUM : KD_ERROR_STREAM;
-        error_screen(g.error, entry);
+        p->error = result == KD_INFLATE_BAD_CHECKSUM ? KD_ERROR_CHECKSUM : KD_ERROR_STREAM;
+        error_screen(p->error, entry);
         return;
     }
-    g.screen = KD_SCREEN_PHOTO;
-    g.error = KD_ERROR_NONE;
+    p->screen = KD_SCREEN_PHOTO;
+    p->error = KD_ERROR_NONE;
     picture->pixels = pixels;
     picture->width = r.width;
     picture->height = r.height;
@@ -236,16 +253,21 @@ static void render_caption(uint32_t entry)
    copies it while black, fades it in. */
 static void show(uint32_t entry, uint32_t asked_at)
 {
-    struct kd_picture picture;
     g.change_start = asked_at;
     g.fade_target = 16;
-    prepare(entry, &picture);
+    if (!s_next.ready || s_next.entry != entry)
+        prepare(entry, &s_next);
+    s_next.ready = 0;
+    g.entry = s_next.entry;
+    g.screen = s_next.screen;
+    g.error = s_next.error;
+    g.inflate_cycles = s_next.inflate_cycles;
     while (g.fade_level != 16)
         kd_vblank_intr_wait();
     const int caption = s_caption_on && s_album.entries > 0;
     if (caption)
         render_caption(entry);
-    kd_present(&picture);
+    kd_present(&s_next.picture);
     s_entry = entry;
     g.caption = (uint32_t)caption;
     g.dispcnt = DISPLAY_ON | (caption ? DCNT_OBJ : 0);
@@ -290,10 +312,29 @@ static void handle_keys(uint16_t keys, uint32_t asked_at)
     }
     if (keys & KEY_A)
         toggle_caption();
-    if (n > 1 && (keys & (KEY_RIGHT | KEY_R)))
+    if (n > 1 && (keys & (KEY_RIGHT | KEY_R))) {
+        s_backwards = 0;
         show(s_entry + 1 < n ? s_entry + 1 : 0, asked_at);
-    else if (n > 1 && (keys & (KEY_LEFT | KEY_L)))
+    }
+    else if (n > 1 && (keys & (KEY_LEFT | KEY_L))) {
+        s_backwards = 1;
         show(s_entry > 0 ? s_entry - 1 : n - 1, asked_at);
+    }
+}
+
+/* The next photo in the direction of the last move, inflated while the
+   screen shows the current one. It is finished even if a key comes: a move
+   starts its fade at once, and anything else waits at most one inflate. */
+static void prefetch(void)
+{
+    const uint32_t n = s_album.entries;
+    if (n < 2 || s_next.ready)
+        return;
+    const uint32_t entry = s_backwards && !s_slideshow ? (s_entry > 0 ? s_entry - 1 : n - 1)
+                                       : (s_entry + 1 < n ? s_entry + 1 : 0);
+    g.fade_on_move = 1;
+    prepare(entry, &s_next);
+    g.fade_on_move = 0;
 }
 
 static void start_hardware(void)
@@ -340,9 +381,13 @@ int main(void)
         kd_vblank_intr_wait();
         uint32_t asked_at;
         const uint16_t keys = take_keys(&asked_at);
-        if (keys)
+        if (keys) {
             handle_keys(keys, asked_at);
+            g.fade_target = 0; /* a move key's early fade that led to no change */
+        }
         else if (s_slideshow && kd_status.frames - s_shown_frame >= SLIDESHOW_FRAMES)
             show(s_entry + 1 < s_album.entries ? s_entry + 1 : 0, cycles_now());
+        else
+            prefetch();
     }
 }
