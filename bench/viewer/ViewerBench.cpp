@@ -25,9 +25,12 @@
 
 namespace {
 
-// Smooth shapes of light at several scales with sensor grain: what a scaled
-// down photo looks like to the compressor.
-QImage PhotoLike(int w, int h, unsigned seed)
+// Shapes of light at several scales with sensor grain: what a scaled down
+// photo looks like to the compressor. Five octaves, the finest near a cycle a
+// pixel, with grain of 3 levels in 255 leave the stream nearly incompressible,
+// the worst case; two octaves with grain of 0.5 are closer to a smooth photo
+// resampled from a camera's, whose grain averages out.
+QImage PhotoLike(int w, int h, unsigned seed, double grainSigma = 3.0, int nOctaves = 5)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -37,14 +40,14 @@ QImage PhotoLike(int w, int h, unsigned seed)
         int channel;
     };
     std::vector<Wave> waves;
-    for (int octave = 0; octave < 5; ++octave) {
+    for (int octave = 0; octave < nOctaves; ++octave) {
         for (int k = 0; k < 3; ++k) {
             const double f = 0.01 * std::pow(2.0, octave) * (0.5 + u(rng));
             waves.push_back({f * (u(rng) - 0.5), f * (u(rng) - 0.5), u(rng) * 6.3,
                              60.0 / (octave + 1), k});
         }
     }
-    std::normal_distribution<double> grain(0.0, 3.0);
+    std::normal_distribution<double> grain(0.0, grainSigma);
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -84,6 +87,7 @@ int main()
         {"photo-like 240 x 160", PhotoLike(240, 160, 1)},
         {"photo-like 213 x 160", PhotoLike(213, 160, 2)},
         {"flat 240 x 160", flat},
+        {"smooth photo 240 x 160", PhotoLike(240, 160, 3, 0.5, 2)},
     };
     CPhotoList list;
     for (std::size_t i = 0; i < photos.size(); ++i) {

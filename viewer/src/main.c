@@ -110,7 +110,7 @@ static inline void on_vblank(void)
         if (!g.keys_pending)
             g.press_cycles = now;
         g.keys_pending |= pressed;
-        if (g.fade_on_move && (pressed & KEYS_MOVE))
+        if (g.fade_on_move && !g.settle && !g.publish_next && (pressed & KEYS_MOVE))
             g.fade_target = 16;
     }
 }
@@ -135,8 +135,17 @@ static uint16_t take_keys(uint32_t *press_cycles)
 }
 
 /* Publishes what is asked once the display has settled, and waits for it. */
+/* Until the screen last asked for has been published: what it says stays
+   unchanged until then. */
+static void wait_published(void)
+{
+    while (g.settle || g.publish_next)
+        kd_vblank_intr_wait();
+}
+
 static void settle_and_wait(void)
 {
+    wait_published();
     const uint32_t serial = kd_status.serial;
     g.settle = 1;
     while (kd_status.serial == serial)
@@ -250,9 +259,12 @@ static void render_caption(uint32_t entry)
 }
 
 /* Shows entry: fades out what is on screen while the next one is prepared,
-   copies it while black, fades it in. */
+   copies it while black, and starts fading it in. It returns without waiting
+   for the fade, so that the prefetch overlaps it (measured: a key pressed as
+   soon as a 240 x 160 photo-like photo is shown, 13 -> 10 frames to the next). */
 static void show(uint32_t entry, uint32_t asked_at)
 {
+    wait_published();
     g.change_start = asked_at;
     g.fade_target = 16;
     if (!s_next.ready || s_next.entry != entry)
@@ -272,7 +284,7 @@ static void show(uint32_t entry, uint32_t asked_at)
     g.caption = (uint32_t)caption;
     g.dispcnt = DISPLAY_ON | (caption ? DCNT_OBJ : 0);
     g.fade_target = 0;
-    settle_and_wait();
+    g.settle = 1;
     s_shown_frame = kd_status.frames;
 }
 
@@ -292,6 +304,7 @@ static void handle_keys(uint16_t keys, uint32_t asked_at)
     const uint32_t n = s_album.entries;
     if (n == 0)
         return;
+    wait_published();
     if (s_slideshow) {
         /* Any key stops it; Start does nothing more. */
         s_slideshow = 0;
