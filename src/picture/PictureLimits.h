@@ -10,11 +10,13 @@
 // largest phone sensors (200 MP) and refuses claims like 30000 x 30000.
 inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;
 
-// The pixels one decode may produce: 2^24 pixels, 64 MiB as Qt's 32-bit pixels.
-// A JPEG is decoded at a reduced size and meets it up to kMaxSourcePixels; other
-// formats are decoded whole and must meet it as they stand.
-inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 24;
+// The pixels one decode may produce: 2^25 pixels, 128 MiB as Qt's 32-bit pixels,
+// the most Qt's own allocation limit lets through, so that the PNG and TIFF
+// files of 20 to 32 MP cameras and scanners still load. A JPEG is decoded at a
+// reduced size and meets it up to kMaxSourcePixels; other formats are decoded
+// whole and must meet it as they stand.
+inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 25;
 
 // GraphicsMagick keeps 16 bits per channel, 8 bytes a pixel: half as many pixels
-// keep its decode within the same 64 MiB.
+// keep its decode within the same 128 MiB.
 inline constexpr std::int64_t kMaxMagickPixels = kMaxDecodedPixels / 2;

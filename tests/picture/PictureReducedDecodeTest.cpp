@@ -71,22 +71,36 @@ TEST(ReducedDecode, OtherFormatsDecodeWholeEvenWithABox)
 
 TEST(ReducedDecode, AJpegTooLargeToDecodeWholeStillLoadsAtAReducedSize)
 {
-    // 6000 x 4000 is more than one decode may hold; only the reduced path
-    // can read it. Grey keeps the test's own image small.
+    // 48 MP is more than one decode may hold; only the reduced path can read
+    // it. Grey keeps the test's own image small.
     CPictureFolder folder;
     const std::string path = folder.Path("large.jpg");
-    QImage image(6000, 4000, QImage::Format_Grayscale8);
+    QImage image(8000, 6000, QImage::Format_Grayscale8);
     image.fill(90);
     WriteWithQt(path, image, "jpeg", 90);
 
     EXPECT_EQ(Load(path), nullptr);
     const PicturePtr picture = Load(path, 240, 160);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 750);
-    EXPECT_EQ(picture->height, 500);
-    EXPECT_EQ(picture->sourceWidth, 6000);
-    EXPECT_EQ(picture->sourceHeight, 4000);
-    EXPECT_NEAR(PixelAt(*picture, 300, 200).g, 90, 2);
+    EXPECT_EQ(picture->width, 1000);
+    EXPECT_EQ(picture->height, 750);
+    EXPECT_EQ(picture->sourceWidth, 8000);
+    EXPECT_EQ(picture->sourceHeight, 6000);
+    EXPECT_NEAR(PixelAt(*picture, 400, 300).g, 90, 2);
+}
+
+TEST(ReducedDecode, ACameraSizedPngDecodesWhole)
+{
+    // 20 MP, as a 20 MP camera's PNG export: within one decode's bound.
+    CPictureFolder folder;
+    const std::string path = folder.Path("camera.png");
+    QImage image(5472, 3648, QImage::Format_Grayscale8);
+    image.fill(200);
+    WriteWithQt(path, image, "png", 0);
+    const PicturePtr picture = Load(path, 240, 160);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 5472);
+    EXPECT_EQ(picture->sourceHeight, 3648);
 }
 
 // Peak signal-to-noise ratio of two pictures of the same size, in dB.
