@@ -335,10 +335,10 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
 
 #ifdef KD_GBA
 /* The fast loop in ARM assembly (inflate_fast.s), the C one's twin: the bit
-   count lives in the top byte and the input is read in aligned halfwords. */
+   count is the low byte of cnt and the input is read in aligned halfwords. */
 struct kd_fast {
     uint32_t buf;
-    uint32_t cnt_top; /* bit count << 24 */
+    uint32_t cnt; /* in its low byte; the bits above are left undefined */
     const uint8_t *in;
     uint8_t *out;
     const uint32_t *litlen;
@@ -369,11 +369,11 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
             s->cnt += 8;
         }
     }
-    struct kd_fast f = {s->buf, s->cnt << 24, s->in, s->out, z->litlen, z->dist,
+    struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist,
                         s->in_end - FAST_IN_MARGIN, s->out_end - FAST_OUT_MARGIN, s->out_start};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
-    s->cnt = f.cnt_top >> 24;
+    s->cnt = f.cnt & 0xFFu;
     s->in = f.in;
     s->out = f.out;
     return r;
