@@ -132,8 +132,26 @@ kd_inflate_fast:
     cmp     r12, r10
     bhi     .Lbad_distance
 
+    @ Short matches byte by byte here, longer ones by the C copy with its
+    @ word paths (measured on the smooth photo's 2792 matches of 3.5 bytes
+    @ on average: 2,763,119 -> 2,578,015 cycles for the photo).
+    cmp     lr, #16
+    bhs     5f
+    sub     r10, r3, r12
+    .rept   3
+    ldrb    r11, [r10], #1
+    strb    r11, [r3], #1
+    .endr
+    subs    lr, lr, #3
+    beq     1b
+4:  ldrb    r11, [r10], #1
+    strb    r11, [r3], #1
+    subs    lr, lr, #1
+    bne     4b
+    b       1b
+
     @ kd_copy_match(out, distance, length) keeps r4-r11.
-    add     r10, r3, lr
+5:  add     r10, r3, lr
     push    {r0-r3}
     mov     r0, r3
     mov     r1, r12
