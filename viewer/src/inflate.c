@@ -19,13 +19,15 @@ typedef uint32_t __attribute__((may_alias)) kd_word;
 typedef uint16_t __attribute__((may_alias)) kd_half;
 
 /* A table entry: bits to drop (0-7, whole, so that ARM shifts by the entry
-   itself), extra bits or subtable index bits (8-11), kind (12-15), value
-   (16-31): literal byte, base length or distance, or the subtable's offset.
+   itself), extra bits or subtable index bits (8-11), kind (12-15; none for a
+   literal), value (16-31): base length or distance, or the subtable's offset;
+   a literal's byte alone in 24-31, so that shifts place it in a word.
    inflate_fast.s reads the same layout. */
-#define E_LITERAL 0x1000u
+#define E_LENGTH 0x1000u
 #define E_END 0x2000u
 #define E_SUBTABLE 0x4000u
 #define E_INVALID 0x8000u
+#define E_KIND 0xF000u
 #define E_BITS(e) ((e) & 0xFFu)
 #define E_EXTRA(e) (((e) >> 8) & 15u)
 #define E_VALUE(e) ((e) >> 16)
@@ -37,6 +39,8 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
+/* The assembly loop may hold three literals before a match. */
+#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 4)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
@@ -73,11 +77,12 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
         return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
                         : E_INVALID;
     if (sym < 256)
-        return E_LITERAL | (sym << 16);
+        return sym << 24;
     if (sym == 256)
         return E_END;
     sym -= 257;
-    return sym < 29 ? ((uint32_t)k_length_base[sym] << 16) | ((uint32_t)k_length_extra[sym] << 8)
+    return sym < 29 ? E_LENGTH | ((uint32_t)k_length_base[sym] << 16) |
+                          ((uint32_t)k_length_extra[sym] << 8)
                     : E_INVALID;
 }
 
@@ -290,12 +295,12 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
             r = KD_INFLATE_TRUNCATED;
             break;
         }
-        if (e & E_LITERAL) {
+        if ((e & E_KIND) == 0) {
             if (careful && s.out == s.out_end) {
                 r = KD_INFLATE_OUTPUT_FULL;
                 break;
             }
-            *s.out++ = (uint8_t)E_VALUE(e);
+            *s.out++ = (uint8_t)(e >> 24);
             continue;
         }
         if (e & (E_END | E_INVALID)) {
@@ -355,7 +360,7 @@ _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fas
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
 {
-    if (s->in_end - s->in <= FAST_IN_MARGIN + 1 || s->out_end - s->out <= FAST_OUT_MARGIN)
+    if (s->in_end - s->in <= FAST_IN_MARGIN + 1 || s->out_end - s->out <= FAST_ASM_OUT_MARGIN)
         return KD_NEED_CAREFUL;
     if ((uintptr_t)s->in & 1) {
         /* Halfword reads: give the last whole byte back, or take one more. */
@@ -370,7 +375,7 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
         }
     }
     struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist,
-                        s->in_end - FAST_IN_MARGIN, s->out_end - FAST_OUT_MARGIN, s->out_start};
+                        s->in_end - FAST_IN_MARGIN, s->out_end - FAST_ASM_OUT_MARGIN, s->out_start};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;

@@ -1,22 +1,23 @@
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
 @ is proved by the emulator tests. It decodes symbols while the input has 16
-@ bytes and the output 258 bytes of margin, then returns, and C finishes the
+@ bytes and the output 262 bytes of margin, then returns, and C finishes the
 @ block with every read and write checked.
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
-@ index bits in 8-11, kind in 12-15, value in 16-31. The bit count is the low
-@ byte of r1, whatever the bits above it: subtracting a whole entry leaves
-@ that byte exact, and shifts by r1 read only it. The buffer is topped up
-@ with an aligned halfword whenever fewer than 16 bits are left, which covers
-@ any code (15 bits) or any extra bits (13).
+@ index bits in 8-11, kind in 12-15 (none for a literal), value in 16-31 (a
+@ literal's byte in 24-31). The bit count is the low byte of r1, whatever the
+@ bits above it: subtracting a whole entry leaves that byte exact, and shifts
+@ by r1 read only it. The buffer is topped up with an aligned halfword
+@ whenever fewer than 16 bits are left, which covers any code (15 bits) or
+@ any extra bits (13).
 
     .syntax unified
     .section .iwram, "ax", %progbits
     .arm
     .align 2
 
-    .equ    E_LITERAL, 0x1000
+    .equ    E_KIND, 0xF000
     .equ    E_END, 0x2000
     .equ    E_SUBTABLE, 0x4000
     .equ    E_INVALID, 0x8000
@@ -24,11 +25,10 @@
     .equ    R_OK, 0
     .equ    R_BAD_SYMBOL, 4
     .equ    R_BAD_DISTANCE, 5
-    .equ    R_NEED_CAREFUL, -1
 
 @ r0 buf, r1 count (low byte), r2 in (2-aligned), r3 out, r4 literal/length
-@ table, r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 out
-@ start; r10-r12 and lr scratch.
+@ table, r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 literals
+@ not yet stored; r10-r12 and lr scratch. [sp] holds the struct kd_fast.
 
     @ Four instructions, not five with the count in the top byte: measured
     @ 2,587,852 -> 2,510,991 cycles for the 240 x 160 photo-like photo.
@@ -60,17 +60,15 @@
     sub     r1, r1, r10
     .endm
 
-    @ Decodes one literal/length symbol; literals are stored and fall
-    @ through, anything else goes to 8f.
-    .macro LITERAL_OR_ELSE
+    @ Decodes a literal/length symbol into r11; anything but a literal goes
+    @ to \other.
+    .macro SYMBOL other
     REFILL
     and     r10, r5, r0
     ldr     r11, [r4, r10, lsl #2]
     DROP
-    tst     r11, #E_LITERAL
-    beq     8f
-    mov     r10, r11, lsr #16
-    strb    r10, [r3], #1
+    tst     r11, #E_KIND
+    bne     \other
     .endm
 
 @ int kd_inflate_fast(struct kd_fast *f)
@@ -82,16 +80,42 @@ kd_inflate_fast:
     ldr     r8, [r12, #20]
     ldr     r6, [r12, #24]
     ldr     r7, [r12, #28]
-    ldr     r9, [r12, #32]
     ldr     r5, =0x3FF
 
-    @ Two symbols a turn: the margins cover both (two refills of literals,
-    @ or a literal and a match's four refills and 258 bytes).
+    @ With the output word-aligned, four literals are gathered in r9 and
+    @ stored as one word (measured: 2,498,703 -> 2,281,997 cycles for the
+    @ 240 x 160 photo-like photo); otherwise one literal a turn. The
+    @ margins cover four symbols, the last a match: eight refills, 261 bytes.
 1:  cmp     r2, r6
     cmplo   r3, r7
     bhs     .Lmargin
-    LITERAL_OR_ELSE
-    LITERAL_OR_ELSE
+    tst     r3, #3
+    bne     6f
+    SYMBOL  8f
+    mov     r9, r11, lsr #24
+    SYMBOL  11f
+    orr     r9, r9, r11, lsr #16
+    SYMBOL  12f
+    orr     r9, r9, r11, lsr #8
+    SYMBOL  13f
+    mov     r11, r11, lsr #24
+    orr     r9, r9, r11, lsl #24
+    str     r9, [r3], #4
+    b       1b
+
+    @ Not a literal after one, two or three: those first.
+11: strb    r9, [r3], #1
+    b       8f
+12: strh    r9, [r3], #2
+    b       8f
+13: strh    r9, [r3], #2
+    mov     r9, r9, lsr #16
+    strb    r9, [r3], #1
+    b       8f
+
+6:  SYMBOL  8f
+    mov     r10, r11, lsr #24
+    strb    r10, [r3], #1
     b       1b
 
     @ Not a literal: a subtable, a length, the end, or an unassigned code.
@@ -101,9 +125,9 @@ kd_inflate_fast:
     add     r12, r12, r11, lsr #16
     ldr     r11, [r4, r12, lsl #2]
     DROP
-    tst     r11, #E_LITERAL
-    beq     2f
-    mov     r10, r11, lsr #16
+    tst     r11, #E_KIND
+    bne     2f
+    mov     r10, r11, lsr #24
     strb    r10, [r3], #1
     b       1b
 
@@ -128,7 +152,9 @@ kd_inflate_fast:
     REFILL
     TAKE_EXTRA
     add     r12, r12, r11, lsr #16      @ distance
-    sub     r10, r3, r9
+    ldr     r10, [sp]
+    ldr     r10, [r10, #32]             @ out start
+    sub     r10, r3, r10
     cmp     r12, r10
     bhi     .Lbad_distance
 
@@ -173,7 +199,7 @@ kd_inflate_fast:
     mov     r10, #R_BAD_DISTANCE
     b       .Lreturn
 .Lmargin:
-    mvn     r10, #0                     @ R_NEED_CAREFUL
+    mvn     r10, #0                     @ KD_NEED_CAREFUL
 .Lreturn:
     pop     {r12}
     stmia   r12, {r0-r3}
