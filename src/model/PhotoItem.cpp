@@ -3,17 +3,9 @@
 #include "model/PathSplit.h"
 #include "picture/PictureLibrary.h"
 
-#include <algorithm>
-
 FittedSize FitToScreen(int nWidth, int nHeight)
 {
-    if (nWidth <= CPhotoItem::kScreenWidth && nHeight <= CPhotoItem::kScreenHeight)
-        return {nWidth, nHeight};
-    const double f = std::min(double(CPhotoItem::kScreenWidth) / nWidth,
-                              double(CPhotoItem::kScreenHeight) / nHeight);
-    // Truncated, as the fitted sizes have always been (298 x 100 gives 239 x 80);
-    // a very thin picture keeps at least one pixel instead of vanishing.
-    return {std::max(1, int(nWidth * f)), std::max(1, int(nHeight * f))};
+    return FitIntoBox(nWidth, nHeight, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight);
 }
 
 CPhotoItem::~CPhotoItem()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Color.h"
+#include "picture/PictureFit.h"
 
 #include <string>
 
@@ -10,8 +11,7 @@ struct PPL_Picture;
 // console's 240 x 160 screen (null when the file could not be read) and its
 // background colour. It is also a node of the list's chain; only CPhotoList
 // changes the links.
-class CPhotoItem
-{
+class CPhotoItem {
 public:
     static constexpr int kScreenWidth = 240;
     static constexpr int kScreenHeight = 160;
@@ -48,12 +48,6 @@ private:
     std::string m_strDirectory;
     std::string m_strTitle;
     std::string m_strExtension;
-};
-
-struct FittedSize
-{
-    int nWidth;
-    int nHeight;
 };
 
 // The size a picture of nWidth x nHeight takes on the 240 x 160 screen: scaled

@@ -1,5 +1,6 @@
 #include "picture/QtPictureReader.h"
 
+#include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"
 #include "picture/PictureStreams.h"
 
@@ -7,18 +8,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
-
-void FitIntoBox(int nWidth, int nHeight, int nBoxWidth, int nBoxHeight, int& nFitWidth,
-                int& nFitHeight)
-{
-    nFitWidth = nWidth;
-    nFitHeight = nHeight;
-    if (nWidth <= nBoxWidth && nHeight <= nBoxHeight)
-        return;
-    const double f = std::min(double(nBoxWidth) / nWidth, double(nBoxHeight) / nHeight);
-    nFitWidth = std::max(1, int(nWidth * f));
-    nFitHeight = std::max(1, int(nHeight * f));
-}
 
 // Formats whose Qt readers we trust with any file; vector formats such as SVG
 // are left out on purpose, they are not pictures of a fixed size.
@@ -66,16 +55,11 @@ EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWid
 
     QSize decode = stored;
     if (bJpeg && nBoxWidth > 0 && nBoxHeight > 0) {
-        int nFitWidth = 0;
-        int nFitHeight = 0;
-        if (bTurned)
-            FitIntoBox(stored.width(), stored.height(), nBoxHeight, nBoxWidth, nFitWidth,
-                       nFitHeight);
-        else
-            FitIntoBox(stored.width(), stored.height(), nBoxWidth, nBoxHeight, nFitWidth,
-                       nFitHeight);
+        const FittedSize fitted =
+            bTurned ? FitIntoBox(stored.width(), stored.height(), nBoxHeight, nBoxWidth)
+                    : FitIntoBox(stored.width(), stored.height(), nBoxWidth, nBoxHeight);
         const JpegDecodeSize size =
-            ChooseJpegDecodeSize(stored.width(), stored.height(), nFitWidth, nFitHeight);
+            ChooseJpegDecodeSize(stored.width(), stored.height(), fitted.nWidth, fitted.nHeight);
         decode = QSize(size.nWidth, size.nHeight);
     }
     if (std::int64_t(decode.width()) * decode.height() > kMaxDecodedPixels)

@@ -17,7 +17,3 @@ enum class EReadResult {
 EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
                        CPictureRecord*& pRecord);
 
-// The size a picture of nWidth x nHeight takes when fitted into the box:
-// proportions kept, products truncated, never below 1 pixel, never enlarged.
-void FitIntoBox(int nWidth, int nHeight, int nBoxWidth, int nBoxHeight, int& nFitWidth,
-                int& nFitHeight);
