@@ -39,8 +39,10 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* The assembly loop may hold three literals before a match. */
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 4)
+/* The assembly loop decodes up to eight symbols a turn: seven literals and
+   a match at most. */
+#define FAST_ASM_IN_MARGIN 24
+#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 8)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
@@ -360,7 +362,7 @@ _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fas
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
 {
-    if (s->in_end - s->in <= FAST_IN_MARGIN + 1 || s->out_end - s->out <= FAST_ASM_OUT_MARGIN)
+    if (s->in_end - s->in <= FAST_ASM_IN_MARGIN + 1 || s->out_end - s->out <= FAST_ASM_OUT_MARGIN)
         return KD_NEED_CAREFUL;
     if ((uintptr_t)s->in & 1) {
         /* Halfword reads: give the last whole byte back, or take one more. */
@@ -375,7 +377,8 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
         }
     }
     struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist,
-                        s->in_end - FAST_IN_MARGIN, s->out_end - FAST_ASM_OUT_MARGIN, s->out_start};
+                        s->in_end - FAST_ASM_IN_MARGIN, s->out_end - FAST_ASM_OUT_MARGIN,
+                        s->out_start};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;

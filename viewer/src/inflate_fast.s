@@ -1,7 +1,7 @@
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
-@ is proved by the emulator tests. It decodes symbols while the input has 16
-@ bytes and the output 262 bytes of margin, then returns, and C finishes the
+@ is proved by the emulator tests. It decodes symbols while the input has 24
+@ bytes and the output 266 bytes of margin, then returns, and C finishes the
 @ block with every read and write checked.
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
@@ -82,15 +82,8 @@ kd_inflate_fast:
     ldr     r7, [r12, #28]
     ldr     r5, =0x3FF
 
-    @ With the output word-aligned, four literals are gathered in r9 and
-    @ stored as one word (measured: 2,498,703 -> 2,281,997 cycles for the
-    @ 240 x 160 photo-like photo); otherwise one literal a turn. The
-    @ margins cover four symbols, the last a match: eight refills, 261 bytes.
-1:  cmp     r2, r6
-    cmplo   r3, r7
-    bhs     .Lmargin
-    tst     r3, #3
-    bne     6f
+    @ Four literals gathered in r9 and stored as one word.
+    .macro WORD_OF_LITERALS
     SYMBOL  8f
     mov     r9, r11, lsr #24
     SYMBOL  11f
@@ -101,6 +94,19 @@ kd_inflate_fast:
     mov     r11, r11, lsr #24
     orr     r9, r9, r11, lsl #24
     str     r9, [r3], #4
+    .endm
+
+    @ With the output word-aligned, two words of literals a turn (measured:
+    @ one literal a byte store 2,498,703, four a word 2,281,997, eight 2,206,801
+    @ cycles for the 240 x 160 photo-like photo); otherwise one literal. The
+    @ margins cover eight symbols, the last a match: eleven refills, 265 bytes.
+1:  cmp     r2, r6
+    cmplo   r3, r7
+    bhs     .Lmargin
+    tst     r3, #3
+    bne     6f
+    WORD_OF_LITERALS
+    WORD_OF_LITERALS
     b       1b
 
     @ Not a literal after one, two or three: those first.
