@@ -88,6 +88,15 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
                     : E_INVALID;
 }
 
+/* The bit-reversed code after huff, of len bits. */
+KD_INLINE unsigned next_code(unsigned huff, unsigned len)
+{
+    unsigned incr = 1u << (len - 1);
+    while (huff & incr)
+        incr >>= 1;
+    return incr != 0 ? (huff & (incr - 1)) + incr : 0;
+}
+
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
    of none) may leave codes unassigned; their entries are invalid. */
@@ -134,41 +143,43 @@ static int KD_HOT build_table(uint32_t *table, unsigned capacity, unsigned root,
     unsigned sub_bits = 0;
     unsigned huff = 0; /* the current code, bit-reversed */
     unsigned i = 0;
-    for (unsigned len = 1; len <= max; len++) {
+    unsigned len = 1;
+    /* Codes that fit the root table, most of them, in a loop of their own
+       (measured: 240 x 160 photo-like photo 2,206,801 -> 2,160,134 cycles). */
+    for (; len <= max && len <= root; len++) {
+        for (unsigned k = count[len]; k > 0; k--) {
+            const uint32_t entry = symbol_entry(kind, sorted[i++]) | len;
+            for (unsigned at = huff; at <= root_mask; at += 1u << len)
+                table[at] = entry;
+            huff = next_code(huff, len);
+        }
+    }
+    for (; len <= max; len++) {
         for (; count[len] > 0; count[len]--) {
             const uint32_t entry = symbol_entry(kind, sorted[i++]);
-            if (len <= root) {
-                for (unsigned at = huff; at <= root_mask; at += 1u << len)
-                    table[at] = entry | len;
-            }
-            else {
-                const unsigned prefix = huff & root_mask;
-                if (prefix != sub_prefix) {
-                    /* As many index bits as the longest code under this prefix needs. */
-                    unsigned bits = len - root;
-                    int room = 1 << bits;
-                    while (bits + root < max) {
-                        room -= (int)count[bits + root];
-                        if (room <= 0)
-                            break;
-                        bits++;
-                        room <<= 1;
-                    }
-                    if (next + (1u << bits) > capacity)
-                        return KD_INFLATE_BAD_CODES;
-                    table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
-                    sub_prefix = prefix;
-                    sub_base = next;
-                    sub_bits = bits;
-                    next += 1u << bits;
+            const unsigned prefix = huff & root_mask;
+            if (prefix != sub_prefix) {
+                /* As many index bits as the longest code under this prefix needs. */
+                unsigned bits = len - root;
+                int room = 1 << bits;
+                while (bits + root < max) {
+                    room -= (int)count[bits + root];
+                    if (room <= 0)
+                        break;
+                    bits++;
+                    room <<= 1;
                 }
-                for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
-                    table[sub_base + at] = entry | (len - root);
+                if (next + (1u << bits) > capacity)
+                    return KD_INFLATE_BAD_CODES;
+                table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
+                sub_prefix = prefix;
+                sub_base = next;
+                sub_bits = bits;
+                next += 1u << bits;
             }
-            unsigned incr = 1u << (len - 1);
-            while (huff & incr)
-                incr >>= 1;
-            huff = incr != 0 ? (huff & (incr - 1)) + incr : 0;
+            for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
+                table[sub_base + at] = entry | (len - root);
+            huff = next_code(huff, len);
         }
     }
     return KD_INFLATE_OK;
