@@ -39,7 +39,7 @@ static struct {
     volatile uint8_t fade_level;  /* as written to BLDY */
     volatile uint8_t settle;      /* publish once the display is what was asked */
     volatile uint8_t publish_next;
-    volatile uint8_t fade_on_move; /* while prefetching: a move key starts the fade at once */
+    volatile uint8_t fade_on_move; /* while prefetching: move keys start the fade at once */
     volatile uint16_t keys_held;
     volatile uint16_t keys_pending;
     volatile uint32_t press_cycles; /* when the oldest pending key was seen */
@@ -110,7 +110,9 @@ static inline void on_vblank(void)
         if (!g.keys_pending)
             g.press_cycles = now;
         g.keys_pending |= pressed;
-        if (g.fade_on_move && !g.settle && !g.publish_next && (pressed & KEYS_MOVE))
+        /* Only for move keys alone, which always lead to a change. */
+        if (g.fade_on_move && !g.settle && !g.publish_next &&
+            (g.keys_pending & ~KEYS_MOVE) == 0)
             g.fade_target = 16;
     }
 }
@@ -394,10 +396,8 @@ int main(void)
         kd_vblank_intr_wait();
         uint32_t asked_at;
         const uint16_t keys = take_keys(&asked_at);
-        if (keys) {
+        if (keys)
             handle_keys(keys, asked_at);
-            g.fade_target = 0; /* a move key's early fade that led to no change */
-        }
         else if (s_slideshow && kd_status.frames - s_shown_frame >= SLIDESHOW_FRAMES)
             show(s_entry + 1 < s_album.entries ? s_entry + 1 : 0, cycles_now());
         else
