@@ -141,8 +141,8 @@ int main()
             const double nBytes = photos[n].image.width() * photos[n].image.height() * 2.0;
             std::printf("%-22s %8u %10u %7.2f %9.2f %7.2f %12u %7.2f %6d\n", photos[n].name,
                         streams[n], s.inflate_cycles, Frames(s.inflate_cycles),
-                        s.inflate_cycles / nBytes, double(s.inflate_cycles) / floor, s.change_cycles,
-                        Frames(s.change_cycles), nHostFrames);
+                        s.inflate_cycles / nBytes, double(s.inflate_cycles) / floor,
+                        s.change_cycles, Frames(s.change_cycles), nHostFrames);
         }
     }
     std::printf("\ngoals: inflate <= 5 frames (< 18 cycles/byte) for a full photo-like photo; "

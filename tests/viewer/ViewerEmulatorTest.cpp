@@ -481,7 +481,8 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
          }},
         {"noise", 213, 160, [](int, int, std::mt19937& rng) { return std::uint16_t(rng()); }},
         {"flat", 240, 160, [](int, int, std::mt19937&) { return std::uint16_t(0x2D6B); }},
-        {"stripes", 53, 160, [](int x, int, std::mt19937&) { return std::uint16_t(x % 3 * 0x1111); }},
+        {"stripes", 53, 160,
+         [](int x, int, std::mt19937&) { return std::uint16_t(x % 3 * 0x1111); }},
         {"tiny", 3, 1, [](int x, int, std::mt19937&) { return std::uint16_t(0x7C00 >> x); }},
     };
     struct Setting
