@@ -8,6 +8,7 @@
 #include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTest>
 
@@ -55,6 +56,15 @@ QImage Landscape(int w, int h)
     return image;
 }
 
+// The console's screen as a PNG in the build's screenshots folder, for people.
+void SaveScreen(const CGbaHarness& gba, const char* szName)
+{
+    QDir().mkpath(QStringLiteral(KALIDOR_SCREENSHOT_DIR));
+    const QImage screen(reinterpret_cast<const uchar*>(gba.Picture().data()), CGbaHarness::kWidth,
+                        CGbaHarness::kHeight, QImage::Format_RGBX8888);
+    QVERIFY(screen.copy().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/") + QLatin1String(szName)));
+}
+
 } // namespace
 
 class DialogToConsoleTest : public QObject
@@ -93,7 +103,16 @@ void DialogToConsoleTest::consoleShowsWhatThePreviewShows()
         fixture.ClickRow(row);
         QCOMPARE(gba.Status().screen, std::uint32_t(KD_SCREEN_PHOTO));
         QCOMPARE(gba.Status().entry, std::uint32_t(row));
-        QCOMPARE(CountDifferences(gba.Screen(), ConsoleColours(fixture.PreviewImage())), 0);
+        const std::vector<std::uint16_t> preview = ConsoleColours(fixture.PreviewImage());
+        QCOMPARE(CountDifferences(gba.Screen(), preview), 0);
+        if (row == 0) {
+            QVERIFY(gba.PressAndWait(CGbaHarness::kKeyA, 600));
+            QCOMPARE(gba.Status().caption, 1u);
+            QVERIFY(CountDifferences(gba.Screen(), preview) > 0);
+            SaveScreen(gba, "console-landscape-caption.png");
+            QVERIFY(gba.PressAndWait(CGbaHarness::kKeyA, 600));
+            QCOMPARE(CountDifferences(gba.Screen(), preview), 0);
+        }
         QVERIFY(gba.PressAndWait(CGbaHarness::kKeyRight, 600));
     }
     QCOMPARE(gba.Status().entry, 0u);
