@@ -8,7 +8,7 @@ build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
 libgl-dev libxkbcommon-dev
 libgraphicsmagick++1-dev
-libstb-dev zlib1g-dev
+zlib1g-dev
 googletest libgtest-dev
 clang libclang-rt-14-dev
 gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi
