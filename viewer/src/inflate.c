@@ -39,10 +39,10 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* The assembly loop decodes up to eight symbols a turn: seven literals and
-   a match at most. */
-#define FAST_ASM_IN_MARGIN 24
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 8)
+/* The assembly loop decodes up to sixteen symbols a turn: fifteen literals
+   and a match at most. */
+#define FAST_ASM_IN_MARGIN 40
+#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 16)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 

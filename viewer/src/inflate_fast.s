@@ -1,7 +1,7 @@
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
-@ is proved by the emulator tests. It decodes symbols while the input has 24
-@ bytes and the output 266 bytes of margin, then returns, and C finishes the
+@ is proved by the emulator tests. It decodes symbols while the input has 40
+@ bytes and the output 274 bytes of margin, then returns, and C finishes the
 @ block with every read and write checked.
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
@@ -96,18 +96,25 @@ kd_inflate_fast:
     str     r9, [r3], #4
     .endm
 
-    @ With the output word-aligned, two words of literals a turn (measured:
-    @ one literal a byte store 2,498,703, four a word 2,281,997, eight 2,206,801
-    @ cycles for the 240 x 160 photo-like photo); otherwise one literal. The
-    @ margins cover eight symbols, the last a match: eleven refills, 265 bytes.
+    @ With the output word-aligned, four words of literals a turn, the margins
+    @ tested at its end (measured: one literal a byte store 2,498,703, four a
+    @ word 2,281,997, eight 2,206,801, eight tested at the end 2,132,766,
+    @ sixteen 2,109,610 cycles for the 240 x 160 photo-like photo); otherwise
+    @ one literal. The margins cover sixteen symbols, the last a match:
+    @ nineteen refills, 273 bytes.
 1:  cmp     r2, r6
     cmplo   r3, r7
     bhs     .Lmargin
     tst     r3, #3
     bne     6f
+7:  WORD_OF_LITERALS
     WORD_OF_LITERALS
     WORD_OF_LITERALS
-    b       1b
+    WORD_OF_LITERALS
+    cmp     r2, r6
+    cmplo   r3, r7
+    blo     7b
+    b       .Lmargin
 
     @ Not a literal after one, two or three: those first.
 11: strb    r9, [r3], #1
