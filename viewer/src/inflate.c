@@ -99,9 +99,11 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
 
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
-   of none) may leave codes unassigned; their entries are invalid. */
-static int KD_HOT build_table(uint32_t *table, unsigned capacity, unsigned root,
-                              const uint8_t *lens, unsigned nsym, int kind)
+   of none) may leave codes unassigned; their entries are invalid. Inlined,
+   one copy per kind of code (measured: 2,109,610 -> 2,098,751 cycles for the
+   240 x 160 photo-like photo). */
+KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
+                          const uint8_t *lens, unsigned nsym, const int kind)
 {
     unsigned count[16] = {0};
     unsigned offs[16];
@@ -429,6 +431,55 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
                                             z->lens + 288, 32, CODE_DIST);
 }
 
+/* Reads total code lengths into lens with the precode. The stream is worked
+   on in a copy, which stores to lens cannot alias (measured: 2,098,354 ->
+   2,079,694 cycles for the 240 x 160 photo-like photo). */
+KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
+                                const unsigned total)
+{
+    struct kd_stream s = *state;
+    int r = KD_INFLATE_OK;
+    for (unsigned i = 0; i < total;) {
+        refill(&s, 1);
+        const uint32_t sym = E_VALUE(decode(&s, precode, KD_PRECODE_BITS));
+        if (s.cnt < 8 * s.over) {
+            r = KD_INFLATE_TRUNCATED;
+            break;
+        }
+        if (sym < 16) {
+            lens[i++] = (uint8_t)sym;
+            continue;
+        }
+        /* The refill left at least 25 bits: the symbol's 7 and its extra 7 fit. */
+        uint8_t value = 0;
+        uint32_t repeat;
+        if (sym == 16) {
+            if (i == 0) {
+                r = KD_INFLATE_BAD_CODES;
+                break;
+            }
+            value = lens[i - 1];
+            repeat = 3 + take_bits(&s, 2);
+        }
+        else if (sym == 17)
+            repeat = 3 + take_bits(&s, 3);
+        else
+            repeat = 11 + take_bits(&s, 7);
+        if (s.cnt < 8 * s.over) {
+            r = KD_INFLATE_TRUNCATED;
+            break;
+        }
+        if (repeat > total - i) {
+            r = KD_INFLATE_BAD_CODES;
+            break;
+        }
+        while (repeat-- > 0)
+            lens[i++] = value;
+    }
+    *state = s;
+    return r;
+}
+
 static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
 {
     uint32_t nlen, ndist, nprecode;
@@ -452,41 +503,9 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (r != KD_INFLATE_OK)
         return r;
 
-    const unsigned total = nlen + ndist;
-    for (unsigned i = 0; i < total;) {
-        refill(s, 1);
-        const uint32_t sym = E_VALUE(decode(s, z->precode, KD_PRECODE_BITS));
-        if (s->cnt < 8 * s->over)
-            return KD_INFLATE_TRUNCATED;
-        if (sym < 16) {
-            z->lens[i++] = (uint8_t)sym;
-            continue;
-        }
-        uint8_t value = 0;
-        uint32_t repeat;
-        if (sym == 16) {
-            if (i == 0)
-                return KD_INFLATE_BAD_CODES;
-            value = z->lens[i - 1];
-            if (!read_bits(s, 2, &repeat))
-                return KD_INFLATE_TRUNCATED;
-            repeat += 3;
-        }
-        else if (sym == 17) {
-            if (!read_bits(s, 3, &repeat))
-                return KD_INFLATE_TRUNCATED;
-            repeat += 3;
-        }
-        else {
-            if (!read_bits(s, 7, &repeat))
-                return KD_INFLATE_TRUNCATED;
-            repeat += 11;
-        }
-        if (repeat > total - i)
-            return KD_INFLATE_BAD_CODES;
-        while (repeat-- > 0)
-            z->lens[i++] = value;
-    }
+    r = read_code_lengths(s, z->precode, z->lens, nlen + ndist);
+    if (r != KD_INFLATE_OK)
+        return r;
     if (z->lens[256] == 0)
         return KD_INFLATE_BAD_CODES; /* no end-of-block code */
 
