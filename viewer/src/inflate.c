@@ -97,6 +97,22 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
     return incr != 0 ? (huff & (incr - 1)) + incr : 0;
 }
 
+#ifdef KD_GBA
+void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
+#endif
+
+/* table[n..2n) = table[0..n). */
+KD_INLINE void repeat_entries(uint32_t *table, unsigned n)
+{
+#ifdef KD_GBA
+    /* copy.s: eight words a load and a store */
+    kd_copy_words(table + n, table, n);
+#else
+    for (unsigned j = 0; j < n; j++)
+        table[n + j] = table[j];
+#endif
+}
+
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
    of none) may leave codes unassigned; their entries are invalid. Inlined,
@@ -147,14 +163,18 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     unsigned i = 0;
     unsigned len = 1;
     /* Codes that fit the root table, most of them, in a loop of their own
-       (measured: 240 x 160 photo-like photo 2,206,801 -> 2,160,134 cycles). */
-    for (; len <= max && len <= root; len++) {
+       (measured: 240 x 160 photo-like photo 2,206,801 -> 2,160,134 cycles):
+       each length's codes are stored once among the first 2^len entries,
+       which are then repeated to the next 2^len, so that every entry whose
+       low bits are a code holds it (measured: 2,079,694 -> 2,054,936). The
+       rest is overwritten by subtables, or was filled as invalid. */
+    for (; len <= root; len++) {
         for (unsigned k = count[len]; k > 0; k--) {
-            const uint32_t entry = symbol_entry(kind, sorted[i++]) | len;
-            for (unsigned at = huff; at <= root_mask; at += 1u << len)
-                table[at] = entry;
+            table[huff] = symbol_entry(kind, sorted[i++]) | len;
             huff = next_code(huff, len);
         }
+        if (len < root)
+            repeat_entries(table, 1u << len);
     }
     for (; len <= max; len++) {
         for (; count[len] > 0; count[len]--) {
