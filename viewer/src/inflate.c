@@ -609,16 +609,16 @@ int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, u
 }
 
 #define ADLER_MOD 65521u
-/* 5504 bytes: the most, in 64-byte chunks, before s2 could pass 32 bits (zlib's 5552). */
-#define ADLER_BLOCK_WORDS 1376u
-#define ADLER_CHUNK_WORDS 16u
+/* 5520 bytes: the most, in 80-byte chunks, before s2 could pass 32 bits (zlib's 5552). */
+#define ADLER_BLOCK_WORDS 1380u
+#define ADLER_CHUNK_WORDS 20u
 
 #ifdef KD_GBA
 void kd_adler32_chunks(const uint32_t *p, uint32_t chunks, uint32_t sums[2]);
 #endif
 
 /* Sums a word's bytes in two 16-bit lanes each: even bytes in one register,
-   odd ones in the other. Per chunk of 16 words, lane prefix sums stay below
+   odd ones in the other. Per chunk of 20 words, lane prefix sums stay below
    65536, and the weights of Adler's s2 come out of them: for bytes x(i) of a
    chunk of n = 4k, s2 grows by n*s1 + sum (n - i) x(i), which is 4 times the
    sum of the running word sums less, within each word, x1 + 2 x2 + 3 x3. */
