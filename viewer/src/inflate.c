@@ -121,7 +121,9 @@ KD_INLINE void repeat_entries(uint32_t *table, unsigned n)
 KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                           const uint8_t *lens, unsigned nsym, const int kind)
 {
-    unsigned count[16] = {0};
+    unsigned count[16]; /* zeroed by a loop: an initialiser calls memset, in ROM */
+    for (unsigned len = 0; len < 16; len++)
+        count[len] = 0;
     unsigned offs[16];
     uint16_t sorted[288];
     for (unsigned s = 0; s < nsym; s++)
