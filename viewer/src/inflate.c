@@ -455,16 +455,21 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
 
 /* Reads total code lengths into lens with the precode. The stream is worked
    on in a copy, which stores to lens cannot alias (measured: 2,098,354 ->
-   2,079,694 cycles for the 240 x 160 photo-like photo). */
+   2,079,694 cycles for the 240 x 160 photo-like photo). The fast form, which
+   needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
+   and a refill's lookahead, skips the end checks (measured: 2,035,299 ->
+   2,029,460). */
+#define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
-                                const unsigned total)
+                                const unsigned total, const int careful)
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
     for (unsigned i = 0; i < total;) {
-        refill(&s, 1);
+        /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
+        refill(&s, careful);
         const uint32_t sym = E_VALUE(decode(&s, precode, KD_PRECODE_BITS));
-        if (s.cnt < 8 * s.over) {
+        if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
             break;
         }
@@ -472,7 +477,6 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             lens[i++] = (uint8_t)sym;
             continue;
         }
-        /* The refill left at least 25 bits: the symbol's 7 and its extra 7 fit. */
         uint8_t value = 0;
         uint32_t repeat;
         if (sym == 16) {
@@ -487,7 +491,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             repeat = 3 + take_bits(&s, 3);
         else
             repeat = 11 + take_bits(&s, 7);
-        if (s.cnt < 8 * s.over) {
+        if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
             break;
         }
@@ -525,7 +529,9 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (r != KD_INFLATE_OK)
         return r;
 
-    r = read_code_lengths(s, z->precode, z->lens, nlen + ndist);
+    r = s->in_end - s->in >= CODE_LENGTHS_IN_MARGIN
+            ? read_code_lengths(s, z->precode, z->lens, nlen + ndist, 0)
+            : read_code_lengths(s, z->precode, z->lens, nlen + ndist, 1);
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)
