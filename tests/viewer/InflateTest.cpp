@@ -394,8 +394,9 @@ TEST(Inflate, AdlerMatchesZlibAcrossItsBlocks)
     const Bytes noise = Noise(12000);
     for (const Bytes* data : {&ff, &noise}) {
         for (std::size_t start : {0u, 1u, 2u, 3u}) {
-            for (std::size_t n : {0u, 1u, 3u, 4u, 63u, 64u, 65u, 5503u, 5504u, 5505u, 5552u,
-                                  11007u, 11008u, 11996u}) {
+            for (std::size_t n : {0u, 1u, 3u, 4u, 63u, 64u, 65u, 79u, 80u, 81u, 5503u, 5504u,
+                                  5505u, 5519u, 5520u, 5521u, 5552u, 11007u, 11008u, 11040u,
+                                  11996u}) {
                 SCOPED_TRACE(std::to_string(start) + "+" + std::to_string(n));
                 EXPECT_EQ(kd_adler32(data->data() + start, std::uint32_t(n)),
                           adler32(1, data->data() + start, uInt(n)));
