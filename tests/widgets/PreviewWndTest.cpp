@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CPhotoItem> MakePhoto(int w, int h, COLORREF crColor = kPhotoColor);
     void LoadPatternInto(CPhotoItem& photo, int w, int h);
     QImage DrawingArea();
+    void VerifyPixels(const QImage& image, const std::function<QRgb(int, int)>& expected);
     void VerifyAllPixels(const QImage& image, QRgb rgb);
 
     std::unique_ptr<QTemporaryDir> m_pDir;
@@ -122,17 +124,23 @@ QImage PreviewWndTest::DrawingArea()
         QImage::Format_RGB32);
 }
 
-void PreviewWndTest::VerifyAllPixels(const QImage& image, QRgb rgb)
+void PreviewWndTest::VerifyPixels(const QImage& image,
+                                  const std::function<QRgb(int, int)>& expected)
 {
     QCOMPARE(image.size(), QSize(240, 160));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != rgb)
+            if (image.pixel(x, y) != expected(x, y))
                 QFAIL(qPrintable(QString("pixel %1, %2 is %3, not %4")
                                      .arg(x)
                                      .arg(y)
                                      .arg(image.pixel(x, y), 8, 16)
-                                     .arg(rgb, 8, 16)));
+                                     .arg(expected(x, y), 8, 16)));
+}
+
+void PreviewWndTest::VerifyAllPixels(const QImage& image, QRgb rgb)
+{
+    VerifyPixels(image, [rgb](int, int) { return rgb; });
 }
 
 void PreviewWndTest::createsSunkenPanelWithFixedDrawingArea()
@@ -207,20 +215,10 @@ void PreviewWndTest::centresPictureOnPhotoColor()
     auto pPhoto = MakePhoto(w, h);
     m_pPreview->ShowPhoto(pPhoto.get());
     QVERIFY(m_pPreview->HasPicture());
-    const QImage area = DrawingArea();
-    QCOMPARE(area.size(), QSize(240, 160));
-    for (int y = 0; y < 160; ++y) {
-        for (int x = 0; x < 240; ++x) {
-            const bool bInPicture = x >= left && x < left + w && y >= top && y < top + h;
-            const QRgb expected = bInPicture ? PatternAt(x - left, y - top) : ToRgb(kPhotoColor);
-            if (area.pixel(x, y) != expected)
-                QFAIL(qPrintable(QString("pixel %1, %2 is %3, not %4")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(area.pixel(x, y), 8, 16)
-                                     .arg(expected, 8, 16)));
-        }
-    }
+    VerifyPixels(DrawingArea(), [&](int x, int y) {
+        const bool bInPicture = x >= left && x < left + w && y >= top && y < top + h;
+        return bInPicture ? PatternAt(x - left, y - top) : ToRgb(kPhotoColor);
+    });
 }
 
 void PreviewWndTest::showsNewColorAfterRepaintWithoutRebuilding()
