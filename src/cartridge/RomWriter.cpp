@@ -5,6 +5,7 @@
 #include "cartridge/CartridgeFormat.h"
 #include "cartridge/RecordEncoding.h"
 #include "model/PhotoList.h"
+#include "model/StdioFile.h"
 #include "picture/PictureLibrary.h"
 
 #include <zlib.h>
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct FileCloser
-{
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The test that selects the photos that get a record; the count written
 // before the records uses it too, so the two always agree.
@@ -68,9 +63,8 @@ public:
     }
     void WriteU32(std::uint32_t value)
     {
-        const std::uint8_t le[4] = {std::uint8_t(value), std::uint8_t(value >> 8),
-                                    std::uint8_t(value >> 16), std::uint8_t(value >> 24)};
-        Write(le, sizeof le);
+        const auto le = LittleEndian32(value);
+        Write(le.data(), le.size());
     }
     void WriteZeros(std::size_t nBytes)
     {

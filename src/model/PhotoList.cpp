@@ -31,21 +31,21 @@ void CPhotoList::SetPath(const std::string& strPath)
     m_strDirectory = std::move(split.strDirectory);
     if (!m_strDirectory.empty()) {
         std::error_code ignored;
-        const std::filesystem::path directory(m_strDirectory);
+        std::filesystem::path directory(m_strDirectory);
         // Held absolute: once the working directory has moved into it, a relative
         // directory would no longer lead to the list's file.
         if (directory.is_relative() && !directory.has_root_name()) {
-            const std::filesystem::path absolute = std::filesystem::absolute(directory, ignored);
-            if (!absolute.empty())
-                m_strDirectory = absolute.lexically_normal().string();
-            if (m_strDirectory.size() > 1 && m_strDirectory.back() == '/')
-                m_strDirectory.pop_back();
+            if (std::filesystem::path absolute = std::filesystem::absolute(directory, ignored);
+                !absolute.empty()) {
+                directory = absolute.lexically_normal();
+                // "lists/." normalises to "lists/"; the directory keeps no separator.
+                if (!directory.has_filename() && directory.has_relative_path())
+                    directory = directory.parent_path();
+                m_strDirectory = directory.string();
+            }
         }
         // Relative photo paths in a list file are relative to the list's folder.
-        std::filesystem::current_path(directory.is_relative() && !directory.has_root_name()
-                                          ? std::filesystem::path(m_strDirectory)
-                                          : directory,
-                                      ignored);
+        std::filesystem::current_path(directory, ignored);
     }
     const std::size_t dot = split.strRest.rfind('.');
     m_strTitle = dot == std::string::npos ? std::move(split.strRest) : split.strRest.substr(0, dot);

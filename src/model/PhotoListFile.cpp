@@ -4,11 +4,11 @@
 #include "model/PhotoList.h"
 
 #include "model/AtomicFile.h"
+#include "model/StdioFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -16,23 +16,9 @@ constexpr std::int32_t kMaxPathBytes = 1023;
 
 void AppendU32(std::string& bytes, std::uint32_t value)
 {
-    const char le[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
-    bytes.append(le, 4);
+    const auto le = LittleEndian32(value);
+    bytes.append(le.begin(), le.end());
 }
-
-bool ReadU32(std::FILE* pFile, std::uint32_t& value)
-{
-    unsigned char le[4];
-    if (std::fread(le, 1, 4, pFile) != 4)
-        return false;
-    value = le[0] | (le[1] << 8) | (le[2] << 16) | (std::uint32_t(le[3]) << 24);
-    return true;
-}
-
-struct FileCloser
-{
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
 
 } // namespace
 
@@ -62,7 +48,7 @@ int CPhotoList::Open(const std::string& strPath)
 {
     RemoveAll();
     SetPath(strPath);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(GetFilePath().c_str(), "rb"));
+    FilePtr file(std::fopen(GetFilePath().c_str(), "rb"));
     if (!file) {
         SetPath(std::string());
         m_bModified = 0;
@@ -74,13 +60,13 @@ int CPhotoList::Open(const std::string& strPath)
     // before it stay, and only whole records become photos.
     char buffer[kMaxPathBytes + 1];
     std::uint32_t length = 0;
-    while (ReadU32(file.get(), length) && length != 0) {
+    while (ReadLittleEndian32(file.get(), length) && length != 0) {
         const auto nLength = std::int32_t(length);
         if (nLength < 0 || nLength > kMaxPathBytes)
             break;
         std::uint32_t color = 0;
         if (std::fread(buffer, 1, std::size_t(nLength), file.get()) != std::size_t(nLength) ||
-            !ReadU32(file.get(), color))
+            !ReadLittleEndian32(file.get(), color))
             break;
         buffer[nLength] = '\0';
         Add(std::string(buffer, std::strlen(buffer)))->SetColor(color);
