@@ -1,5 +1,7 @@
 #include "app/ModuleDirectory.h"
 
+#include "cartridge/CartridgeFormat.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -30,7 +32,7 @@ std::string ChooseAppDirectory(const std::string& strExeDirectory,
     std::error_code ec;
     const auto hasStub = [&ec](const std::string& strDirectory) {
         return !strDirectory.empty() &&
-               std::filesystem::is_regular_file(std::filesystem::path(strDirectory) / "KD.BIN", ec);
+               std::filesystem::is_regular_file(std::filesystem::path(strDirectory) / kViewerFileName, ec);
     };
     if (!hasStub(strExeDirectory) && hasStub(strDataDirectory))
         return strDataDirectory;

@@ -74,8 +74,3 @@ void CSettingsStore::Write(int nLanguage, const std::vector<std::string>& recent
         settings->setValue(RecentFileKey(int(i)), QString::fromStdString(recentFiles[i]));
     settings->sync();
 }
-
-QString CSettingsStore::GetLocation() const
-{
-    return Open()->fileName();
-}

@@ -34,9 +34,6 @@ public:
     // File_<i> values at or beyond the count are left as they are.
     void Write(int nLanguage, const std::vector<std::string>& recentFiles) const;
 
-    // The file or registry path, for messages and tests.
-    QString GetLocation() const;
-
     static constexpr int kMaxPathBytes = 1023;
     static constexpr int kMaxTotalFilesWalk = 64;
 

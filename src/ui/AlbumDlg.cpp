@@ -351,13 +351,18 @@ void CAlbumDlg::LoadRecentFiles()
     }
 }
 
+int CAlbumDlg::FindRecentFile(const std::string& strPath) const
+{
+    for (int j = 0; j < m_nRecentCount; ++j) {
+        if (SamePathNoCase(strPath, m_strRecent[std::size_t(j)]))
+            return j;
+    }
+    return -1;
+}
+
 void CAlbumDlg::AddRecentFile(std::string strPath)
 {
-    int nFound = -1;
-    for (int j = 0; j < m_nRecentCount && nFound < 0; ++j) {
-        if (SamePathNoCase(strPath, m_strRecent[std::size_t(j)]))
-            nFound = j;
-    }
+    const int nFound = FindRecentFile(strPath);
     int nLast = nFound;
     if (nFound < 0) {
         if (m_nRecentCount < MAX_RECENT_FILES) {
@@ -378,11 +383,7 @@ void CAlbumDlg::AddRecentFile(std::string strPath)
 
 void CAlbumDlg::RemoveRecentFile(std::string strPath)
 {
-    int nFound = -1;
-    for (int j = 0; j < m_nRecentCount && nFound < 0; ++j) {
-        if (SamePathNoCase(strPath, m_strRecent[std::size_t(j)]))
-            nFound = j;
-    }
+    const int nFound = FindRecentFile(strPath);
     if (nFound < 0)
         return;
     for (int j = nFound; j + 1 < m_nRecentCount; ++j)

@@ -97,6 +97,8 @@ private:
     void CreateControls();
     void OnInitDialog();
     void InstallMenu();
+    // The entry equal to the path without regard to case, or -1.
+    int FindRecentFile(const std::string& strPath) const;
     void RelabelRecentFiles();
     void OnListItemChanged(const QModelIndex& index);
     void ShowPhoto(CPhotoItem* pPhoto);

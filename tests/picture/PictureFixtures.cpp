@@ -253,7 +253,7 @@ Bytes JpegHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 Bytes TgaHeader(std::uint16_t nWidth, std::uint16_t nHeight)
 {
     Bytes bytes = {0, 0, 2};         // no id, no colour map, true colour
-    bytes.insert(bytes.end(), 5, 0); // colour map specification
+    bytes.insert(bytes.end(), 5, 0); // colour map fields: first entry, length, entry size
     AppendU16Le(bytes, 0);           // origin
     AppendU16Le(bytes, 0);
     AppendU16Le(bytes, nWidth);
