@@ -4,34 +4,19 @@
     .arm
     .align 2
 
-@ void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words)
-    .global kd_copy_words
-kd_copy_words:
-    push    {r4-r10}
-    subs    r2, r2, #8
-    blo     2f
-1:  ldmia   r1!, {r3-r10}
-    stmia   r0!, {r3-r10}
-    subs    r2, r2, #8
-    bhs     1b
-2:  adds    r2, r2, #8
-    beq     4f
-3:  ldr     r3, [r1], #4
-    str     r3, [r0], #4
-    subs    r2, r2, #1
-    bne     3b
-4:  pop     {r4-r10}
-    bx      lr
-
-@ void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words)
-@ The same with bit 15 of both halfwords cleared: that bit is no colour.
-    .global kd_copy_words_masked
-kd_copy_words_masked:
+@ One body for both copies; with mask, bit 15 of both halfwords is cleared on
+@ the way, since that bit is no colour.
+    .macro copy_words name, mask
+    .global \name
+\name:
     push    {r4-r11}
+    .if \mask
     ldr     r12, =0x7FFF7FFF
+    .endif
     subs    r2, r2, #8
     blo     2f
 1:  ldmia   r1!, {r3-r10}
+    .if \mask
     and     r3, r3, r12
     and     r4, r4, r12
     and     r5, r5, r12
@@ -40,18 +25,27 @@ kd_copy_words_masked:
     and     r8, r8, r12
     and     r9, r9, r12
     and     r10, r10, r12
+    .endif
     stmia   r0!, {r3-r10}
     subs    r2, r2, #8
     bhs     1b
 2:  adds    r2, r2, #8
     beq     4f
 3:  ldr     r3, [r1], #4
+    .if \mask
     and     r3, r3, r12
+    .endif
     str     r3, [r0], #4
     subs    r2, r2, #1
     bne     3b
 4:  pop     {r4-r11}
     bx      lr
+    .endm
+
+@ void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words)
+    copy_words kd_copy_words, 0
+@ void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words)
+    copy_words kd_copy_words_masked, 1
 
 @ void kd_fill_words(uint32_t *dst, uint32_t value, uint32_t words)
     .global kd_fill_words
