@@ -1,21 +1,37 @@
 #!/bin/sh
-# Installs, with apt-get, every Debian package that building, testing and
-# benchmarking Kalidor needs. Packages already present are left alone.
+# Installs, with apt-get, the Debian packages Kalidor needs. Packages already
+# present are left alone.
+#   sh scripts/setup.sh          what building and running the program needs
+#   sh scripts/setup.sh --all    that, plus tests, benchmarks, fuzzing and
+#                                rebuilding the console viewer
 set -eu
 
-PACKAGES="
+# Building and running the program.
+PROGRAM_PACKAGES="
 build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
 libgl-dev libxkbcommon-dev
 libgraphicsmagick++1-dev
-zlib1g-dev
+zlib1g-dev libjpeg62-turbo-dev libwebp-dev libpng-dev
+"
+
+# Tests, benchmarks, fuzzing, the viewer's toolchain and its emulator, the package.
+TEST_PACKAGES="
 googletest libgtest-dev
 clang libclang-rt-14-dev
 gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi
 libmgba-dev
 xvfb xauth xdotool
 libvips-dev
+dpkg-dev lintian
 "
+
+PACKAGES="$PROGRAM_PACKAGES"
+case "${1:-}" in
+    --all) PACKAGES="$PROGRAM_PACKAGES $TEST_PACKAGES" ;;
+    "") ;;
+    *) echo "usage: sh scripts/setup.sh [--all]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
