@@ -2,6 +2,7 @@
 // colour; little-endian), closed by a 32-bit zero.
 
 #include "model/PhotoList.h"
+#include "model/PhotoListFile.h"
 
 #include "model/AtomicFile.h"
 #include "model/StdioFile.h"
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr std::int32_t kMaxPathBytes = 1023;
 
 void AppendU32(std::string& bytes, std::uint32_t value)
 {
