@@ -65,20 +65,14 @@ bool IsAcceptedFormat(const char* szMagick)
 // The coder for the file: its content decides when GM recognises it, as for
 // SGI files named ".rgb" that the name alone would send to the raw RGB coder;
 // its name decides only for formats without a signature, such as TGA.
-bool FindFormat(const char* szPath, char (&szFormat)[MaxTextExtent])
+bool FindFormat(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
+                char (&szFormat)[MaxTextExtent])
 {
-    std::uint8_t header[2048];
-    std::size_t nHeader = 0;
-    if (std::FILE* pFile = std::fopen(szPath, "rb")) {
-        nHeader = std::fread(header, 1, sizeof header, pFile);
-        std::fclose(pFile);
-    }
-    if (nHeader == 0)
-        return false;
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
     szFormat[0] = '\0';
-    if (GetMagickFileFormat(header, nHeader, szFormat, MaxTextExtent, &exception) != MagickPass ||
+    if (GetMagickFileFormat(pData, std::min<std::size_t>(nSize, 2048), szFormat, MaxTextExtent,
+                            &exception) != MagickPass ||
         szFormat[0] == '\0') {
         ImageInfoHolder pInfo(CloneImageInfo(nullptr));
         std::strcpy(pInfo->filename, szPath);
@@ -92,31 +86,39 @@ bool FindFormat(const char* szPath, char (&szFormat)[MaxTextExtent])
 
 } // namespace
 
-CPictureRecord* ReadWithMagick(const char* szPath)
+CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
+                               PictureStatus& status)
 {
+    status = PictureStatus::Unsupported;
     if (std::strlen(szPath) + 16 >= MaxTextExtent)
         return nullptr;
     InitialiseMagickOnce();
     char szFormat[MaxTextExtent];
-    if (!FindFormat(szPath, szFormat))
+    if (!FindFormat(pData, nSize, szPath, szFormat))
         return nullptr;
-    // The format named in front of the path holds GM to that coder.
+    // The format named in front of the name holds GM to that coder; the pixels
+    // come from the bytes already in memory, never from opening the path again.
     ImageInfoHolder pInfo(CloneImageInfo(nullptr));
     if (std::snprintf(pInfo->filename, MaxTextExtent, "%s:%s", szFormat, szPath) >= MaxTextExtent)
         return nullptr;
+    std::strcpy(pInfo->magick, szFormat);
 
+    status = PictureStatus::Damaged;
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
-    ImageHolder pHeader(PingImage(pInfo.get(), &exception));
+    ImageHolder pHeader(PingBlob(pInfo.get(), pData, nSize, &exception));
     const bool bHeaderRead = pHeader != nullptr && !IsFatal(exception);
     DestroyExceptionInfo(&exception);
-    if (!bHeaderRead || pHeader->columns == 0 || pHeader->rows == 0 ||
-        std::int64_t(pHeader->columns) * std::int64_t(pHeader->rows) > kMaxMagickPixels)
+    if (!bHeaderRead || pHeader->columns == 0 || pHeader->rows == 0)
         return nullptr;
+    if (std::int64_t(pHeader->columns) * std::int64_t(pHeader->rows) > kMaxMagickPixels) {
+        status = PictureStatus::TooLarge;
+        return nullptr;
+    }
     pHeader.reset();
 
     GetExceptionInfo(&exception);
-    ImageHolder pImage(ReadImage(pInfo.get(), &exception));
+    ImageHolder pImage(BlobToImage(pInfo.get(), pData, nSize, &exception));
     const bool bRead = pImage != nullptr && !IsFatal(exception);
     DestroyExceptionInfo(&exception);
     if (!bRead)
@@ -124,9 +126,11 @@ CPictureRecord* ReadWithMagick(const char* szPath)
 
     const int nWidth = int(pImage->columns);
     const int nHeight = int(pImage->rows);
+    status = PictureStatus::TooLarge;
     if (std::int64_t(nWidth) * nHeight > kMaxMagickPixels)
         return nullptr;
-    CPictureRecord* pRecord = NewPictureRecord(2, nWidth, nHeight, nWidth, nHeight);
+    CPictureRecord* pRecord =
+        NewPictureRecord(PictureLayout::Rgb, nWidth, nHeight, nWidth, nHeight);
     if (pRecord == nullptr)
         return nullptr;
 
@@ -155,7 +159,21 @@ CPictureRecord* ReadWithMagick(const char* szPath)
     DestroyExceptionInfo(&exception);
     if (!bDone) {
         delete pRecord;
+        status = PictureStatus::Damaged;
         return nullptr;
     }
+    status = PictureStatus::Loaded;
     return pRecord;
+}
+
+bool HasMagickDecoder(const char* szFormat)
+{
+    if (!IsAcceptedFormat(szFormat))
+        return false;
+    InitialiseMagickOnce();
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    const MagickInfo* pInfo = GetMagickInfo(szFormat, &exception);
+    DestroyExceptionInfo(&exception);
+    return pInfo != nullptr && pInfo->decoder != nullptr;
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "picture/PictureRecord.h"
+#include "picture/PictureStatus.h"
 
-// Reads a picture file with GraphicsMagick, for the formats Qt has no reader
-// for here (TGA variants, PCX, SGI, Sun raster, HEIC, AVIF and others). Returns
-// null when GraphicsMagick cannot read the file either, or when the file is
-// larger than the library's bound.
-CPictureRecord* ReadWithMagick(const char* szPath);
+#include <cstddef>
+#include <cstdint>
+
+// Reads a picture file held in memory with GraphicsMagick, for the formats Qt
+// has no reader for here (TGA variants, PCX, SGI, Sun raster, HEIC, AVIF and
+// others); szPath is the file's name, which decides the format only when the
+// bytes have no signature (TGA). Returns null when GraphicsMagick cannot read
+// the file either, with status Unsupported, TooLarge (larger than the library's
+// bound) or Damaged.
+CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
+                               PictureStatus& status);

@@ -1,53 +1,154 @@
 #include "picture/PictureLibrary.h"
 
+#include "picture/FittedDecoders.h"
 #include "picture/MagickPictureReader.h"
+#include "picture/PictureFile.h"
+#include "picture/PictureFit.h"
 #include "picture/PictureRecord.h"
+#include "picture/PictureStreams.h"
 #include "picture/QtPictureReader.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
+namespace {
+
+// The general readers: Qt's first, then GraphicsMagick's.
+CPictureRecord* ReadWithReaders(const CPictureFile& file, const char* szPath, int nBoxWidth,
+                                int nBoxHeight, PictureStatus& status)
+{
+    CPictureRecord* pRecord = nullptr;
+    switch (ReadWithQt(file.Data(), file.Size(), nBoxWidth, nBoxHeight, pRecord, status)) {
+    case EReadResult::Done:
+        return pRecord;
+    case EReadResult::Refused:
+        return nullptr;
+    case EReadResult::Failed:
+        break;
+    }
+    const PictureStatus qtStatus = status;
+    pRecord = ReadWithMagick(file.Data(), file.Size(), szPath, status);
+    // A file in a format Qt reads but failed to decode is damaged, even if
+    // GraphicsMagick does not know the format at all.
+    if (pRecord == nullptr && status == PictureStatus::Unsupported)
+        status = qtStatus;
+    return pRecord;
+}
+
+using FittedDecoder = PPL_Picture* (*)(const std::uint8_t*, std::size_t, int, int, PictureStatus&);
+
+FittedDecoder FittedDecoderFor(const CPictureFile& file)
+{
+    if (IsJpegStream(file.Data(), file.Size()))
+        return DecodeFittedJpeg;
+    if (IsPngStream(file.Data(), file.Size()))
+        return DecodeFittedPng;
+    if (IsWebpStream(file.Data(), file.Size()))
+        return DecodeFittedWebp;
+    return nullptr;
+}
+
+PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, PictureStatus& status)
+{
+    CPictureFile file;
+    if (!file.Open(szPath, status))
+        return nullptr;
+    if (const FittedDecoder decode = FittedDecoderFor(file)) {
+        PPL_Picture* pPicture = decode(file.Data(), file.Size(), nBoxWidth, nBoxHeight, status);
+        if (pPicture != nullptr || status != PictureStatus::Unsupported)
+            return pPicture;
+    }
+    // Any other format: loaded whole (a JPEG at a reduced size), then scaled.
+    CPictureRecord* pRecord = ReadWithReaders(file, szPath, nBoxWidth, nBoxHeight, status);
+    if (pRecord == nullptr)
+        return nullptr;
+    const FittedSize fitted =
+        FitIntoBox(pRecord->sourceWidth, pRecord->sourceHeight, nBoxWidth, nBoxHeight);
+    if ((fitted.nWidth != pRecord->width || fitted.nHeight != pRecord->height) &&
+        PPL_ScalePictureWithFilter(pRecord, fitted.nWidth, fitted.nHeight, 0) == 0) {
+        PPL_FreePicture(pRecord);
+        status = PictureStatus::TooLarge; // out of memory
+        return nullptr;
+    }
+    return pRecord;
+}
+
+// The size in a header that Qt's readers can read, for the formats without a
+// decoder of their own here.
+std::size_t EstimateWithQt(const CPictureFile& file, int nBoxWidth, int nBoxHeight)
+{
+    QBuffer device;
+    device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(file.Data()),
+                                           qsizetype(file.Size())));
+    if (!device.open(QIODevice::ReadOnly))
+        return 0;
+    const QSize size = QImageReader(&device).size();
+    if (!size.isValid() || size.isEmpty())
+        return 0;
+    // The decode at 4 bytes a pixel, and the record converted from it.
+    const std::size_t nPixels = std::size_t(size.width()) * std::size_t(size.height());
+    const FittedSize fitted = FitIntoBox(size.width(), size.height(), nBoxWidth, nBoxHeight);
+    return nPixels * 8 + std::size_t(fitted.nWidth) * std::size_t(fitted.nHeight) * 3;
+}
+
+} // namespace
 
 int PPL_BytesPerPixel(std::uint32_t layout)
 {
-    switch (layout) {
-    case 0:
+    switch (PictureLayout(layout)) {
+    case PictureLayout::Grey:
         return 1;
-    case 1:
+    case PictureLayout::GreySkipped:
         return 2;
-    case 2:
+    case PictureLayout::Rgb:
         return 3;
-    case 3:
+    case PictureLayout::RgbSkipped:
         return 4;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth, int nBoxHeight)
 {
-    if (szPath == nullptr || *szPath == '\0')
-        return nullptr;
     if (nBoxWidth <= 0 || nBoxHeight <= 0)
         nBoxWidth = nBoxHeight = 0;
-    {
-        // The file is mapped rather than read: Qt decodes straight from the
-        // page cache and a large photo is never copied whole.
-        QFile file(QFile::decodeName(szPath));
-        if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-            return nullptr;
-        const std::uint8_t* pData = file.map(0, file.size());
-        if (pData != nullptr) {
-            CPictureRecord* pRecord = nullptr;
-            switch (ReadWithQt(pData, std::size_t(file.size()), nBoxWidth, nBoxHeight, pRecord)) {
-            case EReadResult::Done:
-                return pRecord;
-            case EReadResult::Refused:
-                return nullptr;
-            case EReadResult::Failed:
-                break;
-            }
-        }
-    }
-    return ReadWithMagick(szPath);
+    CPictureFile file;
+    PictureStatus status = PictureStatus::Loaded;
+    if (!file.Open(szPath, status))
+        return nullptr;
+    return ReadWithReaders(file, szPath, nBoxWidth, nBoxHeight, status);
+}
+
+PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
+                                   PictureStatus* pStatus)
+{
+    PictureStatus status = PictureStatus::Loaded;
+    PPL_Picture* pPicture =
+        LoadFitted(szPath, std::max(1, nBoxWidth), std::max(1, nBoxHeight), status);
+    if (pStatus != nullptr)
+        *pStatus = pPicture != nullptr ? PictureStatus::Loaded : status;
+    return pPicture;
+}
+
+std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHeight)
+{
+    nBoxWidth = std::max(1, nBoxWidth);
+    nBoxHeight = std::max(1, nBoxHeight);
+    CPictureFile file;
+    PictureStatus status = PictureStatus::Loaded;
+    if (!file.Open(szPath, status))
+        return 0;
+    const std::uint8_t* pData = file.Data();
+    const std::size_t nSize = file.Size();
+    std::size_t nBytes = 0;
+    if (IsJpegStream(pData, nSize))
+        nBytes = EstimateFittedJpegBytes(pData, nSize, nBoxWidth, nBoxHeight);
+    else if (IsPngStream(pData, nSize))
+        nBytes = EstimateFittedPngBytes(pData, nSize, nBoxWidth, nBoxHeight);
+    else if (IsWebpStream(pData, nSize))
+        nBytes = EstimateFittedWebpBytes(pData, nSize, nBoxWidth, nBoxHeight);
+    return nBytes != 0 ? nBytes : EstimateWithQt(file, nBoxWidth, nBoxHeight);
 }
 
 void PPL_FreePicture(PPL_Picture* pPicture)

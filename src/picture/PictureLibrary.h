@@ -3,8 +3,13 @@
 // The picture library: decodes a picture file and resamples it. Pictures come
 // back as plain records whose pixel rows run from the bottom row up. Qt's image
 // readers come first; GraphicsMagick reads what they cannot (TGA variants, PCX,
-// SGI, Sun raster, HEIC, AVIF). Transparent pixels come composited onto black.
+// SGI, Sun raster, HEIC, AVIF); libjpeg, libpng and libwebp decode straight to
+// a fitted size. Transparent pixels come composited onto black. Only regular
+// files are opened.
 
+#include "picture/PictureStatus.h"
+
+#include <cstddef>
 #include <cstdint>
 
 struct PPL_Picture
@@ -17,6 +22,24 @@ struct PPL_Picture
     std::int32_t sourceHeight;  // reduced decode or scaling
 };
 
+// The layout codes of PPL_Picture::layout.
+enum class PictureLayout : std::uint32_t {
+    Grey = 0,
+    GreySkipped = 1, // grey, then a byte that is skipped
+    Rgb = 2,
+    RgbSkipped = 3, // red, green, blue, then a byte that is skipped
+};
+
+inline PictureLayout LayoutOf(const PPL_Picture& picture)
+{
+    return PictureLayout(picture.layout);
+}
+
+inline bool IsGreyLayout(PictureLayout layout)
+{
+    return layout == PictureLayout::Grey || layout == PictureLayout::GreySkipped;
+}
+
 // Bytes per pixel of a layout code; 0 for a code the library never hands out.
 int PPL_BytesPerPixel(std::uint32_t layout);
 
@@ -28,6 +51,21 @@ int PPL_BytesPerPixel(std::uint32_t layout);
 // truncated file, or a picture too large to decode within the library's memory
 // bound (see PictureLimits.h).
 PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeight = 0);
+
+// Loads the picture at szPath upright and returns it already fitted into the
+// box by the same rule as FitIntoBox (products truncated, never below 1;
+// unchanged when it already fits); both sides of the box at least 1. JPEG, PNG
+// and WebP are decoded straight into the fitted size, their rows resampled as
+// they come, so that memory holds a few rows of the file's picture; other
+// formats are loaded whole and then scaled. Null on failure, with *pStatus
+// saying why (pStatus may be null; Loaded on success). Reentrant: safe from many
+// threads at once.
+PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
+                                   PictureStatus* pStatus);
+
+// An estimate of the peak bytes that PPL_LoadFittedPicture of szPath into the
+// box takes, from the file's header only; 0 when unknown.
+std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHeight);
 
 // Resamples the picture in place to nWidth x nHeight (both at least 1), giving
 // grey as grey (layout 0) and colour as RGB (layout 2). Filter 0, the only one,

@@ -17,6 +17,11 @@ inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;
 // whole and must meet it as they stand.
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 25;
 
+// The memory one decoder may take for its own working, beyond the rows it hands
+// out: what a progressive JPEG keeps of its coefficients until its last scan,
+// an interlaced PNG's whole picture, a lossless WebP's.
+inline constexpr std::int64_t kMaxDecodeBytes = kMaxDecodedPixels * 4;
+
 // GraphicsMagick keeps 16 bits per channel, 8 bytes a pixel: half as many pixels
 // keep its decode within the same 128 MiB.
 inline constexpr std::int64_t kMaxMagickPixels = kMaxDecodedPixels / 2;

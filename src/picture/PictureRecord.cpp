@@ -3,18 +3,18 @@
 #include <cstring>
 #include <new>
 
-CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight, int nSourceWidth,
+CPictureRecord* NewPictureRecord(PictureLayout layout, int nWidth, int nHeight, int nSourceWidth,
                                  int nSourceHeight)
 {
-    const std::size_t size =
-        std::size_t(nWidth) * std::size_t(nHeight) * std::size_t(PPL_BytesPerPixel(layout));
+    const std::size_t size = std::size_t(nWidth) * std::size_t(nHeight) *
+                             std::size_t(PPL_BytesPerPixel(std::uint32_t(layout)));
     std::unique_ptr<std::uint8_t[]> pBuffer(new (std::nothrow) std::uint8_t[size]);
     if (!pBuffer)
         return nullptr;
     auto* pRecord = new (std::nothrow) CPictureRecord;
     if (pRecord == nullptr)
         return nullptr;
-    pRecord->layout = layout;
+    pRecord->layout = std::uint32_t(layout);
     pRecord->width = nWidth;
     pRecord->height = nHeight;
     pRecord->pixels = pBuffer.get();
@@ -30,8 +30,8 @@ static CPictureRecord* GreyRecordFromImage(const QImage& image, int nSourceWidth
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
         return nullptr;
-    CPictureRecord* pRecord =
-        NewPictureRecord(0, grey.width(), grey.height(), nSourceWidth, nSourceHeight);
+    CPictureRecord* pRecord = NewPictureRecord(PictureLayout::Grey, grey.width(), grey.height(),
+                                               nSourceWidth, nSourceHeight);
     if (pRecord == nullptr)
         return nullptr;
     for (int y = 0; y < grey.height(); ++y)
@@ -62,7 +62,7 @@ CPictureRecord* PictureRecordFromImage(QImage image, int nSourceWidth, int nSour
     auto* pRecord = new (std::nothrow) CPictureRecord;
     if (pRecord == nullptr)
         return nullptr;
-    pRecord->layout = 3;
+    pRecord->layout = std::uint32_t(PictureLayout::RgbSkipped);
     pRecord->width = image.width();
     pRecord->height = image.height();
     pRecord->pixels = image.bits();

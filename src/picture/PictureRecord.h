@@ -17,7 +17,7 @@ struct CPictureRecord : PPL_Picture {
 
 // A record of nWidth x nHeight pixels of the layout, its pixels not yet set;
 // null when memory runs out.
-CPictureRecord* NewPictureRecord(std::uint32_t layout, int nWidth, int nHeight, int nSourceWidth,
+CPictureRecord* NewPictureRecord(PictureLayout layout, int nWidth, int nHeight, int nSourceWidth,
                                  int nSourceHeight);
 
 // A record whose pixels are those of the image: a grey image gives layout 0, any

@@ -15,7 +15,7 @@ void VisitPixelsTopDown(const PPL_Picture& picture, Visitor&& visit)
     const int nBytes = PPL_BytesPerPixel(picture.layout);
     if (nBytes == 0 || picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0)
         return;
-    const bool bGrey = picture.layout < 2;
+    const bool bGrey = IsGreyLayout(LayoutOf(picture));
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * nBytes;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* p =

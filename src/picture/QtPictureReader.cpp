@@ -20,14 +20,16 @@ static bool IsAcceptedFormat(const QByteArray& format)
 }
 
 EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
-                       CPictureRecord*& pRecord)
+                       CPictureRecord*& pRecord, PictureStatus& status)
 {
     pRecord = nullptr;
+    status = PictureStatus::Damaged;
     const bool bJpeg = IsJpegStream(pData, nSize);
     if ((bJpeg && !IsJpegStreamComplete(pData, nSize)) ||
         (IsBmpStream(pData, nSize) && !IsBmpStreamComplete(pData, nSize)) ||
         (IsGifStream(pData, nSize) && !IsGifStreamComplete(pData, nSize)))
         return EReadResult::Refused;
+    status = PictureStatus::Unsupported;
 
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(pData), qsizetype(nSize));
@@ -38,14 +40,17 @@ EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWid
     QImageReader reader(&device);
     if (!reader.canRead() || !IsAcceptedFormat(reader.format()))
         return EReadResult::Failed;
+    status = PictureStatus::Damaged;
 
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())
         return EReadResult::Failed;
     const std::int64_t nPixels = std::int64_t(stored.width()) * stored.height();
-    if (nPixels > kMaxSourcePixels)
+    if (nPixels > kMaxSourcePixels) {
+        status = PictureStatus::TooLarge;
         return EReadResult::Refused;
+    }
 
     // The orientation tag turns the picture after the decode, and the scaled
     // size applies before it: the box is turned to the file's orientation.
@@ -62,8 +67,10 @@ EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWid
             ChooseJpegDecodeSize(stored.width(), stored.height(), fitted.nWidth, fitted.nHeight);
         decode = QSize(size.nWidth, size.nHeight);
     }
-    if (std::int64_t(decode.width()) * decode.height() > kMaxDecodedPixels)
+    if (std::int64_t(decode.width()) * decode.height() > kMaxDecodedPixels) {
+        status = PictureStatus::TooLarge;
         return EReadResult::Refused;
+    }
     if (decode != stored)
         reader.setScaledSize(decode);
 
@@ -71,5 +78,10 @@ EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWid
     if (image.isNull())
         return EReadResult::Failed;
     pRecord = PictureRecordFromImage(std::move(image), nSourceWidth, nSourceHeight);
-    return pRecord != nullptr ? EReadResult::Done : EReadResult::Refused;
+    if (pRecord == nullptr) {
+        status = PictureStatus::TooLarge; // out of memory
+        return EReadResult::Refused;
+    }
+    status = PictureStatus::Loaded;
+    return EReadResult::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/PictureRecord.h"
+#include "picture/PictureStatus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,12 +9,13 @@
 enum class EReadResult {
     Done,    // a picture came back
     Refused, // the file is too large or cut short: no other reader should try
-    Failed,  // this reader does not take the file; another one may
+    Failed,  // this reader does not take the file, or failed to; another one may try
 };
 
 // Reads a picture file held in memory with Qt's image readers, upright as its
 // orientation tag says. With a box (both sides above 0) a JPEG is decoded at a
-// reduced size, never below twice the box-fitted size.
+// reduced size, never below twice the box-fitted size. Unless Done, status
+// says why: TooLarge or Damaged when Refused; Unsupported or, for a format Qt
+// reads that failed to decode, Damaged when Failed.
 EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
-                       CPictureRecord*& pRecord);
-
+                       CPictureRecord*& pRecord, PictureStatus& status);

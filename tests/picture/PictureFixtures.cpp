@@ -28,7 +28,7 @@ Rgb PixelAt(const PPL_Picture& picture, int x, int y)
     const std::uint8_t* p =
         picture.pixels +
         (std::size_t(picture.height - 1 - y) * picture.width + std::size_t(x)) * nBytes;
-    if (picture.layout < 2)
+    if (IsGreyLayout(LayoutOf(picture)))
         return {p[0], p[0], p[0]};
     return {p[0], p[1], p[2]};
 }

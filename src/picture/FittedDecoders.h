@@ -1,0 +1,52 @@
+#pragma once
+
+// Decoders that turn a JPEG, PNG or WebP file straight into its fitted picture:
+// the decoder's rows go to the row resampler as they come out, and nothing of
+// the file's full size is ever held whole (an interlaced PNG aside). Each takes
+// the file's bytes and the box, and gives the upright fitted picture with the
+// file's upright size as its source size, or null with the reason in status.
+// Unsupported means a variant the decoder leaves to the general readers (a
+// CMYK JPEG, an animated WebP); they may still read it.
+
+#include "picture/PictureLibrary.h"
+
+#include <cstddef>
+#include <cstdint>
+
+bool IsPngStream(const std::uint8_t* pData, std::size_t nSize);
+bool IsWebpStream(const std::uint8_t* pData, std::size_t nSize);
+
+PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                              int nBoxHeight, PictureStatus& status);
+PPL_Picture* DecodeFittedPng(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                             int nBoxHeight, PictureStatus& status);
+PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                              int nBoxHeight, PictureStatus& status);
+
+// The scale M/8 a JPEG is decoded at for the box, and the size libjpeg gives
+// at that scale, in the file's own orientation; read from the header alone.
+struct JpegScale {
+    int nNumerator; // 1 to 8
+    int nWidth;
+    int nHeight;
+    int nOrientation; // EXIF, 1 to 8
+};
+bool ChooseJpegScale(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
+                     JpegScale& scale);
+
+// What the row resampler holds for a source nSrcWidth wide and the fitted size:
+// a few filtered rows of each and the picture it writes.
+inline std::size_t EstimateResamplerBytes(int nSrcWidth, int nDstWidth, int nDstHeight)
+{
+    return std::size_t(nSrcWidth) * 16 + std::size_t(nDstWidth) * 4 * 2 * 32 +
+           std::size_t(nDstWidth) * std::size_t(nDstHeight) * 3;
+}
+
+// Peak bytes each decoder will take for the box, from the header alone; 0 when
+// the header cannot be read.
+std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                                    int nBoxHeight);
+std::size_t EstimateFittedPngBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                                   int nBoxHeight);
+std::size_t EstimateFittedWebpBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                                    int nBoxHeight);

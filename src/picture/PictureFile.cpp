@@ -1,0 +1,48 @@
+#include "picture/PictureFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CPictureFile::~CPictureFile()
+{
+    if (m_pData != nullptr)
+        munmap(const_cast<std::uint8_t*>(m_pData), m_nSize);
+}
+
+bool CPictureFile::Open(const char* szPath, PictureStatus& status)
+{
+    if (szPath == nullptr || *szPath == '\0') {
+        status = PictureStatus::NotFound;
+        return false;
+    }
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        status = PictureStatus::NotFound;
+        return false;
+    }
+    struct stat info {};
+    bool bMapped = false;
+    if (fstat(fd, &info) != 0)
+        status = PictureStatus::NotFound;
+    else if (!S_ISREG(info.st_mode))
+        status = PictureStatus::NotRegularFile;
+    else if (info.st_size <= 0)
+        status = PictureStatus::Damaged;
+    else {
+        // Decoders read straight from the page cache: a large photo is never
+        // copied whole.
+        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        bMapped = p != MAP_FAILED;
+        if (bMapped) {
+            m_pData = static_cast<const std::uint8_t*>(p);
+            m_nSize = std::size_t(info.st_size);
+        }
+        else
+            status = PictureStatus::NotFound;
+    }
+    close(fd);
+    return bMapped;
+}
