@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 
 class QTranslator;
 
@@ -16,8 +17,9 @@ public:
     CAlbumApp(const CAlbumApp&) = delete;
     CAlbumApp& operator=(const CAlbumApp&) = delete;
 
-    // The whole run; always returns 1.
-    int InitInstance();
+    // The whole run; always returns 1. A list path given is opened as the
+    // Open command opens it, once the window is up.
+    int InitInstance(const std::string& strListPath = {});
 
 private:
     QApplication m_app;

@@ -1,17 +1,15 @@
-#include "app/AlbumApp.h"
+#include "main/StartUp.h"
 
 #include "app/AppTitle.h"
 #include "app/ModuleDirectory.h"
-#include "app/QtTranslations.h"
-#include "app/SettingsStore.h"
 #include "app/Version.h"
 #include "cartridge/AppDirectory.h"
-#include "ui/AlbumDlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QTranslator>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -35,20 +33,10 @@ std::string FindAppDirectory()
 
 } // namespace
 
-CAlbumApp::CAlbumApp(int& argc, char** argv) : m_app(argc, argv) {}
-
-CAlbumApp::~CAlbumApp() = default;
-
-int CAlbumApp::InitInstance()
+void InitProgramTexts()
 {
     std::string strAppDir = FindAppDirectory();
     UpperCaseDriveLetter(strAppDir);
     CopyText(g_szAppDir, sizeof g_szAppDir, strAppDir);
-
     CopyText(g_szAppTitle, sizeof g_szAppTitle, FormatAppTitle(GetProgramVersion()));
-
-    CAlbumDlg dlg{CSettingsStore()};
-    m_pQtTranslator = InstallQtTranslations(dlg.GetLanguage());
-    dlg.DoModal();
-    return 1;
 }

@@ -1,0 +1,167 @@
+#include "main/CommandLine.h"
+
+#include "app/Version.h"
+#include "main/CommandLineTexts.h"
+#include "main/Commands.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+struct OptionName
+{
+    const char* szShort;
+    const char* szLong;
+};
+
+// The options of the runs without a window; the positional list is the window's.
+constexpr std::array<OptionName, 6> kOptions = {{
+    {"g", "generate"},
+    {"o", "output"},
+    {"l", "language"},
+    {"i", "info"},
+    {"h", "help"},
+    {"v", "version"},
+}};
+
+CommandLine UsageError(QString strMessage)
+{
+    CommandLine command;
+    command.kind = CommandKind::UsageError;
+    command.strMessage = std::move(strMessage);
+    return command;
+}
+
+// "en" or "fr", whatever their case; -1 for anything else.
+int LanguageOfName(const QString& strName)
+{
+    if (strName.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (strName.compare(QLatin1String("fr"), Qt::CaseInsensitive) == 0)
+        return 1;
+    return -1;
+}
+
+} // namespace
+
+bool NamesCommandLineOption(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& strArgument = arguments[i];
+        if (strArgument == QLatin1String("--"))
+            return false;
+        // Only whole names: Qt's own options (-geometry, -style) go to the window.
+        QString strLong;
+        if (strArgument.startsWith(QLatin1String("--")))
+            strLong = strArgument.mid(2).section(QLatin1Char('='), 0, 0);
+        for (const OptionName& option : kOptions) {
+            if (strArgument == QLatin1Char('-') + QLatin1String(option.szShort) ||
+                strLong == QLatin1String(option.szLong))
+                return true;
+        }
+    }
+    return false;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
+{
+    const auto text = [nTextLanguage](CliText id) { return CliString(nTextLanguage, id); };
+    const auto names = [](std::size_t k) {
+        return QStringList{QLatin1String(kOptions[k].szShort), QLatin1String(kOptions[k].szLong)};
+    };
+    const QCommandLineOption generate(names(0), text(CliText::GenerateOption), text(CliText::ListValue));
+    const QCommandLineOption output(names(1), text(CliText::OutputOption), text(CliText::OutputValue));
+    const QCommandLineOption language(names(2), text(CliText::LanguageOption),
+                                      text(CliText::LanguageValue));
+    const QCommandLineOption info(names(3), text(CliText::InfoOption), text(CliText::ImageValue));
+    const QCommandLineOption help(names(4), text(CliText::HelpOption));
+    const QCommandLineOption version(names(5), text(CliText::VersionOption));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(text(CliText::Description));
+    parser.addOptions({generate, output, language, info, help, version});
+    parser.addPositionalArgument(QStringLiteral("list"), text(CliText::ListArgument),
+                                 text(CliText::ListArgumentSyntax));
+    if (!parser.parse(arguments))
+        return UsageError(parser.errorText());
+
+    CommandLine command;
+    if (parser.isSet(help)) {
+        command.kind = CommandKind::Help;
+        command.strMessage = parser.helpText();
+        return command;
+    }
+    if (parser.isSet(version)) {
+        command.kind = CommandKind::Version;
+        return command;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(generate) && parser.isSet(info))
+        return UsageError(text(CliText::BothCommands));
+    if (!parser.isSet(generate)) {
+        for (const QCommandLineOption* pOption : {&output, &language}) {
+            if (parser.isSet(*pOption))
+                return UsageError(text(CliText::OptionNeedsGenerate)
+                                      .arg(QLatin1String("--") + pOption->names().constLast()));
+        }
+    }
+    const qsizetype nMostPositional = parser.isSet(generate) || parser.isSet(info) ? 0 : 1;
+    if (positional.size() > nMostPositional)
+        return UsageError(text(CliText::TooManyArguments));
+
+    if (parser.isSet(info)) {
+        command.kind = CommandKind::Info;
+        command.strImage = parser.value(info);
+        return command;
+    }
+    if (parser.isSet(generate)) {
+        if (!parser.isSet(output) || parser.value(output).isEmpty())
+            return UsageError(text(CliText::OutputNeeded));
+        if (parser.isSet(language)) {
+            command.nLanguage = LanguageOfName(parser.value(language));
+            if (command.nLanguage < 0)
+                return UsageError(text(CliText::BadLanguage).arg(parser.value(language)));
+        }
+        command.kind = CommandKind::Generate;
+        command.strList = parser.value(generate);
+        command.strOutput = parser.value(output);
+        return command;
+    }
+    if (!positional.isEmpty())
+        command.strList = QFileInfo(positional.constFirst()).absoluteFilePath();
+    return command;
+}
+
+int RunCommandLine(const CommandLine& command, int nTextLanguage)
+{
+    switch (command.kind) {
+    case CommandKind::Generate:
+        return RunGenerate(command, nTextLanguage);
+    case CommandKind::Info:
+        return RunInfo(command, nTextLanguage);
+    case CommandKind::Help:
+        std::fputs(command.strMessage.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandKind::Version:
+        PrintLine(stdout, QStringLiteral("kalidor %1.%2.%3")
+                              .arg(KALIDOR_VERSION_MAJOR)
+                              .arg(KALIDOR_VERSION_MINOR)
+                              .arg(KALIDOR_VERSION_PATCH));
+        return 0;
+    case CommandKind::UsageError:
+    case CommandKind::Window:
+        break;
+    }
+    // What remains is a usage error: the window is CAlbumApp's, never run here.
+    PrintLine(stderr, QStringLiteral("kalidor: ") + command.strMessage);
+    PrintLine(stderr, CliString(nTextLanguage, CliText::TryHelp).arg(QStringLiteral("kalidor")));
+    return 2;
+}
+
+void PrintLine(std::FILE* pStream, const QString& strLine)
+{
+    std::fputs((strLine + QLatin1Char('\n')).toLocal8Bit().constData(), pStream);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the arguments ask for: the window (with a list to open, maybe), or one
+// of the runs without a window.
+enum class CommandKind { Window, Generate, Info, Help, Version, UsageError };
+
+struct CommandLine
+{
+    CommandKind kind = CommandKind::Window;
+    QString strList;    // the list the window opens, or the one --generate reads
+    QString strOutput;  // the image --generate writes
+    int nLanguage = -1; // --language: 0 English, 1 French; -1 for the settings' language
+    QString strImage;   // the image --info checks
+    QString strMessage; // the help text, or what is wrong with the arguments
+};
+
+// True when the arguments (the program first) name one of the options of the
+// runs without a window, so that no window system is needed to run them.
+bool NamesCommandLineOption(const QStringList& arguments);
+
+// The arguments (the program first) read into a command; texts in the
+// language given. Needs Qt's application object, whose program name the help
+// text shows.
+CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage);
+
+// Runs a command other than the window and gives the exit status: 0 done,
+// 1 not done, 2 for wrong arguments. Messages go to standard error, the help,
+// the version and the report of --info to standard output.
+int RunCommandLine(const CommandLine& command, int nTextLanguage);

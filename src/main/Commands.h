@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+struct CommandLine;
+
+// The runs without a window, each giving its exit status (CommandLine.h).
+int RunGenerate(const CommandLine& command, int nTextLanguage);
+int RunInfo(const CommandLine& command, int nTextLanguage);
+
+// One line on a stream, in the terminal's encoding.
+void PrintLine(std::FILE* pStream, const QString& strLine);

@@ -1,0 +1,41 @@
+#include "app/LanguageTexts.h"
+#include "app/QtTranslations.h"
+#include "main/AlbumApp.h"
+#include "main/CommandLine.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
+// The window unless an option of the runs without one is named; those need
+// no display, so they never make the window system's application object.
+int main(int argc, char** argv)
+{
+    const int nTextLanguage = LanguageFromLocale(QLocale::system());
+    if (NamesCommandLineOption(ArgumentsOf(argc, argv))) {
+        const QCoreApplication app(argc, argv);
+        const auto pQtTranslator = InstallQtTranslations(nTextLanguage);
+        return RunCommandLine(ParseCommandLine(QCoreApplication::arguments(), nTextLanguage),
+                              nTextLanguage);
+    }
+    CAlbumApp theApp(argc, argv);
+    // Qt has taken its own options out of the arguments by now.
+    const CommandLine command = ParseCommandLine(QCoreApplication::arguments(), nTextLanguage);
+    if (command.kind != CommandKind::Window)
+        return RunCommandLine(command, nTextLanguage);
+    theApp.InitInstance(QFile::encodeName(command.strList).toStdString());
+    return 0;
+}
