@@ -14,43 +14,45 @@ static int parse_record(const struct kd_album *album, uint32_t offset, struct kd
     if (offset > album->limit || album->limit - offset < KD_RECORD_HEADER_BYTES)
         return 0;
     const uint8_t *p = album->image + offset;
-    const uint32_t raw = read32(p);
-    const uint32_t n = read32(p + 4);
-    const uint32_t stored = read32(p + 8);
-    const uint32_t w = read32(p + 12);
-    const uint32_t h = read32(p + 16);
-    if (w == 0 || w > 240 || h == 0 || h > 160 || raw != w * h * 2)
+    const uint32_t raw = read32(p + KD_RECORD_RAW_SIZE_OFFSET);
+    const uint32_t n = read32(p + KD_RECORD_STREAM_SIZE_OFFSET);
+    const uint32_t stored = read32(p + KD_RECORD_STORED_SIZE_OFFSET);
+    const uint32_t w = read32(p + KD_RECORD_WIDTH_OFFSET);
+    const uint32_t h = read32(p + KD_RECORD_HEIGHT_OFFSET);
+    if (w == 0 || w > KD_SCREEN_WIDTH || h == 0 || h > KD_SCREEN_HEIGHT ||
+        raw != w * h * KD_PIXEL_BYTES)
         return 0;
-    if (n == 0 || n > album->limit || stored != ((n + 4) & ~3u))
+    if (n == 0 || n > album->limit || stored != KD_STORED_SIZE(n))
         return 0;
     if (stored > album->limit - offset - KD_RECORD_HEADER_BYTES)
         return 0;
-    const uint32_t date = read32(p + 24);
+    const uint32_t date = read32(p + KD_RECORD_DATE_OFFSET);
     r->offset = offset;
     r->raw_size = raw;
     r->stream_size = n;
     r->width = w;
     r->height = h;
-    r->color = (uint16_t)read32(p + 20);
+    r->color = (uint16_t)read32(p + KD_RECORD_COLOR_OFFSET);
     r->year = (uint16_t)date;
     r->month = (uint8_t)(date >> 16);
     r->day = (uint8_t)(date >> 24);
-    r->title = p + 28;
+    r->title = p + KD_RECORD_TITLE_OFFSET;
     r->stream = p + KD_RECORD_HEADER_BYTES;
     return 1;
 }
 
 static uint32_t next_offset(const struct kd_record *r)
 {
-    return r->offset + KD_RECORD_HEADER_BYTES + ((r->stream_size + 4) & ~3u);
+    return r->offset + KD_RECORD_HEADER_BYTES + (uint32_t)KD_STORED_SIZE(r->stream_size);
 }
 
 void kd_album_open(struct kd_album *album, const uint8_t *image, uint32_t limit,
                    uint32_t block_offset, uint32_t *checkpoints)
 {
-    static const uint8_t magic[8] = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0};
+    static const char magic[KD_MAGIC_BYTES] = KD_MAGIC;
     album->image = image;
-    album->limit = limit < 0x02000000u ? limit : 0x02000000u; /* keeps the checkpoints in bounds */
+    /* keeps the checkpoints in bounds */
+    album->limit = limit < KD_MAX_CARTRIDGE_BYTES ? limit : KD_MAX_CARTRIDGE_BYTES;
     album->error = KD_ERROR_NONE;
     album->language = 0;
     album->count = album->valid = album->entries = 0;
@@ -62,13 +64,13 @@ void kd_album_open(struct kd_album *album, const uint8_t *image, uint32_t limit,
     }
     const uint8_t *p = image + block_offset;
     for (unsigned i = 0; i < sizeof magic; i++) {
-        if (p[i] != magic[i]) {
+        if (p[i] != (uint8_t)magic[i]) {
             album->error = KD_ERROR_NO_BLOCK;
             return;
         }
     }
-    album->language = read32(p + 8) == 1 ? 1 : 0;
-    album->count = read32(p + 12);
+    album->language = read32(p + KD_BLOCK_LANGUAGE_OFFSET) == 1 ? 1 : 0;
+    album->count = read32(p + KD_BLOCK_COUNT_OFFSET);
     if (album->count == 0) {
         album->error = KD_ERROR_EMPTY;
         return;

@@ -3,20 +3,20 @@
 #ifndef KD_ALBUM_H
 #define KD_ALBUM_H
 
+#include "kd_format.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define KD_BLOCK_HEADER_BYTES 16u
-#define KD_RECORD_HEADER_BYTES 56u
-#define KD_TITLE_FIELD_BYTES 28u
-#define KD_TITLE_MAX_CHARS 24u
 /* Records are at least 60 bytes, so 32 MiB hold fewer than 2^19 of them;
    every 64th offset is kept and the others are found by walking. */
 #define KD_CHECKPOINT_SHIFT 6u
-#define KD_MAX_CHECKPOINTS ((0x02000000u / 60u >> KD_CHECKPOINT_SHIFT) + 1u)
+#define KD_MIN_RECORD_BYTES (KD_RECORD_HEADER_BYTES + KD_STORED_SIZE(1))
+#define KD_MAX_CHECKPOINTS \
+    ((KD_MAX_CARTRIDGE_BYTES / KD_MIN_RECORD_BYTES >> KD_CHECKPOINT_SHIFT) + 1u)
 
 struct kd_record {
     uint32_t offset; /* of the record in the image */

@@ -3,18 +3,20 @@
 #ifndef KD_GBA_H
 #define KD_GBA_H
 
+#include "kd_format.h"
+
 #include <stdint.h>
 
 #define KD_REG16(a) (*(volatile uint16_t *)(a))
 #define KD_REG32(a) (*(volatile uint32_t *)(a))
 #define KD_REG16_RO(a) (*(const volatile uint16_t *)(a))
 
-#define KD_SCREEN_W 240
-#define KD_SCREEN_H 160
+#define KD_SCREEN_W ((int)KD_SCREEN_WIDTH)
+#define KD_SCREEN_H ((int)KD_SCREEN_HEIGHT)
 #define KD_SCREEN_PIXELS (KD_SCREEN_W * KD_SCREEN_H)
 
 #define KD_ROM ((const uint8_t *)0x08000000)
-#define KD_ROM_MAX_BYTES 0x02000000u /* 32 MiB, all the cartridge bus reaches */
+#define KD_ROM_MAX_BYTES KD_MAX_CARTRIDGE_BYTES
 #define KD_VRAM ((volatile uint16_t *)0x06000000)
 #define KD_OBJ_VRAM ((volatile uint32_t *)0x06014000) /* tiles 512-1023 in bitmap modes */
 #define KD_OBJ_PALETTE ((volatile uint16_t *)0x05000200)
