@@ -1,20 +1,28 @@
-// Measures, in libmgba, the cycles KD.BIN spends inflating one photo and the
+// Measures, in libmgba, the cycles KD.BIN spends inflating each photo and the
 // cycles from a key press to the next photo fully shown, both counted inside
-// the viewer by the TM2/TM3 cascade. Printed in frames, in cycles per output
-// byte and against the floor of copying a screen (76800 bytes, EWRAM to VRAM,
-// ARM ldm/stm from IWRAM), which the viewer measures once at start.
+// the viewer by the TM2/TM3 cascade. Printed in frames and in cycles per
+// output byte, beside the memory-traffic floor of the same photo: its stream
+// read from the cartridge by halfwords and its pixels written to EWRAM by
+// words, at rates the viewer measures once at start.
 //
-// Goals: a full photo-like photo inflated in at most 5 frames (under 18
-// cycles per byte), key press to photo shown in at most 10 frames.
+// Photos: synthetic fixtures, then real photographs fitted and encoded by the
+// core (`sh bench/fetch-photos.sh` fetches them into the build folder, or
+// give their paths as arguments).
+//
+// Goals: every real near-full photo inflated in at most 5 frames (under 18
+// cycles per byte); a key press to the photo shown in at most 10 frames with
+// the neighbour just asked for, 8 after a pause.
 
 #include "GbaHarness.h"
 #include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -62,90 +70,204 @@ QImage PhotoLike(int w, int h, unsigned seed, double grainSigma = 3.0, int nOcta
     return image;
 }
 
-struct Photo
-{
-    const char* name;
-    QImage image;
-};
+using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::uint8_t> ReadAll(const std::string& path)
+Bytes ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::uint32_t U32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | std::uint32_t(b[at + 3]) << 24;
+}
+
 double Frames(std::uint32_t cycles) { return double(cycles) / CGbaHarness::kCyclesPerFrame; }
+
+// The paths the fetch script prints, one a line.
+std::vector<std::string> FetchRealPhotos()
+{
+    const std::string command =
+        std::string("sh \"") + KALIDOR_FETCH_PHOTOS + "\" \"" + KALIDOR_PHOTO_DIR + "\"";
+    std::vector<std::string> paths;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return paths;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string path(line);
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+            path.pop_back();
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    pclose(pipe);
+    return paths;
+}
+
+struct RecordInfo
+{
+    std::uint32_t width, height, raw, stream;
+};
+
+struct Album
+{
+    std::vector<std::string> names;
+    std::vector<RecordInfo> records;
+    Bytes image;
+};
+
+bool MakeAlbum(const std::vector<std::string>& paths, const std::string& target, Album& album)
+{
+    CPhotoList list;
+    for (const std::string& path : paths) {
+        CPhotoItem* pItem = list.Add(path);
+        if (pItem && pItem->GetPicture())
+            album.names.push_back(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+        else
+            std::fprintf(stderr, "skipped, not loaded: %s\n", path.c_str());
+    }
+    if (!list.GenerateRom(target, 0)) {
+        std::fprintf(stderr, "GenerateRom failed (is KD.BIN in %s?)\n", KALIDOR_VIEWER_DIR);
+        return false;
+    }
+    album.image = ReadAll(target);
+    const std::size_t nStub = ReadAll(std::string(KALIDOR_VIEWER_DIR) + "KD.BIN").size();
+    std::size_t at = nStub + 16;
+    for (std::size_t i = 0; i < album.names.size(); ++i) {
+        album.records.push_back({U32(album.image, at + 12), U32(album.image, at + 16),
+                                 U32(album.image, at), U32(album.image, at + 4)});
+        at += 56 + U32(album.image, at + 8);
+    }
+    return true;
+}
+
+struct Figures
+{
+    double maxFullFrames = 0, maxFullCyclesPerByte = 0;
+    int nFull = 0;
+    int maxAtOnce = 0, maxAfterPause = 0, maxBackAtOnce = 0;
+};
+
+// Pages right through the album with a pause on each photo, which leaves the
+// viewer the time to have both neighbours ready, and prints each photo's
+// inflate; then measures key to shown: right pressed as soon as a photo is
+// shown, after a pause, and left pressed as soon as right's photo is shown.
+bool Measure(const char* szTitle, const Album& album, Figures& figures)
+{
+    CGbaHarness gba;
+    if (!gba.Boot(album.image) || !gba.WaitForScreen(0, 120)) {
+        std::fprintf(stderr, "the viewer did not start\n");
+        return false;
+    }
+    const kd_status start = gba.Status();
+    const double romPerByte = start.rom_floor_cycles / double(KD_FLOOR_ROM_BYTES);
+    const double ewramPerByte = start.ewram_floor_cycles / 76800.0;
+    std::printf("\n%s\n", szTitle);
+    std::printf("%-26s %9s %7s %9s %6s %8s %8s %7s\n", "photo", "size", "stream", "inflate", "frames",
+                "cyc/byte", "floor/b", "xfloor");
+    const std::size_t n = album.records.size();
+    std::vector<std::uint32_t> inflate(n, 0);
+    for (std::size_t step = 0; step < n; ++step) {
+        if (step > 0) {
+            gba.RunFrames(60);
+            if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60)) {
+                std::fprintf(stderr, "no photo after the key press\n");
+                return false;
+            }
+        }
+        const kd_status s = gba.Status();
+        if (s.entry != step || s.screen != KD_SCREEN_PHOTO) {
+            std::fprintf(stderr, "photo %zu: screen %u, entry %u\n", step, s.screen, s.entry);
+            return false;
+        }
+        const RecordInfo& r = album.records[step];
+        const double floor = r.stream * romPerByte + r.raw * ewramPerByte;
+        inflate[step] = s.inflate_cycles;
+        char size[16];
+        std::snprintf(size, sizeof size, "%ux%u", r.width, r.height);
+        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f\n", album.names[step].c_str(), size,
+                    r.stream, s.inflate_cycles, Frames(s.inflate_cycles), s.inflate_cycles / double(r.raw),
+                    floor / r.raw, s.inflate_cycles / floor);
+        if (r.raw >= 76800 * 8 / 10) {
+            ++figures.nFull;
+            figures.maxFullFrames = std::max(figures.maxFullFrames, Frames(s.inflate_cycles));
+            figures.maxFullCyclesPerByte =
+                std::max(figures.maxFullCyclesPerByte, s.inflate_cycles / double(r.raw));
+        }
+    }
+
+    // Key to shown, in the emulator's frames from the press to the screen published.
+    auto press = [&](std::uint32_t key, int& nMax) {
+        int nFrames = 0;
+        if (!gba.PressAndWait(key, 60, &nFrames))
+            return false;
+        nMax = std::max(nMax, nFrames);
+        return true;
+    };
+    for (std::size_t step = 0; step < n; ++step) {
+        if (!press(CGbaHarness::kKeyRight, figures.maxAtOnce) ||
+            !press(CGbaHarness::kKeyLeft, figures.maxBackAtOnce) ||
+            !press(CGbaHarness::kKeyRight, figures.maxAtOnce))
+            return false;
+        gba.RunFrames(60);
+        if (!press(CGbaHarness::kKeyRight, figures.maxAfterPause))
+            return false;
+    }
+    std::printf("key to shown, frames at most: right at once %d, left right after right %d, "
+                "right after a pause %d\n",
+                figures.maxAtOnce, figures.maxBackAtOnce, figures.maxAfterPause);
+    return true;
+}
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     QTemporaryDir dir;
+    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", KALIDOR_VIEWER_DIR);
+
     QImage flat(240, 160, QImage::Format_RGB32);
     flat.fill(qRgb(90, 140, 200));
-    const std::vector<Photo> photos = {
+    const std::vector<std::pair<const char*, QImage>> fixtures = {
         {"photo-like 240 x 160", PhotoLike(240, 160, 1)},
         {"photo-like 213 x 160", PhotoLike(213, 160, 2)},
         {"flat 240 x 160", flat},
         {"smooth photo 240 x 160", PhotoLike(240, 160, 3, 0.5, 2)},
     };
-    CPhotoList list;
-    for (std::size_t i = 0; i < photos.size(); ++i) {
-        const QString path = dir.filePath(QString("photo%1.png").arg(i));
-        photos[i].image.save(path);
-        list.Add(path.toStdString());
+    std::vector<std::string> fixturePaths;
+    for (const auto& [szName, image] : fixtures) {
+        fixturePaths.push_back(dir.filePath(QString(szName) + ".png").toStdString());
+        image.save(QString::fromStdString(fixturePaths.back()));
     }
-    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", KALIDOR_VIEWER_DIR);
-    const std::string target = dir.filePath("bench.gba").toStdString();
-    if (!list.GenerateRom(target, 0)) {
-        std::fprintf(stderr, "GenerateRom failed (is KD.BIN in %s?)\n", KALIDOR_VIEWER_DIR);
+    Album synthetic;
+    Figures syntheticFigures;
+    if (!MakeAlbum(fixturePaths, dir.filePath("synthetic.gba").toStdString(), synthetic) ||
+        !Measure("synthetic photos", synthetic, syntheticFigures))
+        return 1;
+
+    std::vector<std::string> realPaths(argv + 1, argv + argc);
+    if (realPaths.empty())
+        realPaths = FetchRealPhotos();
+    if (realPaths.empty()) {
+        std::fprintf(stderr, "no real photos: give their paths, or let %s fetch them\n",
+                     KALIDOR_FETCH_PHOTOS);
         return 1;
     }
-    const auto image = ReadAll(target);
-    const std::size_t nStub = ReadAll(std::string(KALIDOR_VIEWER_DIR) + "KD.BIN").size();
-
-    CGbaHarness gba;
-    if (!gba.Boot(image) || !gba.WaitForScreen(0, 120)) {
-        std::fprintf(stderr, "the viewer did not start\n");
+    Album real;
+    Figures realFigures;
+    if (!MakeAlbum(realPaths, dir.filePath("real.gba").toStdString(), real) ||
+        !Measure("real photos, fitted and encoded by the core", real, realFigures))
         return 1;
-    }
-    const std::uint32_t floor = gba.Status().copy_floor_cycles;
-    std::printf("floor: copying 76800 bytes EWRAM -> VRAM, ARM ldm/stm: %u cycles, %.2f frames, "
-                "%.2f cycles/byte\n\n",
-                floor, Frames(floor), floor / 76800.0);
-    std::printf("%-22s %8s %10s %7s %9s %7s %12s %7s %6s\n", "photo", "stream", "inflate", "frames",
-                "cyc/byte", "xfloor", "key->shown", "frames", "host");
 
-    std::size_t at = nStub + 16;
-    std::vector<std::uint32_t> streams;
-    for (std::size_t i = 0; i < photos.size(); ++i) {
-        streams.push_back(std::uint32_t(image[at + 4] | image[at + 5] << 8 | image[at + 6] << 16 |
-                                        image[at + 7] << 24));
-        at += 56 + (image[at + 8] | image[at + 9] << 8 | image[at + 10] << 16 | image[at + 11] << 24);
-    }
-    // Right through every photo and around once more, each measured on arrival:
-    // pressed as soon as the photo before is shown, and pressed after looking
-    // at it for a second, which leaves the viewer time to prefetch.
-    for (const int nLookFrames : {0, 60}) {
-        std::printf("%s\n", nLookFrames == 0 ? "key pressed as soon as a photo is shown:"
-                                              : "key pressed after a photo was on screen for 1 s:");
-        for (std::size_t step = 1; step <= photos.size(); ++step) {
-            gba.RunFrames(nLookFrames);
-            int nHostFrames = 0;
-            if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60, &nHostFrames)) {
-                std::fprintf(stderr, "no photo after the key press\n");
-                return 1;
-            }
-            const kd_status s = gba.Status();
-            const std::size_t n = s.entry;
-            const double nBytes = photos[n].image.width() * photos[n].image.height() * 2.0;
-            std::printf("%-22s %8u %10u %7.2f %9.2f %7.2f %12u %7.2f %6d\n", photos[n].name,
-                        streams[n], s.inflate_cycles, Frames(s.inflate_cycles),
-                        s.inflate_cycles / nBytes, double(s.inflate_cycles) / floor,
-                        s.change_cycles, Frames(s.change_cycles), nHostFrames);
-        }
-    }
-    std::printf("\ngoals: inflate <= 5 frames (< 18 cycles/byte) for a full photo-like photo; "
-                "key press to shown <= 10 frames\n");
+    std::printf("\nreal near-full photos (%d, at least 80%% of the screen): inflate at most %.2f frames, "
+                "%.2f cycles/byte (goals: 5 frames, 18 cycles/byte)\n",
+                realFigures.nFull, realFigures.maxFullFrames, realFigures.maxFullCyclesPerByte);
+    std::printf("key to shown at most: %d frames at once, %d for left right after right, "
+                "%d after a pause (goals: 10, 10, 8)\n",
+                std::max(realFigures.maxAtOnce, syntheticFigures.maxAtOnce),
+                std::max(realFigures.maxBackAtOnce, syntheticFigures.maxBackAtOnce),
+                std::max(realFigures.maxAfterPause, syntheticFigures.maxAfterPause));
     return 0;
 }

@@ -1,9 +1,8 @@
 @ Adler-32's inner loop, ARM code in IWRAM: the same sums as kd_adler32() in
 @ inflate.c (tested on the host), 80 bytes at a time. Each word's bytes are
 @ summed in two 16-bit lanes, even bytes and odd bytes, with running sums of
-@ both for s2; a chunk of 20 words keeps every lane below 65536 (measured:
-@ 2,054,936 cycles with chunks of 16 words, 2,048,928 with 20, for the
-@ 240 x 160 photo-like photo).
+@ both for s2; a chunk of 20 words, the most that keeps every lane below
+@ 65536.
 
     .syntax unified
     .section .iwram, "ax", %progbits

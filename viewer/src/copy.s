@@ -71,4 +71,19 @@ kd_fill_words:
 4:  pop     {r4-r9}
     bx      lr
 
+@ uint32_t kd_read_halfwords(const uint16_t *src, uint32_t halfwords)
+@ Reads eight halfwords a turn, as the inflate reads its stream, and returns
+@ their sum so that nothing is read for nothing; the count is a multiple of 8.
+    .global kd_read_halfwords
+kd_read_halfwords:
+    mov     r2, #0
+1:  .rept   8
+    ldrh    r3, [r0], #2
+    add     r2, r2, r3
+    .endr
+    subs    r1, r1, #8
+    bhi     1b
+    mov     r0, r2
+    bx      lr
+
     .pool

@@ -116,8 +116,7 @@ KD_INLINE void repeat_entries(uint32_t *table, unsigned n)
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
    of none) may leave codes unassigned; their entries are invalid. Inlined,
-   one copy per kind of code (measured: 2,109,610 -> 2,098,751 cycles for the
-   240 x 160 photo-like photo). */
+   one copy per kind of code, whose symbol entries then fold to constants. */
 KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                           const uint8_t *lens, unsigned nsym, const int kind)
 {
@@ -164,12 +163,11 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     unsigned huff = 0; /* the current code, bit-reversed */
     unsigned i = 0;
     unsigned len = 1;
-    /* Codes that fit the root table, most of them, in a loop of their own
-       (measured: 240 x 160 photo-like photo 2,206,801 -> 2,160,134 cycles):
+    /* Codes that fit the root table, most of them, in a loop of their own:
        each length's codes are stored once among the first 2^len entries,
-       which are then repeated to the next 2^len, so that every entry whose
-       low bits are a code holds it (measured: 2,079,694 -> 2,054,936). The
-       rest is overwritten by subtables, or was filled as invalid. */
+       which are then repeated to the next 2^len by word copies, so that
+       every entry whose low bits are a code holds it. The rest is
+       overwritten by subtables, or was filled as invalid. */
     for (; len <= root; len++) {
         for (unsigned k = count[len]; k > 0; k--) {
             table[huff] = symbol_entry(kind, sorted[i++]) | len;
@@ -212,8 +210,7 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
 /* Tops the bit buffer up: the careful form to at least 25 bits, feeding zero
    bytes past the input's end and counting them, so that using one is found
    as truncation; the fast form to at least 16 bits, two bytes at a time,
-   which is one branch per code (measured: a byte loop to 25 bits cost about
-   a quarter of the time per literal). */
+   which is one branch per code. */
 KD_INLINE void refill(struct kd_stream *s, const int careful)
 {
     if (!careful) {
@@ -454,11 +451,9 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
 }
 
 /* Reads total code lengths into lens with the precode. The stream is worked
-   on in a copy, which stores to lens cannot alias (measured: 2,098,354 ->
-   2,079,694 cycles for the 240 x 160 photo-like photo). The fast form, which
+   on in a copy, which stores to lens cannot alias. The fast form, which
    needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
-   and a refill's lookahead, skips the end checks (measured: 2,035,299 ->
-   2,029,460). */
+   and a refill's lookahead, skips the end checks. */
 #define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
                                 const unsigned total, const int careful)
@@ -645,7 +640,7 @@ uint32_t KD_HOT kd_adler32(const uint8_t *p, uint32_t len)
             words = ADLER_BLOCK_WORDS;
         len -= words * 4;
 #ifdef KD_GBA
-        /* Whole chunks in assembly (adler.s): measured 5.1 -> 3.6 cycles a byte. */
+        /* Whole chunks in assembly (adler.s). */
         const uint32_t chunks = words / ADLER_CHUNK_WORDS;
         if (chunks > 0) {
             uint32_t sums[2] = {s1, s2};

@@ -262,8 +262,7 @@ static void render_caption(uint32_t entry)
 
 /* Shows entry: fades out what is on screen while the next one is prepared,
    copies it while black, and starts fading it in. It returns without waiting
-   for the fade, so that the prefetch overlaps it (measured: a key pressed as
-   soon as a 240 x 160 photo-like photo is shown, 13 -> 10 frames to the next). */
+   for the fade, so that the prefetch overlaps it. */
 static void show(uint32_t entry, uint32_t asked_at)
 {
     wait_published();
@@ -382,9 +381,15 @@ int main(void)
     start_hardware();
     kd_status.magic = KD_STATUS_MAGIC;
 
-    const uint32_t floor_start = cycles_now();
+    uint32_t floor_start = cycles_now();
     kd_copy_words((uint32_t *)KD_VRAM, (const uint32_t *)s_frame, KD_SCREEN_PIXELS / 2);
     kd_status.copy_floor_cycles = cycles_now() - floor_start;
+    floor_start = cycles_now();
+    kd_fill_words((uint32_t *)s_frame, 0, KD_SCREEN_PIXELS / 2);
+    kd_status.ewram_floor_cycles = cycles_now() - floor_start;
+    floor_start = cycles_now();
+    kd_read_halfwords((const uint16_t *)KD_ROM, KD_FLOOR_ROM_BYTES / 2);
+    kd_status.rom_floor_cycles = cycles_now() - floor_start;
 
     kd_album_open(&s_album, KD_ROM, KD_ROM_MAX_BYTES, (uint32_t)(__kd_rom_end - KD_ROM),
                   s_checkpoints);

@@ -40,6 +40,10 @@ struct kd_status {
     uint32_t inflate_cycles;    /* inflating the photo shown, Adler-32 included */
     uint32_t change_cycles;     /* from the key press seen to this screen fully shown */
     uint32_t copy_floor_cycles; /* 76800 bytes from EWRAM to VRAM, ARM ldm/stm, once at start */
+    uint32_t rom_floor_cycles;  /* KD_FLOOR_ROM_BYTES of the cartridge read by halfwords, once */
+    uint32_t ewram_floor_cycles; /* 76800 bytes written to EWRAM by words, once at start */
 };
+
+#define KD_FLOOR_ROM_BYTES 8192u
 
 #endif

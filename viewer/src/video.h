@@ -17,6 +17,7 @@ struct kd_picture {
 void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
 void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words);
 void kd_fill_words(uint32_t *dst, uint32_t value, uint32_t words);
+uint32_t kd_read_halfwords(const uint16_t *src, uint32_t halfwords);
 
 /* Copies the picture to VRAM whole, bit 15 of every colour cleared. */
 void kd_present(const struct kd_picture *picture);
