@@ -1,7 +1,5 @@
 #include "picture/PictureRecord.h"
-#include "picture/PictureResampler.h"
-
-#include <new>
+#include "picture/RowResampler.h"
 
 int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, int nFilter)
 {
@@ -9,21 +7,26 @@ int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, i
     if (nFilter != 0 || nWidth < 1 || nHeight < 1 || nInBytes == 0)
         return 0;
     // Grey stays grey, colour becomes plain RGB: the skipped byte is not kept.
-    const bool bGrey = pPicture->layout < 2;
-    const int nOutChannels = bGrey ? 1 : 3;
-    std::unique_ptr<std::uint8_t[]> pPixels(
-        new (std::nothrow) std::uint8_t[std::size_t(nWidth) * nHeight * nOutChannels]);
-    // Rows are resampled in their stored order: the filter does not care which
-    // way up the picture is.
-    if (!pPixels || !ResamplePixels(pPicture->pixels, pPicture->width, pPicture->height, nInBytes,
-                                    pPixels.get(), nWidth, nHeight, nOutChannels))
+    static constexpr RowFormat s_formats[] = {RowFormat::Grey8, RowFormat::GreyX8, RowFormat::Rgb8,
+                                              RowFormat::Rgbx8};
+    CRowResampler resampler(pPicture->width, pPicture->height, s_formats[pPicture->layout], nWidth,
+                            nHeight);
+    // The rows are stored bottom first and pushed top first, so the resampled
+    // rows come out bottom first again.
+    const std::ptrdiff_t nRowBytes = std::ptrdiff_t(pPicture->width) * nInBytes;
+    resampler.PushRows(pPicture->pixels + (pPicture->height - 1) * nRowBytes, pPicture->height,
+                       -nRowBytes);
+    PPL_Picture* pScaled = resampler.Finish();
+    if (pScaled == nullptr)
         return 0;
     auto* pRecord = static_cast<CPictureRecord*>(pPicture);
-    pRecord->m_pBuffer = std::move(pPixels);
+    auto* pResult = static_cast<CPictureRecord*>(pScaled);
+    pRecord->m_pBuffer = std::move(pResult->m_pBuffer);
     pRecord->m_image = QImage();
-    pRecord->layout = bGrey ? 0 : 2;
+    pRecord->layout = pResult->layout;
     pRecord->pixels = pRecord->m_pBuffer.get();
     pRecord->width = nWidth;
     pRecord->height = nHeight;
+    PPL_FreePicture(pScaled);
     return 1;
 }

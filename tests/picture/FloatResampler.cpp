@@ -1,4 +1,4 @@
-#include "picture/PictureResampler.h"
+#include "FloatResampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,9 @@
 #include <numbers>
 #include <vector>
 
-// Lanczos-3 in the pixels' own (gamma-encoded) values. Measured against a
-// Lanczos-3 downscale of the full decode of a fine-line chart, from the same
-// 1/8 DCT decode: Lanczos-3 39.0 dB, stb_image_resize's Catmull-Rom 32.6 dB and
-// Mitchell 26.8 dB, each worse again (by 5 to 8 dB) when resampled in linear
-// light. It also takes half the time of stb_image_resize's Mitchell filter
-// (750 x 500 RGBX to 240 x 160: 2.9 against 6.0 ms), wider support and all.
-//
-// Reductions by more than twice first average boxes of whole pixels, as the
-// JPEG decoder's DCT scaling does, and leave the filter a factor between two and
-// four: the result barely changes and the cost no longer grows with the factor.
+// The same filter as the library's resampler (Lanczos-3 after whole-pixel box
+// averages beyond twice) computed in single-precision floats on a whole
+// picture: the reference the fixed-point, row-fed resampler is held to.
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The library's resampling filter, behind PPL_ScalePictureWithFilter.
+// The resampler the library had before it filtered rows in fixed point as they
+// arrive: the tests and the benchmarks measure the library's against it.
 
 #include <cstdint>
 
