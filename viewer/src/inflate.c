@@ -39,10 +39,10 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* The assembly loop decodes up to sixteen symbols a turn: fifteen literals
-   and a match at most. */
-#define FAST_ASM_IN_MARGIN 40
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 16)
+/* The assembly loop decodes up to nineteen symbols a turn: eighteen literals
+   and a match at most, with two bytes a refill. */
+#define FAST_ASM_IN_MARGIN 48
+#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 18)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 

@@ -1,7 +1,7 @@
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
-@ is proved by the emulator tests. It decodes symbols while the input has 40
-@ bytes and the output 274 bytes of margin, then returns, and C finishes the
+@ is proved by the emulator tests. It decodes symbols while the input has 48
+@ bytes and the output 276 bytes of margin, then returns, and C finishes the
 @ block with every read and write checked.
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
@@ -26,12 +26,12 @@
     .equ    R_BAD_SYMBOL, 4
     .equ    R_BAD_DISTANCE, 5
 
-@ r0 buf, r1 count (low byte), r2 in (2-aligned), r3 out, r4 literal/length
-@ table, r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 literals
-@ not yet stored; r10-r12 and lr scratch. [sp] holds the struct kd_fast.
+@ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
+@ r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 literals not yet
+@ stored (scratch in a match, where none are pending); r10-r12 and lr
+@ scratch. [sp] holds the output's start, [sp, #4] the struct kd_fast.
 
-    @ Four instructions, not five with the count in the top byte: measured
-    @ 2,587,852 -> 2,510,991 cycles for the 240 x 160 photo-like photo.
+    @ Four instructions: the count in the low byte needs no shift to test.
     .macro REFILL
     tst     r1, #0xF0
     ldrheq  r10, [r2], #2
@@ -53,11 +53,15 @@
     bic     r12, r0, r12, lsl r10
     .endm
 
-    @ The same, dropped: extra bits.
-    .macro TAKE_EXTRA
-    PEEK_FIELD
+    @ \dest += the next (r11 >> 8) & 15 bits, dropped: extra bits.
+    .macro ADD_EXTRA dest, tmp
+    and     r10, r11, #0xF00
+    mov     r10, r10, lsr #8
+    mvn     \tmp, #0
+    bic     \tmp, r0, \tmp, lsl r10
     mov     r0, r0, lsr r10
     sub     r1, r1, r10
+    add     \dest, \dest, \tmp
     .endm
 
     @ Decodes a literal/length symbol into r11; anything but a literal goes
@@ -76,6 +80,8 @@
 kd_inflate_fast:
     push    {r0, r4-r11, lr}
     mov     r12, r0
+    ldr     r10, [r12, #32]             @ out start
+    push    {r10}
     ldmia   r12, {r0-r4}
     ldr     r8, [r12, #20]
     ldr     r6, [r12, #24]
@@ -97,11 +103,9 @@ kd_inflate_fast:
     .endm
 
     @ With the output word-aligned, four words of literals a turn, the margins
-    @ tested at its end (measured: one literal a byte store 2,498,703, four a
-    @ word 2,281,997, eight 2,206,801, eight tested at the end 2,132,766,
-    @ sixteen 2,109,610 cycles for the 240 x 160 photo-like photo); otherwise
-    @ one literal. The margins cover sixteen symbols, the last a match:
-    @ nineteen refills, 273 bytes.
+    @ tested at its end; otherwise single literals until it is aligned. The
+    @ margins cover nineteen symbols, three single literals, fifteen more and
+    @ a match: twenty-two refills, 276 bytes.
 1:  cmp     r2, r6
     cmplo   r3, r7
     bhs     .Lmargin
@@ -116,6 +120,13 @@ kd_inflate_fast:
     blo     7b
     b       .Lmargin
 
+6:  SYMBOL  8f
+    mov     r10, r11, lsr #24
+    strb    r10, [r3], #1
+    tst     r3, #3
+    bne     6b
+    b       7b
+
     @ Not a literal after one, two or three: those first.
 11: strb    r9, [r3], #1
     b       8f
@@ -124,73 +135,72 @@ kd_inflate_fast:
 13: strh    r9, [r3], #2
     mov     r9, r9, lsr #16
     strb    r9, [r3], #1
-    b       8f
-
-6:  SYMBOL  8f
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    b       1b
 
     @ Not a literal: a subtable, a length, the end, or an unassigned code.
 8:  tst     r11, #E_SUBTABLE
-    beq     2f
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r4, r12, lsl #2]
-    DROP
-    tst     r11, #E_KIND
-    bne     2f
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    b       1b
-
+    bne     .Llitlen_subtable
 2:  tst     r11, #(E_END | E_INVALID)
     bne     .Lend_or_invalid
-    REFILL
-    TAKE_EXTRA
-    add     lr, r12, r11, lsr #16       @ length
+    mov     lr, r11, lsr #16            @ length
+    tst     r11, #0xF00
+    beq     9f
+    ADD_EXTRA lr, r12
 
-    REFILL
+9:  REFILL
     and     r10, r0, #0xFF
     ldr     r11, [r8, r10, lsl #2]
     DROP
     tst     r11, #E_SUBTABLE
-    beq     3f
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r8, r12, lsl #2]
-    DROP
+    bne     .Ldist_subtable
 3:  tst     r11, #E_INVALID
     bne     .Lbad_symbol
+    mov     r12, r11, lsr #16           @ distance
+    tst     r11, #0xF00
+    beq     4f
     REFILL
-    TAKE_EXTRA
-    add     r12, r12, r11, lsr #16      @ distance
-    ldr     r10, [sp]
-    ldr     r10, [r10, #32]             @ out start
+    ADD_EXTRA r12, r9
+4:  ldr     r10, [sp]
     sub     r10, r3, r10
     cmp     r12, r10
     bhi     .Lbad_distance
 
-    @ Short matches byte by byte here, longer ones by the C copy with its
-    @ word paths (measured on the smooth photo's 2792 matches of 3.5 bytes
-    @ on average: 2,763,119 -> 2,578,015 cycles for the photo).
-    cmp     lr, #16
-    bhs     5f
+    @ Long matches by the C copy with its word paths; short ones of an even
+    @ distance, nearly all in pictures of 2-byte pixels, by halfwords once
+    @ the destination is even (the source then is too, and a distance of 2
+    @ repeats what the previous store wrote), unrolled and entered at the
+    @ length; the rest byte by byte.
+    cmp     lr, #32
+    bhs     .Lcopy_long
     sub     r10, r3, r12
-    .rept   3
+    tst     r12, #1
+    bne     .Lcopy_bytes
+    tst     r3, #1
+    ldrbne  r11, [r10], #1
+    strbne  r11, [r3], #1
+    subne   lr, lr, #1
+    mov     r9, lr, lsr #1              @ 1 to 15 halfwords
+    rsb     r9, r9, #15
+    add     pc, pc, r9, lsl #3          @ pc reads two instructions ahead
+    nop
+    .rept   15
+    ldrh    r11, [r10], #2
+    strh    r11, [r3], #2
+    .endr
+    tst     lr, #1
+    ldrbne  r11, [r10]
+    strbne  r11, [r3], #1
+    b       1b
+
+.Lcopy_bytes:
     ldrb    r11, [r10], #1
     strb    r11, [r3], #1
-    .endr
-    subs    lr, lr, #3
-    beq     1b
-4:  ldrb    r11, [r10], #1
-    strb    r11, [r3], #1
     subs    lr, lr, #1
-    bne     4b
+    bne     .Lcopy_bytes
     b       1b
 
     @ kd_copy_match(out, distance, length) keeps r4-r11.
-5:  add     r10, r3, lr
+.Lcopy_long:
+    add     r10, r3, lr
     push    {r0-r3}
     mov     r0, r3
     mov     r1, r12
@@ -199,6 +209,28 @@ kd_inflate_fast:
     pop     {r0-r3}
     mov     r3, r10
     b       1b
+
+.Llitlen_subtable:
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r4, r12, lsl #2]
+    DROP
+    tst     r11, #E_KIND
+    bne     5f
+    mov     r10, r11, lsr #24
+    strb    r10, [r3], #1
+    b       1b
+    @ A code of up to 15 bits may have left a single bit: enough again for
+    @ a length's extra bits, which a root code (10 bits at most) leaves.
+5:  REFILL
+    b       2b
+
+.Ldist_subtable:
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r8, r12, lsl #2]
+    DROP
+    b       3b
 
 .Lend_or_invalid:
     tst     r11, #E_END
@@ -214,6 +246,7 @@ kd_inflate_fast:
 .Lmargin:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
 .Lreturn:
+    add     sp, sp, #4
     pop     {r12}
     stmia   r12, {r0-r3}
     mov     r0, r10
