@@ -14,3 +14,7 @@
 // bound) or Damaged.
 CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
                                PictureStatus& status);
+
+// Whether this GraphicsMagick has a decoder for szFormat ("HEIC") and we let
+// it read that format; its coders for HEIC, HEIF and AVIF are optional.
+bool HasMagickDecoder(const char* szFormat);

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "cartridge/kd_format.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 
 class CPhotoItem;
 struct PPL_Picture;
 
-// The 240 x 160 panel that shows the current photo as the console will: the
-// picture centred on the photo's background colour, or black when there is no
-// picture. The picture is converted once per ShowPhoto into a pixmap of the
-// screen's own format; a repaint is one fill and one copy.
+// The panel that shows the current photo as the console will: the picture
+// centred on the photo's background colour on the 240 x 160 screen, or black
+// when there is no picture. The picture is converted once per ShowPhoto into a
+// pixmap of the screen's own format; a repaint is fills and one copy.
+//
+// The screen is drawn at the largest whole multiple (1x, 2x, 3x...) of its size
+// that the drawing area holds, each console pixel a sharp square, and centred;
+// the rest of the area shows the window's background. The panel starts with a
+// drawing area of exactly 240 x 160 and never takes less.
 //
 // The panel keeps a pointer to the photo it shows and reads its colour at every
 // repaint, and it recognises "the photo already shown" by that pointer alone.
@@ -23,11 +31,11 @@ class CPreviewWnd : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 240;
-    static constexpr int kHeight = 160;
+    static constexpr int kWidth = int(KD_SCREEN_WIDTH);
+    static constexpr int kHeight = int(KD_SCREEN_HEIGHT);
 
-    // Placed at rect's top-left corner in the parent; the drawing area is
-    // always 240 x 160, whatever the size of rect.
+    // Placed at rect's top-left corner in the parent with a drawing area of
+    // 240 x 160, whatever the size of rect; a layout may make it larger.
     CPreviewWnd(QWidget* pParent, const QRect& rect);
 
     // Shows pPhoto, or black for null or a photo without a picture. Handing
@@ -39,13 +47,27 @@ public:
     int HasPicture() const { return m_bHasPicture; }
     // The converted picture; a new conversion gives a new cacheKey().
     const QPixmap& GetBitmap() const { return m_bitmap; }
+    // Where the screen lies in the panel now, and its whole multiple.
+    QRect GetScreenRect() const;
+    int GetScale() const;
 
     // The picture top row first, in the 32-bit format the screen takes without
     // conversion; a null image when memory ran out.
     static QImage ConvertPicture(const PPL_Picture& picture);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // Pictures dropped from a file manager, as CPhotoListView::photosDropped
+    // gives them; nRow is always -1: they go after the last photo.
+    void photosDropped(const QStringList& paths, int nRow, int nSkipped = 0);
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     QPixmap m_bitmap;

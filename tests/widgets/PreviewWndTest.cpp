@@ -1,10 +1,17 @@
 // The preview panel shows the photo's picture centred on its colour, or black,
-// converts each photo once and never mistakes a new photo for a destroyed one.
+// converts each photo once and never mistakes a new photo for a destroyed one;
+// given more room it draws the screen at the largest whole multiple that fits,
+// sharp; files dropped on it are asked to go after the last photo.
 
 #include "model/PhotoItem.h"
 #include "picture/PictureLibrary.h"
 #include "ui/PreviewWnd.h"
 
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +71,10 @@ private slots:
     void takesNewPhotoAtDestroyedPhotosAddress();
     void convertsEveryLayoutTopRowFirst_data();
     void convertsEveryLayoutTopRowFirst();
+    void scalesByTheLargestWholeMultiple_data();
+    void scalesByTheLargestWholeMultiple();
+    void dropOfFilesAsksToAppendThem();
+    void dropWithoutFilesIsRefused();
 
 private:
     // Writes a w x h pattern picture and loads it into a new photo.
@@ -336,6 +347,112 @@ void PreviewWndTest::convertsEveryLayoutTopRowFirst()
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             QCOMPARE(image.pixel(x, y), expected[std::size_t(y * 3 + x)]);
+}
+
+void PreviewWndTest::scalesByTheLargestWholeMultiple_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QPoint>("at");
+
+    QTest::newRow("the screen's size") << QSize(240, 160) << 1 << QPoint(0, 0);
+    QTest::newRow("a pixel short of twice") << QSize(479, 319) << 1 << QPoint(119, 79);
+    QTest::newRow("twice exactly") << QSize(480, 320) << 2 << QPoint(0, 0);
+    QTest::newRow("a little over twice") << QSize(500, 331) << 2 << QPoint(10, 5);
+    QTest::newRow("three times") << QSize(720, 480) << 3 << QPoint(0, 0);
+    QTest::newRow("wide: the height decides") << QSize(1000, 330) << 2 << QPoint(260, 5);
+    QTest::newRow("tall: the width decides") << QSize(300, 700) << 1 << QPoint(30, 270);
+}
+
+void PreviewWndTest::scalesByTheLargestWholeMultiple()
+{
+    QFETCH(QSize, area);
+    QFETCH(int, scale);
+    QFETCH(QPoint, at);
+
+    const int nFrame = m_pPreview->frameWidth();
+    m_pDialog->resize(area.width() + 100, area.height() + 100);
+    m_pPreview->resize(area.width() + 2 * nFrame, area.height() + 2 * nFrame);
+    QCOMPARE(m_pPreview->contentsRect().size(), area);
+    QCOMPARE(m_pPreview->GetScale(), scale);
+    const QRect screen(m_pPreview->contentsRect().topLeft() + at, QSize(240, 160) * scale);
+    QCOMPARE(m_pPreview->GetScreenRect(), screen);
+
+    // A 213 x 160 picture: 13 columns of colour at its left and 14 at its
+    // right; every console pixel a square of scale x scale of one colour.
+    auto pPhoto = MakePhoto(213, 160);
+    m_pPreview->ShowPhoto(pPhoto.get());
+    const QRgb ground = m_pPreview->palette().color(QPalette::Window).rgb();
+    const auto verify = [&](const std::function<QRgb(int, int)>& onScreen) {
+        const QImage image = m_pPreview->grab(m_pPreview->contentsRect())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), area);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const int sx = x - at.x(), sy = y - at.y();
+                const bool bOnScreen = sx >= 0 && sy >= 0 && sx < 240 * scale && sy < 160 * scale;
+                const QRgb expected = bOnScreen ? onScreen(sx / scale, sy / scale) : ground;
+                if (image.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QString("pixel %1, %2 is %3, not %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+            }
+    };
+    verify([](int x, int y) {
+        return x >= 13 && x < 226 ? PatternAt(x - 13, y) : ToRgb(kPhotoColor);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    m_pPreview->ShowPhoto(nullptr);
+    verify([](int, int) { return qRgb(0, 0, 0); });
+}
+
+void PreviewWndTest::dropOfFilesAsksToAppendThem()
+{
+    for (const char* szName : {"a.png", "b.txt", "folder/sub/c.jpg"}) {
+        const QString path = m_pDir->filePath(QString::fromLatin1(szName));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_pDir->filePath("folder")),
+                  QUrl::fromLocalFile(m_pDir->filePath("b.txt")),
+                  QUrl::fromLocalFile(m_pDir->filePath("a.png"))});
+    QSignalSpy spy(m_pPreview, &CPreviewWnd::photosDropped);
+    const QPoint pos = m_pPreview->contentsRect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pPreview, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pPreview, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toStringList(),
+             QStringList({m_pDir->filePath("a.png"), m_pDir->filePath("folder/sub/c.jpg")}));
+    QCOMPARE(spy[0][1].toInt(), -1);
+    QCOMPARE(spy[0][2].toInt(), 1);
+}
+
+void PreviewWndTest::dropWithoutFilesIsRefused()
+{
+    QMimeData data;
+    data.setText(QStringLiteral("a.png"));
+    QSignalSpy spy(m_pPreview, &CPreviewWnd::photosDropped);
+    const QPoint pos = m_pPreview->contentsRect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pPreview, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pPreview, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 0);
 }
 
 QTEST_MAIN(PreviewWndTest)

@@ -1,0 +1,69 @@
+#include "ui/DroppedFiles.h"
+
+#include "picture/PictureFileTypes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool LessByFolders(const QString& a, const QString& b)
+{
+    const QStringList partsA = a.split(QLatin1Char('/'));
+    const QStringList partsB = b.split(QLatin1Char('/'));
+    return std::lexicographical_compare(partsA.begin(), partsA.end(), partsB.begin(),
+                                        partsB.end());
+}
+
+} // namespace
+
+QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped)
+{
+    QStringList paths;
+    // A file dropped both alone and within its folder is counted once.
+    QSet<QString> skipped;
+    const auto take = [&](const QString& path) {
+        if (IsPictureFileName(QFileInfo(path).fileName().toStdString()))
+            paths << path;
+        else
+            skipped.insert(path);
+    };
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            skipped.insert(url.toString());
+            continue;
+        }
+        const QFileInfo info(url.toLocalFile());
+        const QString path = QDir::cleanPath(info.absoluteFilePath());
+        if (!info.isDir()) {
+            take(path);
+            continue;
+        }
+        QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            take(QDir::cleanPath(it.next()));
+    }
+    std::sort(paths.begin(), paths.end(), LessByFolders);
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    if (pSkipped != nullptr)
+        *pSkipped = int(skipped.size());
+    return paths;
+}
+
+bool AcceptFileDrag(QDropEvent* pEvent)
+{
+    if (!(pEvent->possibleActions() & Qt::CopyAction))
+        return false;
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return false;
+    pEvent->setDropAction(Qt::CopyAction);
+    pEvent->accept();
+    return true;
+}

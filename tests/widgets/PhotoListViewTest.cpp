@@ -1,0 +1,590 @@
+// The photo list view shows each photo's row in the look of its status (a
+// thumbnail, or loading, or not read and why, in both languages), and turns
+// drops of files, drags of rows and the Delete key into requests for the
+// dialog, with the right rows and places, without changing anything itself.
+
+#include "TestFiles.h"
+#include "app/LanguageTexts.h"
+#include "model/PhotoItem.h"
+#include "picture/PictureLibrary.h"
+#include "picture/PictureStatus.h"
+#include "ui/PhotoListView.h"
+#include "ui/PreviewWnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(PictureStatus)
+
+namespace {
+
+enum class IconKind { Thumbnail, Loading, Warning };
+
+// Where a drop lands: a row's upper or lower half, or the space below the rows.
+enum class Spot { Upper, Lower, Below };
+
+int Luminance(QRgb rgb)
+{
+    return qGray(rgb);
+}
+
+// The darkest pixel of a rectangle of an image, as a grey level.
+int Darkest(const QImage& image, const QRect& rect)
+{
+    int nDarkest = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            nDarkest = std::min(nDarkest, Luminance(image.pixel(x, y)));
+    return nDarkest;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(IconKind)
+Q_DECLARE_METATYPE(Spot)
+
+class PhotoListViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowLooksByStatus_data();
+    void rowLooksByStatus();
+    void reasonsInFrench();
+    void rowFillsInWhenItsPictureArrives();
+    void thumbnailFitsThePictureIntoItsBox_data();
+    void thumbnailFitsThePictureIntoItsBox();
+    void pathIsElidedInItsMiddle();
+    void dropOfFilesGoesBeforeTheDropRow_data();
+    void dropOfFilesGoesBeforeTheDropRow();
+    void dropWithoutFilesIsRefused();
+    void dragOfRowsAsksForAMove_data();
+    void dragOfRowsAsksForAMove();
+    void rowsDraggedFromAnotherViewAreRefused();
+    void dropLineShowsWhereTheRowsGo();
+    void deleteKeyAsksForDeletion_data();
+    void deleteKeyAsksForDeletion();
+    void screenshotOfEveryLook();
+
+private:
+    CPhotoItem* AddLoaded(const std::string& strName, int w, int h,
+                          const std::function<QColor(int, int)>& pixel = [](int, int) {
+                              return QColor(Qt::red);
+                          });
+    CPhotoItem* AddWithStatus(const std::string& strName, PictureStatus status);
+    void AddRows(int nCount);
+    QPoint SpotOf(int nRow, Spot spot) const;
+    // Sends a drag's enter, move and drop at pos, as a drag gives them.
+    void DragAndDrop(const QMimeData& data, const QPoint& pos, Qt::DropActions actions,
+                     bool* pAccepted = nullptr, Qt::DropAction* pAction = nullptr);
+    void SelectRows(const QList<int>& rows);
+
+    std::unique_ptr<TempFolder> m_pRoot;
+    std::unique_ptr<QWidget> m_pWindow;
+    CPhotoListView* m_pView = nullptr;
+    std::vector<std::unique_ptr<CPhotoItem>> m_photos;
+};
+
+void PhotoListViewTest::init()
+{
+    m_pRoot = std::make_unique<TempFolder>();
+    m_pWindow = std::make_unique<QWidget>();
+    m_pView = new CPhotoListView(m_pWindow.get());
+    m_pView->setColumnCount(3);
+    m_pView->setHeaderLabels({"Name", "Size", "Path"});
+    const int widths[] = {148, 64, 256};
+    for (int i = 0; i < 3; ++i)
+        m_pView->header()->resizeSection(i, widths[i]);
+    m_pView->setGeometry(0, 0, 500, 400);
+    m_pWindow->resize(500, 400);
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
+}
+
+void PhotoListViewTest::cleanup()
+{
+    m_pWindow.reset();
+    m_photos.clear();
+    m_pRoot.reset();
+}
+
+CPhotoItem* PhotoListViewTest::AddLoaded(const std::string& strName, int w, int h,
+                                         const std::function<QColor(int, int)>& pixel)
+{
+    const std::string strPath = m_pRoot->Path(strName);
+    QDir().mkpath(QFileInfo(QString::fromStdString(strPath)).path());
+    WritePicture(strPath, w, h, pixel);
+    auto pPhoto = std::make_unique<CPhotoItem>();
+    pPhoto->Load(strPath);
+    m_photos.push_back(std::move(pPhoto));
+    m_pView->AddPhotoRow(m_photos.back().get());
+    return m_photos.back().get();
+}
+
+CPhotoItem* PhotoListViewTest::AddWithStatus(const std::string& strName, PictureStatus status)
+{
+    auto pPhoto = std::make_unique<CPhotoItem>();
+    pPhoto->SetPath(m_pRoot->Path(strName));
+    pPhoto->SetPicture(nullptr, status);
+    m_photos.push_back(std::move(pPhoto));
+    m_pView->AddPhotoRow(m_photos.back().get());
+    return m_photos.back().get();
+}
+
+void PhotoListViewTest::AddRows(int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        AddWithStatus("row" + std::to_string(i) + ".png", PictureStatus::Pending);
+    QCOMPARE(m_pView->topLevelItemCount(), nCount);
+}
+
+QPoint PhotoListViewTest::SpotOf(int nRow, Spot spot) const
+{
+    const int nLast = m_pView->topLevelItemCount() - 1;
+    const QRect rect = m_pView->visualItemRect(m_pView->topLevelItem(spot == Spot::Below ? nLast : nRow));
+    if (spot == Spot::Below)
+        return QPoint(rect.center().x(), rect.bottom() + 10);
+    return QPoint(rect.center().x(), spot == Spot::Upper ? rect.top() + 2 : rect.bottom() - 2);
+}
+
+void PhotoListViewTest::DragAndDrop(const QMimeData& data, const QPoint& pos,
+                                    Qt::DropActions actions, bool* pAccepted,
+                                    Qt::DropAction* pAction)
+{
+    QWidget* pViewport = m_pView->viewport();
+    QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &enter);
+    QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &move);
+    QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &drop);
+    if (pAccepted != nullptr)
+        *pAccepted = drop.isAccepted();
+    if (pAction != nullptr)
+        *pAction = drop.dropAction();
+}
+
+void PhotoListViewTest::SelectRows(const QList<int>& rows)
+{
+    m_pView->clearSelection();
+    for (int nRow : rows)
+        m_pView->topLevelItem(nRow)->setSelected(true);
+}
+
+void PhotoListViewTest::rowLooksByStatus_data()
+{
+    QTest::addColumn<PictureStatus>("status");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<IconKind>("icon");
+
+    QTest::newRow("loaded") << PictureStatus::Loaded << "100x50" << "" << IconKind::Thumbnail;
+    QTest::newRow("pending") << PictureStatus::Pending << QString(QChar(0x2026)) << "Loading..."
+                             << IconKind::Loading;
+    QTest::newRow("not found") << PictureStatus::NotFound << "" << "File not found"
+                               << IconKind::Warning;
+    QTest::newRow("not a regular file") << PictureStatus::NotRegularFile << ""
+                                        << "Not a file but a folder or a device"
+                                        << IconKind::Warning;
+    QTest::newRow("unsupported") << PictureStatus::Unsupported << ""
+                                 << "Not a picture Kalidor can read" << IconKind::Warning;
+    QTest::newRow("too large") << PictureStatus::TooLarge << "" << "Picture too large to load"
+                               << IconKind::Warning;
+    QTest::newRow("damaged") << PictureStatus::Damaged << "" << "Damaged picture file"
+                             << IconKind::Warning;
+}
+
+void PhotoListViewTest::rowLooksByStatus()
+{
+    QFETCH(PictureStatus, status);
+    QFETCH(QString, size);
+    QFETCH(QString, reason);
+    QFETCH(IconKind, icon);
+
+    CPhotoItem* pPhoto = status == PictureStatus::Loaded
+                             ? AddLoaded("pics/beach.png", 100, 50)
+                             : AddWithStatus("pics/beach.png", status);
+    QCOMPARE(pPhoto->GetStatus(), status);
+    QTreeWidgetItem* pRow = m_pView->topLevelItem(0);
+    QCOMPARE(CPhotoListView::PhotoOfRow(m_pView->indexFromItem(pRow)), pPhoto);
+    QCOMPARE(m_pView->FindPhotoRow(pPhoto), pRow);
+    QCOMPARE(pRow->text(0), QStringLiteral("beach"));
+    QCOMPARE(pRow->text(1), size);
+    QCOMPARE(pRow->text(2), QString::fromStdString(m_pRoot->Path("pics/")));
+
+    const QString path = QString::fromStdString(m_pRoot->Path("pics/beach.png"));
+    const QString tip = reason.isEmpty() ? path : reason + QLatin1Char('\n') + path;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(pRow->toolTip(i), tip);
+
+    const QSize box(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight);
+    QCOMPARE(m_pView->iconSize(), box);
+    QImage expected;
+    if (icon == IconKind::Thumbnail)
+        expected = CPhotoListView::MakeThumbnail(*pPhoto->GetPicture()).toImage();
+    else
+        expected = m_pView
+                       ->MarkPixmap(icon == IconKind::Loading ? QStyle::SP_BrowserReload
+                                                              : QStyle::SP_MessageBoxWarning)
+                       .toImage();
+    QCOMPARE(pRow->icon(0).pixmap(box).toImage(), expected);
+    // Every decoration fills the box, so that every name starts at one place.
+    QCOMPARE(pRow->icon(0).actualSize(box), box);
+
+    // The text of a row without picture is greyed: its darkest pixel lies well
+    // away from the black of the text of a row that shows its picture.
+    QVERIFY(!pRow->isSelected());
+    QCoreApplication::processEvents();
+    const QImage shot = m_pView->viewport()->grab().toImage();
+    const QRect pathCell = m_pView->visualRect(m_pView->indexFromItem(pRow, 2));
+    const int nDarkest = Darkest(shot, pathCell);
+    if (icon == IconKind::Thumbnail)
+        QVERIFY2(nDarkest < 60, qPrintable(QString::number(nDarkest)));
+    else
+        QVERIFY2(nDarkest > 90, qPrintable(QString::number(nDarkest)));
+}
+
+void PhotoListViewTest::reasonsInFrench()
+{
+    m_pView->SetLanguage(LANGUAGE_FRENCH);
+    const struct {
+        PictureStatus status;
+        const char* szReason;
+    } cases[] = {
+        {PictureStatus::Pending, "Chargement..."},
+        {PictureStatus::NotFound, "Fichier introuvable"},
+        {PictureStatus::NotRegularFile, "Pas un fichier mais un dossier ou un périphérique"},
+        {PictureStatus::Unsupported, "Pas une image que Kalidor sait lire"},
+        {PictureStatus::TooLarge, "Image trop grande pour être chargée"},
+        {PictureStatus::Damaged, "Fichier image endommagé"},
+    };
+    for (const auto& c : cases) {
+        CPhotoItem* pPhoto = AddWithStatus("x.png", c.status);
+        QCOMPARE(m_pView->FindPhotoRow(pPhoto)->toolTip(0),
+                 QString::fromUtf8(c.szReason) + QLatin1Char('\n') +
+                     QString::fromStdString(m_pRoot->Path("x.png")));
+    }
+}
+
+void PhotoListViewTest::rowFillsInWhenItsPictureArrives()
+{
+    CPhotoItem* pOther = AddWithStatus("other.png", PictureStatus::Pending);
+    CPhotoItem* pPhoto = AddWithStatus("late.png", PictureStatus::Pending);
+    QTreeWidgetItem* pRow = m_pView->FindPhotoRow(pPhoto);
+    QCOMPARE(pRow, m_pView->topLevelItem(1));
+
+    WritePicture(m_pRoot->Path("late.png"), 480, 320, Qt::blue);
+    pPhoto->Load(m_pRoot->Path("late.png"));
+    QCOMPARE(pPhoto->GetStatus(), PictureStatus::Loaded);
+    m_pView->UpdatePhotoRow(pPhoto);
+
+    QCOMPARE(pRow->text(1), QStringLiteral("240x160"));
+    QCOMPARE(pRow->toolTip(0), QString::fromStdString(m_pRoot->Path("late.png")));
+    const QSize box(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight);
+    QCOMPARE(pRow->icon(0).pixmap(box).toImage(),
+             CPhotoListView::MakeThumbnail(*pPhoto->GetPicture()).toImage());
+    // The other row keeps its look.
+    QCOMPARE(m_pView->FindPhotoRow(pOther)->text(1), QString(QChar(0x2026)));
+
+    // A photo no row shows changes nothing.
+    CPhotoItem stranger;
+    m_pView->UpdatePhotoRow(&stranger);
+    QVERIFY(m_pView->FindPhotoRow(&stranger) == nullptr);
+    QCOMPARE(m_pView->topLevelItemCount(), 2);
+}
+
+void PhotoListViewTest::thumbnailFitsThePictureIntoItsBox_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QRect>("placed");
+
+    QTest::newRow("screen-sized fills the box") << 240 << 160 << QRect(0, 0, 36, 24);
+    QTest::newRow("upright is centred across") << 100 << 160 << QRect(10, 0, 15, 24);
+    QTest::newRow("wide strip is centred down") << 240 << 20 << QRect(0, 10, 36, 3);
+    QTest::newRow("small is not enlarged") << 10 << 6 << QRect(13, 9, 10, 6);
+    QTest::newRow("one pixel wide keeps one pixel") << 1 << 160 << QRect(17, 0, 1, 24);
+}
+
+void PhotoListViewTest::thumbnailFitsThePictureIntoItsBox()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QRect, placed);
+
+    // Red upper half, blue lower half, bottom row first as the library holds it.
+    std::vector<std::uint8_t> bytes(std::size_t(w) * std::size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool bUpper = h - 1 - y < h / 2;
+            std::uint8_t* p = &bytes[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
+            p[0] = bUpper ? 255 : 0;
+            p[2] = bUpper ? 0 : 255;
+        }
+    const PPL_Picture picture{2, w, h, bytes.data(), w, h};
+    const QImage thumbnail =
+        CPhotoListView::MakeThumbnail(picture).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(thumbnail.size(), QSize(36, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 36; ++x)
+            QCOMPARE(qAlpha(thumbnail.pixel(x, y)), placed.contains(x, y) ? 255 : 0);
+    if (placed.height() >= 2) {
+        const QRgb top = thumbnail.pixel(placed.center().x(), placed.top());
+        const QRgb bottom = thumbnail.pixel(placed.center().x(), placed.bottom());
+        QVERIFY(qRed(top) > 200 && qBlue(top) < 55);
+        QVERIFY(qBlue(bottom) > 200 && qRed(bottom) < 55);
+    }
+}
+
+void PhotoListViewTest::pathIsElidedInItsMiddle()
+{
+    // Two long folders that differ only at their ends, and two that differ only
+    // at their starts: with both ends kept, each pair draws differently.
+    const std::string strMiddle(60, 'm');
+    for (const char* szStart : {"/a", "/a", "/b"}) {
+        m_photos.push_back(std::make_unique<CPhotoItem>());
+        m_photos.back()->SetPath(szStart + strMiddle + (m_photos.size() == 2 ? "/end2/x.png" : "/end1/x.png"));
+        m_pView->AddPhotoRow(m_photos.back().get());
+    }
+    m_pView->header()->resizeSection(2, 150);
+    QCoreApplication::processEvents();
+    const QImage shot = m_pView->viewport()->grab().toImage();
+    const auto cell = [&](int nRow) {
+        const QRect rect = m_pView->visualRect(m_pView->indexFromItem(m_pView->topLevelItem(nRow), 2));
+        return shot.copy(rect);
+    };
+    const QImage first = cell(0), second = cell(1), third = cell(2);
+    QCOMPARE(first.size(), second.size());
+    QVERIFY(first != second);
+    QVERIFY(first != third);
+    QVERIFY(m_pView->topLevelItem(0)->text(2).size() > 60);
+}
+
+void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<int>("expectedRow");
+
+    QTest::newRow("upper half of the first row") << 0 << Spot::Upper << 0;
+    QTest::newRow("upper half of row 1") << 1 << Spot::Upper << 1;
+    QTest::newRow("lower half of row 1") << 1 << Spot::Lower << 2;
+    QTest::newRow("lower half of the last row") << 3 << Spot::Lower << -1;
+    QTest::newRow("below the last row") << 3 << Spot::Below << -1;
+}
+
+void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow()
+{
+    QFETCH(int, row);
+    QFETCH(Spot, spot);
+    QFETCH(int, expectedRow);
+
+    AddRows(4);
+    for (const char* szName : {"new/z.png", "new/notes.txt", "new/sub/b.jpg", "new/sub/c.doc",
+                               "new/sub/deeper/a.PNG", "single.jpg"}) {
+        const QString path = QString::fromStdString(m_pRoot->Path(szName));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("single.jpg"))),
+                  QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("new")))});
+
+    QSignalSpy spy(m_pView, &CPhotoListView::photosDropped);
+    QSignalSpy moves(m_pView, &CPhotoListView::rowsMoveRequested);
+    bool bAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+    DragAndDrop(data, SpotOf(row, spot), Qt::CopyAction | Qt::MoveAction, &bAccepted, &action);
+    QVERIFY(bAccepted);
+    QCOMPARE(action, Qt::CopyAction);
+    QTRY_COMPARE(spy.count(), 1);
+
+    QStringList expected;
+    for (const char* szName : {"new/sub/b.jpg", "new/sub/deeper/a.PNG", "new/z.png", "single.jpg"})
+        expected << QString::fromStdString(m_pRoot->Path(szName));
+    QCOMPARE(spy[0][0].toStringList(), expected);
+    QCOMPARE(spy[0][1].toInt(), expectedRow);
+    QCOMPARE(spy[0][2].toInt(), 2);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(m_pView->topLevelItemCount(), 4);
+}
+
+void PhotoListViewTest::dropWithoutFilesIsRefused()
+{
+    AddRows(2);
+    QMimeData data;
+    data.setText(QStringLiteral("/some/where.png"));
+    QSignalSpy spy(m_pView, &CPhotoListView::photosDropped);
+    bool bAccepted = true;
+    DragAndDrop(data, SpotOf(0, Spot::Upper), Qt::CopyAction, &bAccepted);
+    QVERIFY(!bAccepted);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 0);
+}
+
+void PhotoListViewTest::dragOfRowsAsksForAMove_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<int>("toRow"); // -2: no request
+
+    QTest::newRow("block to the top") << QList<int>{2, 3} << 0 << Spot::Upper << 0;
+    QTest::newRow("block below the last row") << QList<int>{0, 1} << 4 << Spot::Below << -1;
+    QTest::newRow("block onto the last row's lower half")
+        << QList<int>{1, 2} << 4 << Spot::Lower << -1;
+    QTest::newRow("scattered rows onto one of theirs")
+        << QList<int>{0, 2, 4} << 2 << Spot::Upper << 3;
+    QTest::newRow("scattered rows onto their last") << QList<int>{1, 4} << 4 << Spot::Lower << -1;
+    QTest::newRow("one row down one place") << QList<int>{1} << 2 << Spot::Lower << 3;
+    QTest::newRow("one row up one place") << QList<int>{3} << 2 << Spot::Upper << 2;
+    QTest::newRow("block just below itself stays") << QList<int>{1, 2} << 3 << Spot::Upper << -2;
+    QTest::newRow("block onto itself stays") << QList<int>{1, 2} << 1 << Spot::Lower << -2;
+    QTest::newRow("row onto its own upper half stays") << QList<int>{1} << 1 << Spot::Upper << -2;
+    QTest::newRow("last rows below the last row stay")
+        << QList<int>{3, 4} << 4 << Spot::Below << -2;
+}
+
+void PhotoListViewTest::dragOfRowsAsksForAMove()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(int, row);
+    QFETCH(Spot, spot);
+    QFETCH(int, toRow);
+
+    AddRows(5);
+    SelectRows(selected);
+    std::unique_ptr<QMimeData> pData(m_pView->CreateRowsDragData());
+    QSignalSpy spy(m_pView, &CPhotoListView::rowsMoveRequested);
+    QSignalSpy drops(m_pView, &CPhotoListView::photosDropped);
+    bool bAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+    DragAndDrop(*pData, SpotOf(row, spot), Qt::MoveAction, &bAccepted, &action);
+    QVERIFY(bAccepted);
+    QCOMPARE(action, Qt::MoveAction);
+    QCoreApplication::processEvents();
+    QCOMPARE(drops.count(), 0);
+    QCOMPARE(m_pView->topLevelItemCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(CPhotoListView::PhotoOfRow(m_pView->indexFromItem(m_pView->topLevelItem(i))),
+                 m_photos[std::size_t(i)].get());
+    if (toRow == -2) {
+        QCOMPARE(spy.count(), 0);
+        return;
+    }
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].value<QList<int>>(), selected);
+    QCOMPARE(spy[0][1].toInt(), toRow);
+}
+
+void PhotoListViewTest::rowsDraggedFromAnotherViewAreRefused()
+{
+    AddRows(3);
+    CPhotoListView other(m_pWindow.get());
+    other.setColumnCount(3);
+    for (const auto& pPhoto : m_photos)
+        other.AddPhotoRow(pPhoto.get());
+    other.topLevelItem(2)->setSelected(true);
+    std::unique_ptr<QMimeData> pData(other.CreateRowsDragData());
+
+    QSignalSpy spy(m_pView, &CPhotoListView::rowsMoveRequested);
+    bool bAccepted = true;
+    DragAndDrop(*pData, SpotOf(0, Spot::Upper), Qt::MoveAction, &bAccepted);
+    QVERIFY(!bAccepted);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 0);
+}
+
+void PhotoListViewTest::dropLineShowsWhereTheRowsGo()
+{
+    AddRows(4);
+    const QColor line = QApplication::palette(m_pView).color(QPalette::Active, QPalette::Highlight);
+    const auto lineAt = [&](int y) {
+        const QImage shot = m_pView->viewport()->grab().toImage();
+        return QColor(shot.pixel(shot.width() / 2, y)) == line;
+    };
+    const int nTop = m_pView->visualItemRect(m_pView->topLevelItem(2)).top();
+    QVERIFY(!lineAt(nTop));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/x.png"))});
+    QDragEnterEvent enter(SpotOf(2, Spot::Upper), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(m_pView->viewport(), &enter);
+    QVERIFY(lineAt(nTop));
+    QVERIFY(lineAt(nTop - 1));
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(m_pView->viewport(), &leave);
+    QVERIFY(!lineAt(nTop));
+}
+
+void PhotoListViewTest::deleteKeyAsksForDeletion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << 1;
+    QTest::newRow("keypad Delete") << int(Qt::Key_Delete) << int(Qt::KeypadModifier) << 1;
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << 0;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << 0;
+}
+
+void PhotoListViewTest::deleteKeyAsksForDeletion()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, requests);
+
+    AddRows(3);
+    SelectRows({0, 2});
+    m_pView->setFocus();
+    QSignalSpy spy(m_pView, &CPhotoListView::deletePressed);
+    QTest::keyClick(m_pView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(spy.count(), requests);
+    QCOMPARE(m_pView->topLevelItemCount(), 3);
+    QCOMPARE(m_pView->selectedItems().size(), 2);
+}
+
+void PhotoListViewTest::screenshotOfEveryLook()
+{
+    // The rows of every look beside a preview at twice the screen's size.
+    auto* pLayout = new QHBoxLayout(m_pWindow.get());
+    pLayout->addWidget(m_pView);
+    auto* pPreview = new CPreviewWnd(m_pWindow.get(), QRect());
+    pLayout->addWidget(pPreview);
+    m_pView->setFixedWidth(480);
+    m_pWindow->resize(1000, 360);
+    // Small pictures of squares, so that the preview's pixels show sharp.
+    CPhotoItem* pShown = AddLoaded("photos/checks.png", 60, 40, [](int x, int y) {
+        return (x / 4 + y / 4) % 2 ? QColor(40, 120, 210) : QColor(250, 220, 90);
+    });
+    AddLoaded("photos/tower.png", 200, 300, [](int, int y) { return QColor(200, y * 255 / 300, 40); });
+    AddWithStatus("photos/loading.jpg", PictureStatus::Pending);
+    AddWithStatus("photos/gone.jpg", PictureStatus::NotFound);
+    AddWithStatus("photos/broken.png", PictureStatus::Damaged);
+    AddWithStatus("photos/huge.tif", PictureStatus::TooLarge);
+    pPreview->ShowPhoto(pShown);
+    QTRY_COMPARE(pPreview->GetScale(), 2);
+    QVERIFY(QDir().mkpath(QStringLiteral(KALIDOR_SCREENSHOT_DIR)));
+    QVERIFY(m_pWindow->grab().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/listview-looks.png")));
+}
+
+QTEST_MAIN(PhotoListViewTest)
+#include "PhotoListViewTest.moc"
