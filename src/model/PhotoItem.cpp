@@ -3,9 +3,28 @@
 #include "model/PathSplit.h"
 #include "picture/PictureLibrary.h"
 
+#include <filesystem>
+#include <system_error>
+
 FittedSize FitToScreen(int nWidth, int nHeight)
 {
     return FitIntoBox(nWidth, nHeight, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight);
+}
+
+std::string PathToRead(const std::string& strPath)
+{
+    if (strPath.size() < 2 || strPath.back() != '.')
+        return strPath;
+    std::string strBare = strPath.substr(0, strPath.size() - 1);
+    // Only the full stop a name without extension gets: "a.b." never came
+    // from "a.b", nor "x/.." from "x/.".
+    const PathParts parts = SplitPath(strBare);
+    if (parts.strTitle.empty() || !parts.strExtension.empty())
+        return strPath;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(strPath, error)))
+        return strPath;
+    return strBare;
 }
 
 CPhotoItem::~CPhotoItem()
@@ -23,19 +42,32 @@ void CPhotoItem::FreePicture()
 
 void CPhotoItem::Load(const std::string& strPath)
 {
-    FreePicture();
     SetPath(strPath);
-    m_pPicture = PPL_LoadPicture(strPath.c_str(), kScreenWidth, kScreenHeight);
-    if (m_pPicture == nullptr)
-        return;
-    // The fitted size comes from the picture's full size, whatever size the
-    // library chose to decode it at.
-    const FittedSize fitted = FitToScreen(m_pPicture->sourceWidth, m_pPicture->sourceHeight);
-    if (fitted.nWidth != m_pPicture->width || fitted.nHeight != m_pPicture->height)
-        PPL_ScalePictureWithFilter(m_pPicture, fitted.nWidth, fitted.nHeight, 0);
+    PictureStatus status = PictureStatus::Damaged;
+    PPL_Picture* pPicture =
+        PPL_LoadFittedPicture(PathToRead(strPath).c_str(), kScreenWidth, kScreenHeight, &status);
+    SetPicture(pPicture, status);
+}
+
+void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
+{
+    FreePicture();
+    m_pPicture = pPicture;
+    // A picture is Loaded whatever the caller says, and no picture never is.
+    if (pPicture != nullptr)
+        m_status = PictureStatus::Loaded;
+    else
+        m_status = status == PictureStatus::Loaded ? PictureStatus::Damaged : status;
     // A picture the library could not bring to screen size must not be held.
-    if (m_pPicture->width > kScreenWidth || m_pPicture->height > kScreenHeight)
+    if (m_pPicture != nullptr && (m_pPicture->width > kScreenWidth || m_pPicture->height > kScreenHeight)) {
         FreePicture();
+        m_status = PictureStatus::TooLarge;
+    }
+}
+
+std::string CPhotoItem::GetLoadPath() const
+{
+    return PathToRead(GetFullPath());
 }
 
 void CPhotoItem::SetPath(const std::string& strPath)

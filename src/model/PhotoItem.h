@@ -1,28 +1,38 @@
 #pragma once
 
+#include "cartridge/kd_format.h"
 #include "model/Color.h"
 #include "picture/PictureFit.h"
+#include "picture/PictureStatus.h"
 
 #include <string>
 
 struct PPL_Picture;
 
 // One photo of the list: its path in three parts, its picture fitted into the
-// console's 240 x 160 screen (null when the file could not be read) and its
-// background colour. It is also a node of the list's chain; only CPhotoList
-// changes the links.
+// console's 240 x 160 screen (null when the file could not be read or is not
+// loaded yet, the status saying which) and its background colour. It is also a
+// node of the list's chain; only CPhotoList changes the links.
 class CPhotoItem {
 public:
-    static constexpr int kScreenWidth = 240;
-    static constexpr int kScreenHeight = 160;
+    static constexpr int kScreenWidth = int(KD_SCREEN_WIDTH);
+    static constexpr int kScreenHeight = int(KD_SCREEN_HEIGHT);
 
     CPhotoItem() = default;
     ~CPhotoItem();
     CPhotoItem(const CPhotoItem&) = delete;
     CPhotoItem& operator=(const CPhotoItem&) = delete;
 
+    // Sets the path and loads the picture, from PathToRead(strPath).
     void Load(const std::string& strPath);
     void SetPath(const std::string& strPath);
+    // Takes the picture (null for none) loaded elsewhere, fitted into the screen,
+    // and frees the one held before. A picture larger than the screen is not held.
+    void SetPicture(PPL_Picture* pPicture, PictureStatus status);
+    // Loaded, Pending (not loaded yet), or why the last load failed.
+    PictureStatus GetStatus() const { return m_status; }
+    // The file to read for this photo's path: PathToRead(GetFullPath()).
+    std::string GetLoadPath() const;
 
     std::string GetDirectory() const;
     std::string GetTitle() const { return m_strTitle; }
@@ -44,11 +54,18 @@ private:
     CPhotoItem* m_pPrevious = nullptr;
     CPhotoItem* m_pNext = nullptr;
     PPL_Picture* m_pPicture = nullptr;
+    PictureStatus m_status = PictureStatus::Pending;
     COLORREF m_crColor = kDefaultPhotoColor;
     std::string m_strDirectory;
     std::string m_strTitle;
     std::string m_strExtension;
 };
+
+// The file to read for a photo path. A name without extension is stored with a
+// closing full stop ("holiday."), as other programs write and read list files;
+// where the file system tells that name from "holiday" and no "holiday."
+// exists, the name without its full stop is read.
+std::string PathToRead(const std::string& strPath);
 
 // The size a picture of nWidth x nHeight takes on the 240 x 160 screen: scaled
 // down keeping its proportions (products truncated, never below 1 pixel), or

@@ -1,6 +1,7 @@
 #include "model/PhotoList.h"
 
 #include "model/PathSplit.h"
+#include "model/PhotoListFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -51,21 +52,41 @@ void CPhotoList::SetPath(const std::string& strPath)
     m_strTitle = dot == std::string::npos ? std::move(split.strRest) : split.strRest.substr(0, dot);
 }
 
+bool CPhotoList::CanHoldPath(const std::string& strPath)
+{
+    CPhotoItem photo;
+    photo.SetPath(strPath);
+    return photo.GetFullPath().size() <= std::size_t(kMaxPathBytes);
+}
+
 CPhotoItem* CPhotoList::Add(const std::string& strPath)
 {
-    auto* pPhoto = new CPhotoItem;
+    CPhotoItem* pPhoto = Insert(strPath, nullptr);
+    if (pPhoto == nullptr)
+        return nullptr;
     pPhoto->Load(strPath);
-    if (m_pFirst == nullptr) {
-        m_pFirst = pPhoto;
-    }
-    else {
-        CPhotoItem* pLast = m_pFirst;
-        while (pLast->GetNext() != nullptr)
-            pLast = pLast->GetNext();
-        pLast->SetNext(pPhoto);
-        pPhoto->SetPrevious(pLast);
-    }
     m_pCurrent = pPhoto;
+    return pPhoto;
+}
+
+CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
+{
+    if (!CanHoldPath(strPath))
+        return nullptr;
+    auto* pPhoto = new CPhotoItem;
+    pPhoto->SetPath(strPath);
+    CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
+    if (pBefore == nullptr)
+        while (pPrevious != nullptr && pPrevious->GetNext() != nullptr)
+            pPrevious = pPrevious->GetNext();
+    pPhoto->SetPrevious(pPrevious);
+    pPhoto->SetNext(pBefore);
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(pPhoto);
+    else
+        m_pFirst = pPhoto;
+    if (pBefore != nullptr)
+        pBefore->SetPrevious(pPhoto);
     m_bModified = 1;
     return pPhoto;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct FitCase
@@ -111,6 +113,142 @@ TEST(PhotoItem, DirectoryComesBackWithItsSeparator)
     EXPECT_EQ(photo.GetFullPath(), "/beach.jpg");
     photo.SetPath("beach.jpg");
     EXPECT_EQ(photo.GetDirectory(), "");
+}
+
+// What a load says of each kind of file.
+struct StatusCase {
+    const char* szName;
+    PictureStatus status;
+};
+
+class PhotoItemStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(PhotoItemStatus, LoadSaysWhyThereIsNoPicture)
+{
+    const StatusCase& c = GetParam();
+    TempFolder folder;
+    WritePicture(folder.Path("good.png"), 300, 200);
+    WriteBytes(folder.Path("text.jpg"), BytesOf("this is not a picture"));
+    std::filesystem::create_directory(folder.Path("folder.png"));
+    CPhotoItem photo;
+    EXPECT_EQ(photo.GetStatus(), PictureStatus::Pending);
+    photo.Load(folder.Path(c.szName));
+    EXPECT_EQ(photo.GetStatus(), c.status);
+    EXPECT_EQ(photo.GetPicture() != nullptr, c.status == PictureStatus::Loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PhotoItemStatus,
+                         testing::Values(StatusCase{"good.png", PictureStatus::Loaded},
+                                         StatusCase{"missing.png", PictureStatus::NotFound},
+                                         StatusCase{"folder.png", PictureStatus::NotRegularFile},
+                                         StatusCase{"text.jpg", PictureStatus::Unsupported}),
+                         [](const testing::TestParamInfo<StatusCase>& info) {
+                             std::string name = info.param.szName;
+                             return name.substr(0, name.find('.'));
+                         });
+
+PPL_Picture* LoadedPicture(const std::string& strPath)
+{
+    return PPL_LoadFittedPicture(strPath.c_str(), 240, 160, nullptr);
+}
+
+TEST(PhotoItem, SetPictureTakesThePictureAndItsStatus)
+{
+    TempFolder folder;
+    WritePicture(folder.Path("a.png"), 90, 60);
+    WritePicture(folder.Path("big.png"), 300, 200);
+    CPhotoItem photo;
+    photo.SetPicture(LoadedPicture(folder.Path("a.png")), PictureStatus::Loaded);
+    ASSERT_NE(photo.GetPicture(), nullptr);
+    EXPECT_EQ(photo.GetPicture()->width, 90);
+    EXPECT_EQ(photo.GetStatus(), PictureStatus::Loaded);
+
+    // The old picture is freed (the sanitizer build sees a leak otherwise).
+    photo.SetPicture(nullptr, PictureStatus::Damaged);
+    EXPECT_EQ(photo.GetPicture(), nullptr);
+    EXPECT_EQ(photo.GetStatus(), PictureStatus::Damaged);
+    photo.SetPicture(nullptr, PictureStatus::Pending);
+    EXPECT_EQ(photo.GetStatus(), PictureStatus::Pending);
+
+    // The status follows the picture: never Loaded without one.
+    photo.SetPicture(nullptr, PictureStatus::Loaded);
+    EXPECT_NE(photo.GetStatus(), PictureStatus::Loaded);
+    photo.SetPicture(LoadedPicture(folder.Path("a.png")), PictureStatus::Pending);
+    EXPECT_EQ(photo.GetStatus(), PictureStatus::Loaded);
+
+    // A picture larger than the screen is not held.
+    photo.SetPicture(PPL_LoadPicture(folder.Path("big.png").c_str()), PictureStatus::Loaded);
+    EXPECT_EQ(photo.GetPicture(), nullptr);
+    EXPECT_NE(photo.GetStatus(), PictureStatus::Loaded);
+}
+
+TEST(PhotoItem, LoadGivesTheFittedLoadersPicture)
+{
+    TempFolder folder;
+    WritePicture(folder.Path("photo.png"), 640, 427, [](int x, int y) { return QColor(x % 256, y % 256, (x * y) % 256); });
+    CPhotoItem photo;
+    photo.Load(folder.Path("photo.png"));
+    ASSERT_NE(photo.GetPicture(), nullptr);
+    PPL_Picture* pFitted = LoadedPicture(folder.Path("photo.png"));
+    ASSERT_NE(pFitted, nullptr);
+    ASSERT_EQ(photo.GetPicture()->width, pFitted->width);
+    ASSERT_EQ(photo.GetPicture()->height, pFitted->height);
+    const std::size_t nBytes =
+        std::size_t(pFitted->width) * pFitted->height * PPL_BytesPerPixel(pFitted->layout);
+    EXPECT_TRUE(std::equal(pFitted->pixels, pFitted->pixels + nBytes, photo.GetPicture()->pixels));
+    PPL_FreePicture(pFitted);
+}
+
+// A name without extension is stored as "name."; on a file system where that
+// is another name, loading the dotted path falls back to the bare one.
+struct DotCase {
+    const char* szCase;
+    std::vector<const char*> files; // written as 20 x (10 * index + 10) pictures
+    const char* szLoad;
+    int nHeight;                    // of the picture held, 0 for none
+    const char* szStored;           // the full path the photo keeps
+};
+
+class PhotoItemClosingDot : public testing::TestWithParam<DotCase> {};
+
+TEST_P(PhotoItemClosingDot, FallsBackToTheNameWithoutItsFullStop)
+{
+    const DotCase& c = GetParam();
+    TempFolder folder;
+    for (std::size_t i = 0; i < c.files.size(); ++i)
+        WritePicture(folder.Path(c.files[i]), 20, int(10 * i + 10));
+    CPhotoItem photo;
+    photo.Load(folder.Path(c.szLoad));
+    EXPECT_EQ(photo.GetPicture() != nullptr ? photo.GetPicture()->height : 0, c.nHeight);
+    EXPECT_EQ(photo.GetFullPath(), folder.Path(c.szStored));
+
+    // What the list stores comes back with the same picture.
+    CPhotoItem reopened;
+    reopened.Load(photo.GetFullPath());
+    EXPECT_EQ(reopened.GetPicture() != nullptr ? reopened.GetPicture()->height : 0, c.nHeight);
+    EXPECT_EQ(reopened.GetFullPath(), photo.GetFullPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PhotoItemClosingDot,
+    testing::Values(DotCase{"bare_name", {"holiday"}, "holiday", 10, "holiday."},
+                    DotCase{"stored_name", {"holiday"}, "holiday.", 10, "holiday."},
+                    DotCase{"dotted_file_first", {"holiday", "holiday."}, "holiday.", 20, "holiday."},
+                    DotCase{"an_extension_is_not_dropped", {"a.b"}, "a.b.", 0, "a.b."},
+                    DotCase{"missing", {}, "gone.", 0, "gone."}),
+    [](const testing::TestParamInfo<DotCase>& info) { return info.param.szCase; });
+
+TEST(PhotoItem, PathToReadLeavesOtherPathsAlone)
+{
+    TempFolder folder;
+    WritePicture(folder.Path("holiday"), 20, 10);
+    EXPECT_EQ(PathToRead(folder.Path("holiday.")), folder.Path("holiday"));
+    for (const std::string& path : {folder.Path("holiday"), folder.Path("x.jpg"), folder.Path(".."),
+                                    folder.Dir() + ".", std::string("."), std::string()})
+        EXPECT_EQ(PathToRead(path), path);
+    CPhotoItem photo;
+    photo.SetPath(folder.Path("holiday"));
+    EXPECT_EQ(photo.GetLoadPath(), folder.Path("holiday"));
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+// Loading the pictures of many photos at once, on all cores.
+
+#include "model/PhotoList.h"
+
+#include <cstddef>
+#include <functional>
+
+// Loads the picture of every Pending photo of the list on a pool of worker
+// threads and returns when all are in, each photo holding what CPhotoItem::Load
+// would have given it. The photos are touched only on the calling thread, which
+// also calls progress(done, total) after each one. Returns how many of them now
+// hold a picture.
+int LoadPendingPictures(CPhotoList& list,
+                        const std::function<void(std::size_t, std::size_t)>& progress = {});
