@@ -1,6 +1,6 @@
 #include "app/ModuleDirectory.h"
 
-#include "cartridge/CartridgeFormat.h"
+#include "cartridge/AppDirectory.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,20 +1,20 @@
 #pragma once
 
 // The encodings of a photo record in the cartridge image: pixels and colours
-// in the console's 16-bit format, the packed date and the folded ASCII title.
+// in the console's 16-bit format and the packed date. The title has its own
+// header, TitleFolding.h.
 
-#include "model/Color.h"
+#include "cartridge/Color.h"
+#include "cartridge/kd_format.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 struct PPL_Picture;
 
-constexpr std::size_t kScreenPixelBytes = 240 * 160 * 2;
-constexpr std::size_t kTitleFieldBytes = 28;
-constexpr std::size_t kTitleMaxChars = 24;
+// One full screen of console pixels, the most a record's pixels take.
+inline constexpr std::size_t kScreenPixelBytes = KD_SCREEN_BYTES;
 
 // 15-bit console colour; bit 15 carries bit 2 of the 8-bit green.
 constexpr std::uint16_t ConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
@@ -35,7 +35,3 @@ std::uint32_t EncodeColor(COLORREF crColor);
 // the file is gone. Year in bits 0-15, month in 16-23, day in 24-31.
 std::uint32_t EncodeDate(const std::string& strPath);
 std::uint32_t PackDate(int nYear, int nMonth, int nDay);
-
-// The title as Latin-1 (a UTF-8 title is converted first), accents folded to
-// ASCII letters, cut to 24 bytes and zero-padded to 28.
-std::array<std::uint8_t, kTitleFieldBytes> FoldTitle(std::string strTitle);

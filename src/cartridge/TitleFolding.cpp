@@ -2,7 +2,7 @@
 // UTF-8 on most systems now and Latin-1 bytes on older ones; both are brought
 // to Latin-1 first, then the accented Latin-1 letters are folded.
 
-#include "cartridge/RecordEncoding.h"
+#include "cartridge/TitleFolding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,13 +94,13 @@ char FoldLatin1(unsigned char c)
 
 } // namespace
 
-std::array<std::uint8_t, kTitleFieldBytes> FoldTitle(std::string strTitle)
+TitleField FoldTitle(std::string strTitle)
 {
     if (std::optional<std::string> latin1 = Utf8ToLatin1(strTitle))
         strTitle = std::move(*latin1);
-    std::array<std::uint8_t, kTitleFieldBytes> field{};
+    TitleField field{};
     // The title ends at its first zero byte, as the console reads it.
-    const std::size_t n = std::min({strTitle.find('\0'), strTitle.size(), kTitleMaxChars});
+    const std::size_t n = std::min({strTitle.find('\0'), strTitle.size(), std::size_t(KD_TITLE_MAX_CHARS)});
     for (std::size_t i = 0; i < n; ++i)
         field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
     return field;

@@ -36,6 +36,18 @@
    of 4, so every record stays word-aligned. */
 #define KD_STORED_SIZE(n) ((((unsigned long)(n)) + 4u) & ~3ul)
 
+/* The cartridge header in front of the viewer, as far as the console's BIOS
+   checks it before starting: the boot logo, a fixed byte, and a complement
+   check over the bytes from KD_CHECKED_OFFSET up to the complement itself
+   (their sum plus 0x19 plus the complement is 0 modulo 256). */
+#define KD_ROM_HEADER_BYTES 0xC0u
+#define KD_LOGO_OFFSET 0x04u
+#define KD_LOGO_BYTES 156u
+#define KD_CHECKED_OFFSET 0xA0u
+#define KD_FIXED_OFFSET 0xB2u
+#define KD_FIXED_VALUE 0x96u
+#define KD_COMPLEMENT_OFFSET 0xBDu
+
 /* The largest cartridge the console can address. */
 #define KD_MAX_CARTRIDGE_BYTES 0x02000000u
 
@@ -49,6 +61,8 @@ KD_STATIC_ASSERT(KD_BLOCK_HEADER_BYTES == KD_BLOCK_COUNT_OFFSET + 4u, "block end
 KD_STATIC_ASSERT(KD_MAGIC_BYTES == sizeof(KD_MAGIC) + 1u, "magic is padded to 8 bytes");
 KD_STATIC_ASSERT(KD_TITLE_FIELD_BYTES >= KD_TITLE_MAX_CHARS + 1u, "a title ends at a zero byte");
 KD_STATIC_ASSERT(KD_SCREEN_BYTES == 76800u, "a full photo is 76800 bytes");
+KD_STATIC_ASSERT(KD_LOGO_OFFSET + KD_LOGO_BYTES == KD_CHECKED_OFFSET, "the checked bytes follow the logo");
+KD_STATIC_ASSERT(KD_COMPLEMENT_OFFSET < KD_ROM_HEADER_BYTES, "the complement is in the header");
 #undef KD_STATIC_ASSERT
 
 #endif

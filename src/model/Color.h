@@ -1,16 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "cartridge/Color.h"
 
-// A colour as 0x00BBGGRR, red in the low byte, as the list file stores it.
-using COLORREF = std::uint32_t;
-
-constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
-}
-constexpr std::uint8_t GetRValue(COLORREF cr) { return std::uint8_t(cr); }
-constexpr std::uint8_t GetGValue(COLORREF cr) { return std::uint8_t(cr >> 8); }
-constexpr std::uint8_t GetBValue(COLORREF cr) { return std::uint8_t(cr >> 16); }
-
+// The background of a photo until the user picks one.
 constexpr COLORREF kDefaultPhotoColor = RGB(64, 64, 64);

@@ -4,8 +4,8 @@
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
 
-#include "model/AtomicFile.h"
-#include "model/StdioFile.h"
+#include "io/AtomicFile.h"
+#include "io/StdioFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +26,10 @@ void CPhotoList::Save()
     std::string bytes;
     for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
         const std::string strPath = pPhoto->GetFullPath();
+        // A record the reader refuses would lose this photo and every one after
+        // it at the next Open: the file that is there stays instead.
+        if (strPath.size() > std::size_t(kMaxPathBytes))
+            return;
         AppendU32(bytes, std::uint32_t(strPath.size()));
         bytes += strPath;
         AppendU32(bytes, pPhoto->GetColor());
@@ -45,14 +49,9 @@ void CPhotoList::SaveAs(const std::string& strPath)
 
 int CPhotoList::Open(const std::string& strPath)
 {
-    return Open(strPath, true);
-}
-
-int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
-{
     RemoveAll();
     SetPath(strPath);
-    FilePtr file(std::fopen(GetFilePath().c_str(), "rb"));
+    const FilePtr file = OpenRegularFile(GetFilePath());
     if (!file) {
         SetPath(std::string());
         m_bModified = 0;
@@ -73,10 +72,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
             !ReadLittleEndian32(file.get(), color))
             break;
         buffer[nLength] = '\0';
-        const std::string strPhoto(buffer, std::strlen(buffer));
-        // A path that grows past the limit when stored is not taken in.
-        if (CPhotoItem* pPhoto = bLoadPictures ? Add(strPhoto) : Insert(strPhoto, nullptr))
-            pPhoto->SetColor(color);
+        Add(std::string(buffer, std::strlen(buffer)))->SetColor(color);
     }
 
     m_bModified = 0;

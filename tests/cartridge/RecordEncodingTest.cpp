@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "cartridge/RecordEncoding.h"
+#include "cartridge/TitleFolding.h"
 #include "picture/PictureLibrary.h"
 
 #include <gtest/gtest.h>

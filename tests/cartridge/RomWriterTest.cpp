@@ -1,24 +1,31 @@
 // A cartridge image is the viewer's bytes unchanged followed by the PHOTOS
 // block: every photo with a picture as one whole, inflatable record, and any
-// failure is reported as 0 without leaving an image that looks complete.
+// failure is reported as 0 with the target as it was and no new file.
 
+#include "HostileFiles.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
 #include "cartridge/RecordEncoding.h"
+#include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
 const Bytes kStub = {0x2E, 0x00, 0x00, 0xEA, 'K', 'D', 0x01, 0x02};
+
+std::ptrdiff_t FilesIn(const std::string& strFolder)
+{
+    return std::distance(std::filesystem::directory_iterator(strFolder),
+                         std::filesystem::directory_iterator());
+}
 
 // The folder the writer takes the viewer from, with a fixture viewer in it.
 class RomWriter : public testing::Test
@@ -222,16 +229,21 @@ TEST_F(RomWriter, EmptyStubGivesAnImageThatBeginsWithTheMagic)
     EXPECT_EQ(ParseBlock(image, 0).size(), 1u);
 }
 
-TEST_F(RomWriter, NoPhotoWithAPictureLeavesTheStubAlone)
+TEST_F(RomWriter, NoPhotoWithAPictureFailsAndLeavesNoFile)
 {
     CPhotoList empty;
-    EXPECT_EQ(Generate(empty, 0, 0), kStub);
-
     CPhotoList unreadable;
     unreadable.Add(m_folder.Path("missing.jpg"));
     WriteBytes(m_folder.Path("junk.png"), BytesOf("junk"));
     unreadable.Add(m_folder.Path("junk.png"));
-    EXPECT_EQ(Generate(unreadable, 0, 0), kStub);
+    const Bytes old = BytesOf("an earlier image");
+    WriteBytes(m_folder.Path("old.gba"), old);
+    for (const CPhotoList* pList : {&empty, &unreadable}) {
+        EXPECT_EQ(pList->GenerateRom(m_folder.Path("new.gba"), 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.Path("new.gba")));
+        EXPECT_EQ(pList->GenerateRom(m_folder.Path("old.gba"), 0), 0);
+        EXPECT_EQ(ReadBytes(m_folder.Path("old.gba")), old);
+    }
 }
 
 TEST_F(RomWriter, MissingViewerLeavesTheTargetUntouched)
@@ -254,24 +266,23 @@ TEST_F(RomWriter, UnwritableTargetFails)
     EXPECT_EQ(list.GenerateRom(m_folder.Path("no-such-folder/out.gba"), 0), 0);
 }
 
-TEST_F(RomWriter, FullDiskFailsAndTakesTheBlockBack)
+TEST_F(RomWriter, FullDiskKeepsTheEarlierImage)
 {
     CPhotoList list;
     std::mt19937 random(3);
     const std::string path = m_folder.Path("noise.png");
     WritePicture(path, 240, 160, [&](int, int) { return QColor::fromRgb(random() & 0xFFFFFF); });
     list.Add(path);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 20000;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int result = list.GenerateRom(m_folder.Path("out.gba"), 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const Bytes old = BytesOf("an earlier image");
+    WriteBytes(m_folder.Path("out.gba"), old);
+    int result = -1;
+    {
+        FileSizeLimit full(20000);
+        result = list.GenerateRom(m_folder.Path("out.gba"), 0);
+    }
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), kStub);
+    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), old);
+    EXPECT_EQ(FilesIn(m_folder.Dir()), 3) << "KD.BIN, the photo and the image, nothing beside them";
 }
 
 TEST_F(RomWriter, ImageBeyondTheLargestCartridgeIsRefused)
@@ -281,11 +292,73 @@ TEST_F(RomWriter, ImageBeyondTheLargestCartridgeIsRefused)
     CPhotoList list;
     list.Add(Photo("a.png", 4, 4));
     EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), 0), 0);
-    EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), stub);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
 
     stub.resize(32u * 1024 * 1024 - 16 - 56 - 64);
     SetStub(stub);
     EXPECT_EQ(list.GenerateRom(m_folder.Path("out.gba"), 0), 1) << "an image that fits is written";
+}
+
+TEST_F(RomWriter, ProgressIsToldOfEachRecordWritten)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 240, 160));
+    list.Add(m_folder.Path("missing.png"));
+    list.Add(Photo("b.png", 10, 10));
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    RomOptions options;
+    options.progress = [&](std::size_t nDone, std::size_t nTotal) { calls.emplace_back(nDone, nTotal); };
+    ASSERT_EQ(list.GenerateRom(m_folder.Path("told.gba"), 0, options), 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(ReadBytes(m_folder.Path("told.gba")), Generate(list, 0)) << "the same image as without";
+}
+
+TEST_F(RomWriter, ReplacesAnImageAsAnEditorWould)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    std::filesystem::create_directories(m_folder.Path("images"));
+    const std::string target = m_folder.Path("images/out.gba");
+    WriteBytes(target, BytesOf("an earlier image"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink("images/out.gba", m_folder.Path("album.gba"));
+
+    ASSERT_EQ(list.GenerateRom(m_folder.Path("album.gba"), 0), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder.Path("album.gba")));
+    EXPECT_EQ(ParseBlock(ReadBytes(target), kStub.size()).size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const Bytes image = ReadBytes(target);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    // Only the image's own mode forbids the write, not its folders.
+    ASSERT_EQ(chmod(m_folder.Dir().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(m_folder.Path("images").c_str(), 0777), 0);
+    EXPECT_TRUE(RunWithoutRoot([&] {
+        return list.GenerateRom(m_folder.Path("album.gba"), 1) == 0 && ReadBytes(target) == image &&
+               FilesIn(m_folder.Path("images")) == 1;
+    }));
+    EXPECT_EQ(ReadBytes(target), image);
+}
+
+TEST_F(RomWriter, AFifoIsNeitherTheViewerNorTheTarget)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 4, 4));
+    const std::string fifo = m_folder.Path("fifo.gba");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int result = -1;
+    EXPECT_TRUE(ReturnsWithoutBlocking(fifo, [&] { result = list.GenerateRom(fifo, 0); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    std::filesystem::remove(m_folder.Path("KD.BIN"));
+    ASSERT_EQ(mkfifo(m_folder.Path("KD.BIN").c_str(), 0600), 0);
+    EXPECT_TRUE(ReturnsWithoutBlocking(m_folder.Path("KD.BIN"),
+                                       [&] { result = list.GenerateRom(m_folder.Path("out.gba"), 0); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
 }
 
 } // namespace

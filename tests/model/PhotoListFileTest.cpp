@@ -1,16 +1,18 @@
 // The list file is written byte for byte as its format gives it, read back into
 // the same photos, survives damaged input without overruns, and a save that
-// cannot complete never costs the list file that was there before.
+// cannot complete, or that the user may not make, never costs the list file
+// that was there before; a save replaces the file the way an editor would.
 
+#include "HostileFiles.h"
 #include "TestFiles.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,29 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
-// Writes fail once a file would pass nBytes, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t nBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = nBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int);
-};
-
 TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {
     CPhotoList list;
@@ -238,6 +217,156 @@ TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     list.SaveAs(m_folder.Path("keep.pl"));
     EXPECT_EQ(list.IsModified(), 0);
     EXPECT_GT(ReadBytes(m_folder.Path("keep.pl")).size(), before.size());
+}
+
+std::ptrdiff_t FilesIn(const std::string& strFolder)
+{
+    return std::distance(std::filesystem::directory_iterator(strFolder),
+                         std::filesystem::directory_iterator());
+}
+
+// A list saved once and changed since, so that the next Save replaces a file.
+class ReplaceList : public ListFile
+{
+protected:
+    void SetUp() override
+    {
+        ListFile::SetUp();
+        m_list.Add("/P/a.jpg");
+        m_list.SaveAs(m_folder.Path("keep.pl"));
+        m_before = ReadBytes(m_folder.Path("keep.pl"));
+        m_list.Add("/P/b.jpg");
+    }
+    static Bytes After()
+    {
+        return Cat({Record("/P/a.jpg", 0x404040), Record("/P/b.jpg", 0x404040), U32(0)});
+    }
+    bool Unchanged() const
+    {
+        return m_list.IsModified() == 1 && ReadBytes(m_folder.Path("keep.pl")) == m_before &&
+               FilesIn(m_folder.Dir()) == 1;
+    }
+
+    CPhotoList m_list;
+    Bytes m_before;
+};
+
+TEST_F(ReplaceList, PathsTheReaderWouldRefuseAreNeverSaved)
+{
+    for (const std::size_t nBytes : {std::size_t(1024), std::size_t(5000)}) {
+        CPhotoItem* pLong = m_list.Add("/P/c.jpg");
+        ASSERT_NE(pLong, nullptr);
+        pLong->SetPath("/P/" + std::string(nBytes - 7, 'l') + ".jpg");
+        ASSERT_EQ(pLong->GetFullPath().size(), nBytes);
+        m_list.Save();
+        EXPECT_TRUE(Unchanged()) << nBytes;
+        m_list.Delete(pLong);
+    }
+    m_list.Add("/P/c.jpg")->SetPath("/P/" + std::string(1016, 'l') + ".jpg");
+    m_list.Save();
+    EXPECT_EQ(m_list.IsModified(), 0) << "1023 bytes still fit";
+    CPhotoList reopened;
+    ASSERT_EQ(reopened.Open(m_folder.Path("keep.pl")), 1);
+    EXPECT_EQ(Titles(reopened), (std::vector<std::string>{"a", "b", std::string(1016, 'l')}));
+}
+
+class ReplaceListMode : public ReplaceList, public testing::WithParamInterface<mode_t>
+{
+};
+
+TEST_P(ReplaceListMode, KeepsThePermissionBits)
+{
+    const mode_t mode = GetParam();
+    ASSERT_EQ(chmod(m_folder.Path("keep.pl").c_str(), mode), 0);
+    m_list.Save();
+    EXPECT_EQ(m_list.IsModified(), 0);
+    EXPECT_EQ(ReadBytes(m_folder.Path("keep.pl")), After());
+    struct stat info {};
+    ASSERT_EQ(stat(m_folder.Path("keep.pl").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplaceListMode, testing::Values(0600, 0640, 0660, 0604, 0700));
+
+TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the list to another user";
+    ASSERT_EQ(chown(m_folder.Path("keep.pl").c_str(), 65534, 65534), 0);
+    m_list.Save();
+    EXPECT_EQ(m_list.IsModified(), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(m_folder.Path("keep.pl").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+TEST_F(ReplaceList, AReadOnlyListIsNotReplaced)
+{
+    ASSERT_EQ(chmod(m_folder.Path("keep.pl").c_str(), 0444), 0);
+    // The folder itself lets anyone in: only the file's own mode forbids it.
+    ASSERT_EQ(chmod(m_folder.Dir().c_str(), 0777), 0);
+    EXPECT_TRUE(RunWithoutRoot([this] {
+        m_list.Save();
+        return Unchanged();
+    }));
+    EXPECT_EQ(ReadBytes(m_folder.Path("keep.pl")), m_before);
+}
+
+TEST_F(ListFile, SaveThroughALinkReplacesTheLinksTarget)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link, what it points to
+        std::string target;
+    } cases[] = {
+        {"absolute", {{"list.pl", m_folder.Path("real/target.pl")}}, "real/target.pl"},
+        {"relative", {{"list.pl", "real/target.pl"}}, "real/target.pl"},
+        {"chain", {{"list.pl", "hop.pl"}, {"hop.pl", "real/target.pl"}}, "real/target.pl"},
+        {"into a folder", {{"real/list.pl", "../top.pl"}}, "top.pl"},
+        {"dangling", {{"list.pl", "real/new.pl"}}, "real/new.pl"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(m_folder.Path("real"));
+        std::filesystem::create_directories(m_folder.Path("real"));
+        for (const char* name : {"list.pl", "hop.pl", "top.pl"})
+            std::filesystem::remove(m_folder.Path(name));
+        if (c.target != "real/new.pl")
+            WriteBytes(m_folder.Path(c.target), BytesOf("old"));
+        for (const auto& [link, to] : c.links)
+            std::filesystem::create_symlink(to, m_folder.Path(link));
+
+        CPhotoList list;
+        list.Add("/P/a.jpg");
+        list.SaveAs(m_folder.Path(c.links.front().first));
+        EXPECT_EQ(list.IsModified(), 0) << c.name;
+        EXPECT_EQ(ReadBytes(m_folder.Path(c.target)), Cat({Record("/P/a.jpg", 0x404040), U32(0)}))
+            << c.name;
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(std::filesystem::is_symlink(m_folder.Path(link))) << c.name;
+            EXPECT_EQ(std::filesystem::read_symlink(m_folder.Path(link)), to) << c.name;
+        }
+    }
+}
+
+TEST_F(ListFile, AFifoIsNeitherOpenedNorReplaced)
+{
+    const std::string fifo = m_folder.Path("fifo.pl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CPhotoList list;
+    list.Add("/P/a.jpg");
+    int nOpened = -1;
+    EXPECT_TRUE(ReturnsWithoutBlocking(fifo, [&] { nOpened = list.Open(fifo); }));
+    EXPECT_EQ(nOpened, 0);
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetTitle(), "");
+
+    list.Add("/P/a.jpg");
+    EXPECT_TRUE(ReturnsWithoutBlocking(fifo, [&] { list.SaveAs(fifo); }));
+    EXPECT_EQ(list.IsModified(), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(FilesIn(m_folder.Dir()), 1);
 }
 
 } // namespace

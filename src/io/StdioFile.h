@@ -1,18 +1,24 @@
 #pragma once
 
 // The C library's files as the list file and the cartridge image use them:
-// closed by their owner, integers little-endian.
+// closed by their owner, opened only when regular, integers little-endian.
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 struct FileCloser
 {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// strPath opened for reading raw bytes, or null when it cannot be opened or is
+// not a regular file. A FIFO, device, folder or socket is refused at once: the
+// file is opened without blocking and checked before anything is read.
+FilePtr OpenRegularFile(const std::string& strPath);
 
 inline std::array<std::uint8_t, 4> LittleEndian32(std::uint32_t value)
 {

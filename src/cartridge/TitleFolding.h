@@ -1,0 +1,15 @@
+#pragma once
+
+// A photo's title as the console's font can show it.
+
+#include "cartridge/kd_format.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+using TitleField = std::array<std::uint8_t, KD_TITLE_FIELD_BYTES>;
+
+// The title as Latin-1 (a UTF-8 title is converted first), accents folded to
+// ASCII letters, cut to 24 bytes and zero-padded to 28.
+TitleField FoldTitle(std::string strTitle);
