@@ -27,7 +27,13 @@ public:
     std::string GetDirectory() const;
     void SetPath(const std::string& strPath);
 
+    // Appends the photo with its picture loaded and makes it current. Null, and
+    // nothing added, for a path the list file cannot hold (see CanHoldPath).
     CPhotoItem* Add(const std::string& strPath);
+    // Puts the photo before pBefore (null: at the end) without loading its
+    // picture (status Pending); the current photo stays. Null, and nothing
+    // added, for a path the list file cannot hold.
+    CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
     int MoveUp(CPhotoItem* pPhoto);
     int MoveDown(CPhotoItem* pPhoto);
@@ -37,6 +43,13 @@ public:
     void Save();
     void SaveAs(const std::string& strPath);
     int Open(const std::string& strPath);
+    // The same; with bLoadPictures false the photos are only read (Pending) and
+    // LoadPendingPictures or the window loads them.
+    int Open(const std::string& strPath, bool bLoadPictures);
+
+    // Whether the list file can hold the photo path as it stores it (a name
+    // without extension gains a full stop): at most kMaxPathBytes bytes.
+    static bool CanHoldPath(const std::string& strPath);
 
     // The cartridge image (".gba"); see PhotoListRom.cpp.
     int GenerateRom(const std::string& strPath, int nLanguage) const;

@@ -49,6 +49,11 @@ void CPhotoList::SaveAs(const std::string& strPath)
 
 int CPhotoList::Open(const std::string& strPath)
 {
+    return Open(strPath, true);
+}
+
+int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
+{
     RemoveAll();
     SetPath(strPath);
     const FilePtr file = OpenRegularFile(GetFilePath());
@@ -72,7 +77,10 @@ int CPhotoList::Open(const std::string& strPath)
             !ReadLittleEndian32(file.get(), color))
             break;
         buffer[nLength] = '\0';
-        Add(std::string(buffer, std::strlen(buffer)))->SetColor(color);
+        const std::string strPhoto(buffer, std::strlen(buffer));
+        // A path that grows past the limit when stored is not taken in.
+        if (CPhotoItem* pPhoto = bLoadPictures ? Add(strPhoto) : Insert(strPhoto, nullptr))
+            pPhoto->SetColor(color);
     }
 
     m_bModified = 0;
