@@ -152,8 +152,8 @@ struct Figures
 
 // Pages right through the album with a pause on each photo, which leaves the
 // viewer the time to have both neighbours ready, and prints each photo's
-// inflate; then measures key to shown: right pressed as soon as a photo is
-// shown, after a pause, and left pressed as soon as right's photo is shown.
+// inflate and key to shown; then measures key to shown with right pressed as
+// soon as a photo is shown, and left pressed as soon as right's photo is.
 bool Measure(const char* szTitle, const Album& album, Figures& figures)
 {
     CGbaHarness gba;
@@ -165,14 +165,15 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
     const double romPerByte = start.rom_floor_cycles / double(KD_FLOOR_ROM_BYTES);
     const double ewramPerByte = start.ewram_floor_cycles / 76800.0;
     std::printf("\n%s\n", szTitle);
-    std::printf("%-26s %9s %7s %9s %6s %8s %8s %7s\n", "photo", "size", "stream", "inflate", "frames",
-                "cyc/byte", "floor/b", "xfloor");
+    std::printf("%-26s %9s %7s %9s %6s %8s %8s %7s %6s\n", "photo", "size", "stream", "inflate",
+                "frames", "cyc/byte", "floor/b", "xfloor", "shown");
     const std::size_t n = album.records.size();
     std::vector<std::uint32_t> inflate(n, 0);
     for (std::size_t step = 0; step < n; ++step) {
+        int nShownFrames = 0;
         if (step > 0) {
             gba.RunFrames(60);
-            if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60)) {
+            if (!gba.PressAndWait(CGbaHarness::kKeyRight, 60, &nShownFrames)) {
                 std::fprintf(stderr, "no photo after the key press\n");
                 return false;
             }
@@ -187,9 +188,10 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         inflate[step] = s.inflate_cycles;
         char size[16];
         std::snprintf(size, sizeof size, "%ux%u", r.width, r.height);
-        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f\n", album.names[step].c_str(), size,
-                    r.stream, s.inflate_cycles, Frames(s.inflate_cycles), s.inflate_cycles / double(r.raw),
-                    floor / r.raw, s.inflate_cycles / floor);
+        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f %6d\n", album.names[step].c_str(),
+                    size, r.stream, s.inflate_cycles, Frames(s.inflate_cycles),
+                    s.inflate_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor, nShownFrames);
+        figures.maxAfterPause = std::max(figures.maxAfterPause, nShownFrames);
         if (r.raw >= 76800 * 8 / 10) {
             ++figures.nFull;
             figures.maxFullFrames = std::max(figures.maxFullFrames, Frames(s.inflate_cycles));
@@ -198,7 +200,8 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         }
     }
 
-    // Key to shown, in the emulator's frames from the press to the screen published.
+    // Key to shown, in the emulator's frames from the press to the screen published;
+    // the pauses above measured it after a pause.
     auto press = [&](std::uint32_t key, int& nMax) {
         int nFrames = 0;
         if (!gba.PressAndWait(key, 60, &nFrames))
@@ -210,9 +213,6 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         if (!press(CGbaHarness::kKeyRight, figures.maxAtOnce) ||
             !press(CGbaHarness::kKeyLeft, figures.maxBackAtOnce) ||
             !press(CGbaHarness::kKeyRight, figures.maxAtOnce))
-            return false;
-        gba.RunFrames(60);
-        if (!press(CGbaHarness::kKeyRight, figures.maxAfterPause))
             return false;
     }
     std::printf("key to shown, frames at most: right at once %d, left right after right %d, "

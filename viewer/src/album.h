@@ -12,8 +12,8 @@ extern "C" {
 #endif
 
 /* Records are at least 60 bytes, so 32 MiB hold fewer than 2^19 of them;
-   every 64th offset is kept and the others are found by walking. */
-#define KD_CHECKPOINT_SHIFT 6u
+   every 128th offset is kept and the others are found by walking. */
+#define KD_CHECKPOINT_SHIFT 7u
 #define KD_MIN_RECORD_BYTES (KD_RECORD_HEADER_BYTES + KD_STORED_SIZE(1))
 #define KD_MAX_CHECKPOINTS \
     ((KD_MAX_CARTRIDGE_BYTES / KD_MIN_RECORD_BYTES >> KD_CHECKPOINT_SHIFT) + 1u)

@@ -20,8 +20,16 @@ _start:
     .byte   0                       @ 0xBD complement, computed by the build
     .fill   2, 1, 0                 @ 0xBE reserved
 
+@ Whatever ran before (the BIOS, a flash cartridge's menu) may have left
+@ interrupts on and any stack pointers: no interrupt until main has set its
+@ handler, and every stack the viewer or the BIOS uses set here.
 kd_reset:
-    mov     r0, #0x12               @ IRQ mode
+    mov     r0, #0x04000000
+    str     r0, [r0, #0x208]        @ REG_IME = 0 (bit 0 of the address is clear)
+    mov     r0, #0xD3               @ supervisor mode, IRQ and FIQ masked
+    msr     cpsr_c, r0
+    ldr     sp, =__kd_stack_svc
+    mov     r0, #0xD2               @ IRQ mode
     msr     cpsr_c, r0
     ldr     sp, =__kd_stack_irq
     mov     r0, #0x1F               @ system mode, for the rest of the run

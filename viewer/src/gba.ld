@@ -11,6 +11,9 @@ MEMORY
     EWRAM (rw)  : ORIGIN = 0x02000000, LENGTH = 256K
 }
 
+/* The BIOS's own layout: its calls run on the supervisor stack, its
+   interrupt dispatch on the IRQ one. */
+__kd_stack_svc = 0x03007FE0;
 __kd_stack_irq = 0x03007FA0;
 __kd_stack_sys = 0x03007E00;
 

@@ -310,13 +310,15 @@ void KD_HOT kd_copy_match(uint8_t *dst, uint32_t dist, uint32_t len)
    KD_NEED_CAREFUL when the margins run out; the careful one checks every read
    and write. */
 KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *state,
-                             const int careful)
+                             const uint8_t *slice_end, const int careful)
 {
     struct kd_stream s = *state;
-    /* Limits inside the buffers; at their start when they are too small. */
+    /* Limits inside the buffers; at their start when they are too small. The
+       fast form also stops at the slice's end. */
     const uint8_t *const in_limit = s.in_end - s.in > FAST_IN_MARGIN ? s.in_end - FAST_IN_MARGIN : s.in;
-    const uint8_t *const out_limit =
-        s.out_end - s.out > FAST_OUT_MARGIN ? s.out_end - FAST_OUT_MARGIN : s.out;
+    const uint8_t *out_limit = s.out_end - s.out > FAST_OUT_MARGIN ? s.out_end - FAST_OUT_MARGIN : s.out;
+    if (!careful && slice_end < out_limit)
+        out_limit = slice_end;
     int r;
     for (;;) {
         if (!careful && (s.in >= in_limit || s.out >= out_limit)) {
@@ -392,7 +394,7 @@ _Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BA
                "inflate_fast.s returns these values");
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
 
-static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
+static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
 {
     if (s->in_end - s->in <= FAST_ASM_IN_MARGIN + 1 || s->out_end - s->out <= FAST_ASM_OUT_MARGIN)
         return KD_NEED_CAREFUL;
@@ -408,9 +410,11 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
             s->cnt += 8;
         }
     }
+    const uint8_t *out_limit = s->out_end - FAST_ASM_OUT_MARGIN;
+    if (slice_end < out_limit)
+        out_limit = slice_end;
     struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist,
-                        s->in_end - FAST_ASM_IN_MARGIN, s->out_end - FAST_ASM_OUT_MARGIN,
-                        s->out_start};
+                        s->in_end - FAST_ASM_IN_MARGIN, out_limit, s->out_start};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;
@@ -420,14 +424,32 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s)
 }
 #endif
 
+static int stop_asked(const struct kd_inflater *z)
+{
+    return z->stop != NULL && *z->stop != 0;
+}
+
+/* The fast loop in slices of output, with a look at *stop between them,
+   until its margins run out; the careful loop finishes the block. */
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
+    int r;
+    for (;;) {
+        const uint8_t *const start = s->out;
+        const uint8_t *const slice_end =
+            (uint32_t)(s->out_end - start) > KD_INFLATE_SLICE_BYTES ? start + KD_INFLATE_SLICE_BYTES
+                                                                    : s->out_end;
 #ifdef KD_GBA
-    const int r = fast_symbols(z, s);
+        r = fast_symbols(z, s, slice_end);
 #else
-    const int r = decode_symbols(z, s, 0);
+        r = decode_symbols(z, s, slice_end, 0);
 #endif
-    return r == KD_NEED_CAREFUL ? decode_symbols(z, s, 1) : r;
+        if (r != KD_NEED_CAREFUL || s->out < slice_end || s->out == start)
+            break;
+        if (stop_asked(z))
+            return KD_INFLATE_STOPPED;
+    }
+    return r == KD_NEED_CAREFUL ? decode_symbols(z, s, s->out_end, 1) : r;
 }
 
 static int KD_HOT build_fixed_tables(struct kd_inflater *z)
@@ -584,6 +606,10 @@ int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, u
     int r = KD_INFLATE_OK;
     uint32_t last = 0;
     while (r == KD_INFLATE_OK && !last) {
+        if (stop_asked(z)) {
+            r = KD_INFLATE_STOPPED;
+            break;
+        }
         uint32_t type;
         if (!read_bits(&s, 1, &last) || !read_bits(&s, 2, &type)) {
             r = KD_INFLATE_TRUNCATED;

@@ -20,6 +20,7 @@ enum kd_inflate_result {
     KD_INFLATE_OUTPUT_FULL,  /* more output than the buffer holds */
     KD_INFLATE_TRUNCATED,    /* the input ends before the stream does */
     KD_INFLATE_BAD_CHECKSUM, /* the output's Adler-32 differs from the stream's */
+    KD_INFLATE_STOPPED,      /* *stop was set: given up between two slices of output */
 };
 
 /* Sizes of the decode tables: a root table indexed by that many bits plus the
@@ -31,8 +32,13 @@ enum kd_inflate_result {
 #define KD_DIST_ENOUGH 402
 #define KD_PRECODE_BITS 7
 
-/* The decoder's working memory, about 7 KiB; the caller chooses where it lives. */
+/* The decoder's working memory, about 7 KiB; the caller chooses where it lives.
+   stop, when not null, is read between slices of KD_INFLATE_SLICE_BYTES of
+   output (and at each block): once it points at a nonzero byte, the inflate
+   returns KD_INFLATE_STOPPED. */
+#define KD_INFLATE_SLICE_BYTES 4096u
 struct kd_inflater {
+    const volatile uint8_t *stop;
     uint32_t litlen[KD_LITLEN_ENOUGH];
     uint32_t dist[KD_DIST_ENOUGH];
     uint32_t precode[1 << KD_PRECODE_BITS];

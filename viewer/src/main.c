@@ -1,8 +1,7 @@
 // The viewer: pages through the photos of the block appended to it. While a
-// photo is on screen and nothing is asked, the next one in the direction of
-// the last move is inflated into EWRAM ahead of time; a change fades out,
-// copies to VRAM while the screen is black and fades in, so no half-drawn
-// photo is ever seen.
+// photo is on screen and nothing is asked, both its neighbours are inflated
+// into EWRAM ahead of time; a change fades out, copies to VRAM while the
+// screen is black and fades in, so no half-drawn photo is ever seen.
 #include "album.h"
 #include "font.h"
 #include "gba.h"
@@ -11,10 +10,17 @@
 #include "text.h"
 #include "video.h"
 
+#include <stddef.h>
+
 #define FADE_STEP 6          /* 16 levels in 3 frames each way */
 #define SLIDESHOW_FRAMES 300 /* 5 seconds at 59.7 frames a second */
+#define HOLD_FRAMES 30       /* a held Left or Right pages after half a second, */
+#define REPEAT_FRAMES 12     /* then again every 12 frames once the last change is done */
+#define JUMP 10              /* photos Up and Down move by */
+#define SLOTS 3              /* the photo shown and both its neighbours */
 #define DISPLAY_ON (DCNT_MODE3 | DCNT_BG2 | DCNT_OBJ_1D)
-#define KEYS_MOVE (KEY_RIGHT | KEY_R | KEY_LEFT | KEY_L)
+#define KEYS_PAGE (KEY_RIGHT | KEY_R | KEY_LEFT | KEY_L)
+#define KEYS_MOVE (KEYS_PAGE | KEY_UP | KEY_DOWN)
 
 #define ERROR_BACKGROUND 0x0C63 /* dark slate */
 #define ERROR_HEADLINE 0x7FFF
@@ -25,9 +31,9 @@ extern const uint8_t __kd_rom_end[];
 
 volatile struct kd_status kd_status __attribute__((section(".kd_status")));
 
-/* The frame the next screen is prepared in: inflated photos start 2 bytes in
-   when that aligns their rows with VRAM's words. */
-static uint16_t s_frame[KD_SCREEN_PIXELS + 2] KD_EWRAM_BSS __attribute__((aligned(4)));
+/* The frames screens are prepared in, one a slot: inflated photos start 2
+   bytes in when that aligns their rows with VRAM's words. */
+static uint16_t s_frames[SLOTS][KD_SCREEN_PIXELS + 2] KD_EWRAM_BSS __attribute__((aligned(4)));
 static uint32_t s_checkpoints[KD_MAX_CHECKPOINTS] KD_EWRAM_BSS;
 static struct kd_inflater s_inflater; /* IWRAM, like all .bss */
 
@@ -39,16 +45,19 @@ static struct {
     volatile uint8_t fade_level;  /* as written to BLDY */
     volatile uint8_t settle;      /* publish once the display is what was asked */
     volatile uint8_t publish_next;
-    volatile uint8_t fade_on_move; /* while prefetching: move keys start the fade at once */
+    volatile uint8_t prefetching; /* prefetch_entry is being prepared */
+    volatile uint8_t stop;        /* the prefetch is of no use any more: give it up */
     volatile uint16_t keys_held;
     volatile uint16_t keys_pending;
+    volatile uint16_t hold_frames; /* a paging key held alone, unchanged */
+    volatile uint32_t prefetch_entry;
     volatile uint32_t press_cycles; /* when the oldest pending key was seen */
     volatile uint32_t change_start; /* when the change being shown was asked for */
     /* what the next publication says */
     volatile uint32_t screen, error, entry, caption, inflate_cycles;
 } g;
 
-/* A screen prepared in s_frame, and what its publication will say. */
+/* A screen prepared in its slot's frame, and what its publication will say. */
 struct prepared {
     int ready;
     uint32_t entry, screen, error, inflate_cycles;
@@ -56,9 +65,9 @@ struct prepared {
 };
 
 static struct kd_album s_album;
-static struct prepared s_next;
-static int s_backwards; /* the last move was to the previous photo */
-static uint32_t s_entry;
+static struct prepared s_slots[SLOTS];
+static int s_backwards; /* the last move was towards the previous photo */
+static volatile uint32_t s_entry; /* read by the handler */
 static int s_caption_on;
 static volatile int s_slideshow; /* read by the handler */
 static uint32_t s_shown_frame;
@@ -72,6 +81,49 @@ static inline uint32_t cycles_now(void)
         lo = REG_TM2CNT_L;
     } while (hi != REG_TM3CNT_L);
     return ((uint32_t)hi << 16) | lo;
+}
+
+/* The move keys ask for: next, previous, ten on, ten back; 0 for none. */
+static int key_delta(uint16_t keys)
+{
+    if (keys & (KEY_RIGHT | KEY_R))
+        return 1;
+    if (keys & (KEY_LEFT | KEY_L))
+        return -1;
+    if (keys & KEY_DOWN)
+        return JUMP;
+    if (keys & KEY_UP)
+        return -JUMP;
+    return 0;
+}
+
+/* entry moved by delta, around the ends; without a division, which the
+   processor lacks. */
+static uint32_t moved(uint32_t entry, int delta)
+{
+    const uint32_t n = s_album.entries;
+    if (n == 0)
+        return entry;
+    uint32_t step = (uint32_t)(delta < 0 ? -delta : delta);
+    while (step >= n)
+        step -= n;
+    uint32_t to = delta < 0 ? entry + n - step : entry + step;
+    return to >= n ? to - n : to;
+}
+
+/* During a prefetch: move keys alone start the fade at once, since they
+   always lead to a change; any key that asks for something other than the
+   photo being prefetched has it given up. Called with interrupts off. */
+static void review_keys_during_prefetch(void)
+{
+    const uint16_t keys = g.keys_pending;
+    if (!g.prefetching || keys == 0)
+        return;
+    const int moves_alone = (keys & ~KEYS_MOVE) == 0;
+    if (moves_alone && !g.settle && !g.publish_next)
+        g.fade_target = 16;
+    if (!moves_alone || moved(s_entry, key_delta(keys)) != g.prefetch_entry)
+        g.stop = 1;
 }
 
 static inline void on_vblank(void)
@@ -104,16 +156,24 @@ static inline void on_vblank(void)
     }
 
     const uint16_t held = (uint16_t)(~REG_KEYINPUT & KEY_ALL);
-    const uint16_t pressed = held & (uint16_t)~g.keys_held;
+    uint16_t pressed = held & (uint16_t)~g.keys_held;
+    const uint16_t paging = held & KEYS_PAGE;
+    if (paging && held == g.keys_held) {
+        if (++g.hold_frames >= HOLD_FRAMES) {
+            g.hold_frames = HOLD_FRAMES - REPEAT_FRAMES;
+            /* One repeat waits at most, so paging never runs ahead of the screen. */
+            if (!(g.keys_pending & paging))
+                pressed |= paging;
+        }
+    }
+    else
+        g.hold_frames = 0;
     g.keys_held = held;
     if (pressed) {
         if (!g.keys_pending)
             g.press_cycles = now;
         g.keys_pending |= pressed;
-        /* Only for move keys alone, which always lead to a change. */
-        if (g.fade_on_move && !g.settle && !g.publish_next &&
-            (g.keys_pending & ~KEYS_MOVE) == 0)
-            g.fade_target = 16;
+        review_keys_during_prefetch();
     }
 }
 
@@ -136,7 +196,6 @@ static uint16_t take_keys(uint32_t *press_cycles)
     return keys;
 }
 
-/* Publishes what is asked once the display has settled, and waits for it. */
 /* Until the screen last asked for has been published: what it says stays
    unchanged until then. */
 static void wait_published(void)
@@ -154,10 +213,10 @@ static void settle_and_wait(void)
         kd_vblank_intr_wait();
 }
 
-static void error_screen(uint32_t error, uint32_t entry)
+static void error_screen(uint16_t *canvas, uint32_t error, uint32_t entry)
 {
     const uint32_t lang = s_album.language;
-    kd_canvas_fill(s_frame, ERROR_BACKGROUND);
+    kd_canvas_fill(canvas, ERROR_BACKGROUND);
     enum kd_text lines[3] = {KD_TEXT_COUNT, KD_TEXT_COUNT, KD_TEXT_COUNT};
     enum kd_text headline = KD_TEXT_DAMAGED;
     switch (error) {
@@ -184,57 +243,93 @@ static void error_screen(uint32_t error, uint32_t entry)
         /* No block, no language: both. */
         for (uint32_t l = 0; l < 2; l++) {
             const int y = 24 + (int)l * 64;
-            kd_canvas_text_centred(s_frame, y, kd_text(l, KD_TEXT_NO_PHOTOS), ERROR_HEADLINE, 2);
-            kd_canvas_text_centred(s_frame, y + 24, kd_text(l, KD_TEXT_VIEWER_ALONE), ERROR_TEXT, 1);
-            kd_canvas_text_centred(s_frame, y + 24 + KD_CELL_H, kd_text(l, KD_TEXT_VIEWER_ALONE2),
+            kd_canvas_text_centred(canvas, y, kd_text(l, KD_TEXT_NO_PHOTOS), ERROR_HEADLINE, 2);
+            kd_canvas_text_centred(canvas, y + 24, kd_text(l, KD_TEXT_VIEWER_ALONE), ERROR_TEXT, 1);
+            kd_canvas_text_centred(canvas, y + 24 + KD_CELL_H, kd_text(l, KD_TEXT_VIEWER_ALONE2),
                                    ERROR_TEXT, 1);
         }
         return;
     }
-    kd_canvas_text_centred(s_frame, 40, kd_text(lang, headline), ERROR_HEADLINE, 2);
+    kd_canvas_text_centred(canvas, 40, kd_text(lang, headline), ERROR_HEADLINE, 2);
     for (int i = 0; i < 3 && lines[i] != KD_TEXT_COUNT; i++)
-        kd_canvas_text_centred(s_frame, 72 + i * 12, kd_text(lang, lines[i]), ERROR_TEXT, 1);
+        kd_canvas_text_centred(canvas, 72 + i * 12, kd_text(lang, lines[i]), ERROR_TEXT, 1);
     if (s_album.entries > 0) {
         char position[24];
         kd_format_position(position, entry, s_album.entries);
-        kd_canvas_text_centred(s_frame, 136, position, ERROR_DIM, 1);
+        kd_canvas_text_centred(canvas, 136, position, ERROR_DIM, 1);
     }
 }
 
-/* Prepares entry's screen in s_frame: its photo, or an error screen. */
-static void prepare(uint32_t entry, struct prepared *p)
+static int find_slot(uint32_t entry)
 {
+    for (int i = 0; i < SLOTS; i++) {
+        if (s_slots[i].ready && s_slots[i].entry == entry)
+            return i;
+    }
+    return -1;
+}
+
+/* A slot to prepare a screen in, around the photo centre: a free one, or
+   one that holds neither centre nor a neighbour of it. Three slots leave
+   one whenever the screen to prepare is one of those three. */
+static int free_slot(uint32_t centre)
+{
+    for (int i = 0; i < SLOTS; i++) {
+        if (!s_slots[i].ready)
+            return i;
+    }
+    const uint32_t next = moved(centre, 1), previous = moved(centre, -1);
+    for (int i = 0; i < SLOTS; i++) {
+        const uint32_t e = s_slots[i].entry;
+        if (e != centre && e != next && e != previous)
+            return i;
+    }
+    return 0;
+}
+
+/* Prepares entry's screen in the slot: its photo, or an error screen; or,
+   when the inflate is stopped, nothing (the slot is left free). */
+static void prepare(uint32_t entry, int slot, int stoppable)
+{
+    struct prepared *p = &s_slots[slot];
     struct kd_record r;
     struct kd_picture *picture = &p->picture;
-    p->ready = 1;
+    uint16_t *frame = s_frames[slot];
+    p->ready = 0;
     p->inflate_cycles = 0;
     p->entry = entry;
     p->screen = KD_SCREEN_ERROR;
-    picture->pixels = s_frame;
+    picture->pixels = frame;
     picture->width = KD_SCREEN_W;
     picture->height = KD_SCREEN_H;
     picture->background = ERROR_BACKGROUND;
 
     if (s_album.entries == 0) {
         p->error = s_album.error;
-        error_screen(p->error, entry);
+        error_screen(frame, p->error, entry);
+        p->ready = 1;
         return;
     }
     if (!kd_album_record(&s_album, entry, &r)) {
         p->error = KD_ERROR_RECORD;
-        error_screen(p->error, entry);
+        error_screen(frame, p->error, entry);
+        p->ready = 1;
         return;
     }
     const uint32_t x0 = (KD_SCREEN_W - r.width) / 2;
-    uint16_t *pixels = s_frame + (x0 & 1);
+    uint16_t *pixels = frame + (x0 & 1);
     uint32_t written;
+    s_inflater.stop = stoppable ? &g.stop : NULL;
     const uint32_t start = cycles_now();
     const int result =
         kd_inflate_zlib(&s_inflater, r.stream, r.stream_size, (uint8_t *)pixels, r.raw_size, &written);
     p->inflate_cycles = cycles_now() - start;
+    if (result == KD_INFLATE_STOPPED)
+        return;
+    p->ready = 1;
     if (result != KD_INFLATE_OK || written != r.raw_size) {
         p->error = result == KD_INFLATE_BAD_CHECKSUM ? KD_ERROR_CHECKSUM : KD_ERROR_STREAM;
-        error_screen(p->error, entry);
+        error_screen(frame, p->error, entry);
         return;
     }
     p->screen = KD_SCREEN_PHOTO;
@@ -260,27 +355,31 @@ static void render_caption(uint32_t entry)
     kd_caption_render(title, date, position);
 }
 
-/* Shows entry: fades out what is on screen while the next one is prepared,
-   copies it while black, and starts fading it in. It returns without waiting
-   for the fade, so that the prefetch overlaps it. */
+/* Shows entry: fades out what is on screen while the next one is prepared
+   (unless a neighbour's slot has it already), copies it while black, and
+   starts fading it in. It returns without waiting for the fade, so that the
+   prefetch overlaps it. */
 static void show(uint32_t entry, uint32_t asked_at)
 {
     wait_published();
     g.change_start = asked_at;
     g.fade_target = 16;
-    if (!s_next.ready || s_next.entry != entry)
-        prepare(entry, &s_next);
-    s_next.ready = 0;
-    g.entry = s_next.entry;
-    g.screen = s_next.screen;
-    g.error = s_next.error;
-    g.inflate_cycles = s_next.inflate_cycles;
+    int slot = find_slot(entry);
+    if (slot < 0) {
+        slot = free_slot(entry);
+        prepare(entry, slot, 0);
+    }
+    const struct prepared *p = &s_slots[slot];
+    g.entry = p->entry;
+    g.screen = p->screen;
+    g.error = p->error;
+    g.inflate_cycles = p->inflate_cycles;
     while (g.fade_level != 16)
         kd_vblank_intr_wait();
     const int caption = s_caption_on && s_album.entries > 0;
     if (caption)
         render_caption(entry);
-    kd_present(&s_next.picture);
+    kd_present(&p->picture);
     s_entry = entry;
     g.caption = (uint32_t)caption;
     g.dispcnt = DISPLAY_ON | (caption ? DCNT_OBJ : 0);
@@ -326,33 +425,73 @@ static void handle_keys(uint16_t keys, uint32_t asked_at)
     }
     if (keys & KEY_A)
         toggle_caption();
-    if (n > 1 && (keys & (KEY_RIGHT | KEY_R))) {
-        s_backwards = 0;
-        show(s_entry + 1 < n ? s_entry + 1 : 0, asked_at);
-    }
-    else if (n > 1 && (keys & (KEY_LEFT | KEY_L))) {
-        s_backwards = 1;
-        show(s_entry > 0 ? s_entry - 1 : n - 1, asked_at);
+    const int delta = key_delta(keys);
+    const uint32_t to = delta != 0 && n > 1 ? moved(s_entry, delta) : s_entry;
+    if (to != s_entry) {
+        s_backwards = delta < 0;
+        show(to, asked_at);
     }
 }
 
-/* The next photo in the direction of the last move, inflated while the
-   screen shows the current one. It is finished even if a key comes: a move
-   starts its fade at once, and anything else waits at most one inflate. */
+/* Both neighbours of the photo shown, the one in the direction of the last
+   move first, prepared while the screen shows it and nothing is asked: one
+   at a turn of the main loop, so that keys and the slideshow come between. A
+   key that asks for anything else gives the inflate up (see
+   review_keys_during_prefetch); a move to the photo being prefetched lets it
+   finish and fades out meanwhile. */
 static void prefetch(void)
 {
-    const uint32_t n = s_album.entries;
-    if (n < 2 || s_next.ready)
+    if (s_album.entries < 2)
         return;
-    const uint32_t entry = s_backwards && !s_slideshow ? (s_entry > 0 ? s_entry - 1 : n - 1)
-                                       : (s_entry + 1 < n ? s_entry + 1 : 0);
-    g.fade_on_move = 1;
-    prepare(entry, &s_next);
-    g.fade_on_move = 0;
+    const int first = s_backwards && !s_slideshow ? -1 : 1;
+    for (int k = 0; k < 2; k++) {
+        const uint32_t entry = moved(s_entry, k == 0 ? first : -first);
+        if (find_slot(entry) >= 0)
+            continue;
+        const int slot = free_slot(s_entry);
+        REG_IME = 0;
+        g.prefetch_entry = entry;
+        g.stop = 0;
+        g.prefetching = 1;
+        review_keys_during_prefetch();
+        REG_IME = 1;
+        prepare(entry, slot, 1);
+        g.prefetching = 0;
+        return;
+    }
+}
+
+/* Every display register the viewer relies on, whatever the BIOS or a
+   flash cartridge's menu left in them: BG2 unrotated and unscaled at the
+   origin, no mosaic, no windows, no blending but the fade's, green not
+   swapped, no DMA running, and the cartridge's power-on wait states. */
+static void reset_hardware(void)
+{
+    REG_DISPCNT = DCNT_BLANK;
+    REG_GREENSWAP = 0;
+    for (unsigned i = 0; i < 4; i++)
+        REG_DMACNT_H(i) = 0;
+    REG_WAITCNT = 0;
+    REG_BG2CNT = 0;
+    REG_BG2PA = 0x100;
+    REG_BG2PB = 0;
+    REG_BG2PC = 0;
+    REG_BG2PD = 0x100;
+    REG_BG2X = 0;
+    REG_BG2Y = 0;
+    REG_MOSAIC = 0;
+    REG_WIN0H = 0;
+    REG_WIN1H = 0;
+    REG_WIN0V = 0;
+    REG_WIN1V = 0;
+    REG_WININ = 0;
+    REG_WINOUT = 0;
+    REG_BLDALPHA = 0;
 }
 
 static void start_hardware(void)
 {
+    reset_hardware();
     REG_TM2CNT_H = 0;
     REG_TM3CNT_H = 0;
     REG_TM2CNT_L = 0;
@@ -361,7 +500,6 @@ static void start_hardware(void)
     REG_TM2CNT_H = TM_ENABLE;
 
     /* Black before the first frame is shown: forced blank now, then darkened. */
-    REG_DISPCNT = DCNT_BLANK;
     REG_BLDCNT = BLD_TOP_BG2 | BLD_TOP_OBJ | BLD_TOP_BD | BLD_DARKEN;
     REG_BLDY = 16;
     g.fade_level = g.fade_target = 16;
@@ -382,10 +520,10 @@ int main(void)
     kd_status.magic = KD_STATUS_MAGIC;
 
     uint32_t floor_start = cycles_now();
-    kd_copy_words((uint32_t *)KD_VRAM, (const uint32_t *)s_frame, KD_SCREEN_PIXELS / 2);
+    kd_copy_words((uint32_t *)KD_VRAM, (const uint32_t *)s_frames[0], KD_SCREEN_PIXELS / 2);
     kd_status.copy_floor_cycles = cycles_now() - floor_start;
     floor_start = cycles_now();
-    kd_fill_words((uint32_t *)s_frame, 0, KD_SCREEN_PIXELS / 2);
+    kd_fill_words((uint32_t *)s_frames[0], 0, KD_SCREEN_PIXELS / 2);
     kd_status.ewram_floor_cycles = cycles_now() - floor_start;
     floor_start = cycles_now();
     kd_read_halfwords((const uint16_t *)KD_ROM, KD_FLOOR_ROM_BYTES / 2);
@@ -404,7 +542,7 @@ int main(void)
         if (keys)
             handle_keys(keys, asked_at);
         else if (s_slideshow && kd_status.frames - s_shown_frame >= SLIDESHOW_FRAMES)
-            show(s_entry + 1 < s_album.entries ? s_entry + 1 : 0, cycles_now());
+            show(moved(s_entry, 1), cycles_now());
         else
             prefetch();
     }

@@ -7,20 +7,20 @@
 
 #define COLOR_MASK 0x7FFFu
 
+/* Word stores once dst is aligned, from a source aligned alike or, for every
+   other row of an odd-width photo, 2 bytes off. */
 static void KD_IWRAM_CODE copy_run(uint16_t *dst, const uint16_t *src, uint32_t n)
 {
-    if ((((uintptr_t)dst ^ (uintptr_t)src) & 2) == 0) {
-        if (((uintptr_t)dst & 2) != 0 && n > 0) {
-            *(volatile uint16_t *)dst++ = *src++ & COLOR_MASK;
-            n--;
-        }
-        kd_copy_words_masked((uint32_t *)dst, (const uint32_t *)src, n >> 1);
-        if (n & 1)
-            *(volatile uint16_t *)(dst + n - 1) = src[n - 1] & COLOR_MASK;
-        return;
-    }
-    while (n-- > 0)
+    if (((uintptr_t)dst & 2) != 0 && n > 0) {
         *(volatile uint16_t *)dst++ = *src++ & COLOR_MASK;
+        n--;
+    }
+    if (((uintptr_t)src & 2) == 0)
+        kd_copy_words_masked((uint32_t *)dst, (const uint32_t *)src, n >> 1);
+    else
+        kd_copy_shifted_masked((uint32_t *)dst, src, n >> 1);
+    if (n & 1)
+        *(volatile uint16_t *)(dst + n - 1) = src[n - 1] & COLOR_MASK;
 }
 
 static void KD_IWRAM_CODE fill_run(uint16_t *dst, uint16_t color, uint32_t n)

@@ -16,6 +16,7 @@ struct kd_picture {
 /* ARM word copies and fills in IWRAM (copy.s). */
 void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
 void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words);
+void kd_copy_shifted_masked(uint32_t *dst, const uint16_t *src, uint32_t words);
 void kd_fill_words(uint32_t *dst, uint32_t value, uint32_t words);
 uint32_t kd_read_halfwords(const uint16_t *src, uint32_t halfwords);
 
