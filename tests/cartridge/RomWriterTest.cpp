@@ -21,12 +21,6 @@ namespace {
 
 const Bytes kStub = {0x2E, 0x00, 0x00, 0xEA, 'K', 'D', 0x01, 0x02};
 
-std::ptrdiff_t FilesIn(const std::string& strFolder)
-{
-    return std::distance(std::filesystem::directory_iterator(strFolder),
-                         std::filesystem::directory_iterator());
-}
-
 // The folder the writer takes the viewer from, with a fixture viewer in it.
 class RomWriter : public testing::Test
 {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,12 +220,6 @@ TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_GT(ReadBytes(m_folder.Path("keep.pl")).size(), before.size());
 }
 
-std::ptrdiff_t FilesIn(const std::string& strFolder)
-{
-    return std::distance(std::filesystem::directory_iterator(strFolder),
-                         std::filesystem::directory_iterator());
-}
-
 // A list saved once and changed since, so that the next Save replaces a file.
 class ReplaceList : public ListFile
 {
@@ -286,7 +281,12 @@ TEST_P(ReplaceListMode, KeepsThePermissionBits)
     EXPECT_EQ(info.st_mode & 07777, mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReplaceListMode, testing::Values(0600, 0640, 0660, 0604, 0700));
+INSTANTIATE_TEST_SUITE_P(Modes, ReplaceListMode, testing::Values(0600, 0640, 0660, 0604, 0700),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mode%04o", unsigned(info.param));
+                             return std::string(name);
+                         });
 
 TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
 {

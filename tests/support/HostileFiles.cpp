@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <future>
+#include <iterator>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -54,4 +56,10 @@ bool ReturnsWithoutBlocking(const std::string& strFifo, const std::function<void
         close(fd);
     done.wait();
     return false;
+}
+
+std::ptrdiff_t FilesIn(const std::string& strFolder)
+{
+    return std::distance(std::filesystem::directory_iterator(strFolder),
+                         std::filesystem::directory_iterator());
 }

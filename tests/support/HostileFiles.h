@@ -3,6 +3,7 @@
 // Stand-ins for a hostile system, without mounts or a second account: a full
 // disk, a user who may not write, a FIFO where a file is expected.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,10 @@ private:
 // become user and group 65534 (the folders it works in must let it in).
 // Returns what f returned.
 bool RunWithoutRoot(const std::function<bool()>& f);
+
+// The number of entries in the folder: after a failed write, a count that
+// has not grown shows that nothing was left beside the target.
+std::ptrdiff_t FilesIn(const std::string& strFolder);
 
 // Runs f, which is expected to return without waiting on the FIFO at
 // strFifo. If it has not returned after ten seconds, the FIFO is opened and
