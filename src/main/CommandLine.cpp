@@ -47,12 +47,22 @@ int LanguageOfName(const QString& strName)
 
 } // namespace
 
-bool NamesCommandLineOption(const QStringList& arguments)
+bool RunsWithoutWindow(const QStringList& arguments)
 {
+    qsizetype nPlain = 0;
+    bool bOption = false;
+    bool bOnlyPlain = false; // after "--"
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& strArgument = arguments[i];
-        if (strArgument == QLatin1String("--"))
-            return false;
+        if (!bOnlyPlain && strArgument == QLatin1String("--")) {
+            bOnlyPlain = true;
+            continue;
+        }
+        if (bOnlyPlain || !strArgument.startsWith(QLatin1Char('-'))) {
+            ++nPlain;
+            continue;
+        }
+        bOption = true;
         // Only whole names: Qt's own options (-geometry, -style) go to the window.
         QString strLong;
         if (strArgument.startsWith(QLatin1String("--")))
@@ -63,7 +73,7 @@ bool NamesCommandLineOption(const QStringList& arguments)
                 return true;
         }
     }
-    return false;
+    return nPlain > 1 && !bOption;
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)

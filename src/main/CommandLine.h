@@ -17,9 +17,11 @@ struct CommandLine
     QString strMessage; // the help text, or what is wrong with the arguments
 };
 
-// True when the arguments (the program first) name one of the options of the
-// runs without a window, so that no window system is needed to run them.
-bool NamesCommandLineOption(const QStringList& arguments);
+// True when the arguments (the program first) ask for a run without a window:
+// they name one of its options, or, holding no option at all, more than one
+// list (wrong arguments, told without a display). Qt's own options, which the
+// window's application object takes, leave the decision to the window.
+bool RunsWithoutWindow(const QStringList& arguments);
 
 // The arguments (the program first) read into a command; texts in the
 // language given. Needs Qt's application object, whose program name the help

@@ -20,12 +20,12 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 } // namespace
 
-// The window unless an option of the runs without one is named; those need
-// no display, so they never make the window system's application object.
+// The window unless the arguments ask for a run without one; those need no
+// display, so they never make the window system's application object.
 int main(int argc, char** argv)
 {
     const int nTextLanguage = LanguageFromLocale(QLocale::system());
-    if (NamesCommandLineOption(ArgumentsOf(argc, argv))) {
+    if (RunsWithoutWindow(ArgumentsOf(argc, argv))) {
         const QCoreApplication app(argc, argv);
         const auto pQtTranslator = InstallQtTranslations(nTextLanguage);
         return RunCommandLine(ParseCommandLine(QCoreApplication::arguments(), nTextLanguage),

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// One run of a kalidor executable as a script runs it: no display and no Qt
+// platform named, a configuration folder of the test's own, and the locale
+// given (LANG; "C" for English).
+struct ProcessResult
+{
+    int nExit = -1; // -1 when it did not end by itself
+    QString strOut;
+    QString strErr;
+};
+
+ProcessResult RunProcess(const QString& strProgram, const QStringList& arguments,
+                         const std::string& strConfigDir, const QString& strLang = QStringLiteral("C"));
+
+// The configuration file the program reads from strConfigDir, with the
+// settings' language (0 or 1) and, when not empty, the boot-logo ROM.
+void WriteSettings(const std::string& strConfigDir, int nLanguage, const std::string& strLogoRom = {});
