@@ -2,10 +2,15 @@
 
 #include <QLocale>
 
+#include <iterator>
+
 namespace {
 
-// Language-major: entry language * TEXT_COUNT + k.
-constexpr const char* kTexts[LANGUAGE_COUNT * TEXT_COUNT] = {
+constexpr int kTextCount = int(TextId::Count);
+constexpr int kMoreTextCount = int(MoreTextId::Count);
+
+// Language-major: entry language * kTextCount + id.
+constexpr const char* kTexts[] = {
     "Quit",
     "Name",
     "Size",
@@ -37,10 +42,56 @@ constexpr const char* kTexts[LANGUAGE_COUNT * TEXT_COUNT] = {
     "Liste Photos Enregistrée",
 };
 
-constexpr const char* kNotSavedTexts[LANGUAGE_COUNT] = {
+constexpr const char* kMoreTexts[] = {
     "Photos List Not Saved",
+    "Loading %1 of %2 photos",
+    "%1 of %2 photos could not be read",
+    "Cancel",
+    "Writing %1 of %2 photos",
+    "Not added: a photos list holds paths of at most %1 bytes, and these are longer:\n%2",
+    "File written: %1\nPhotos in the image: %2\nPhotos without picture, left out: %3",
+    "This image runs in emulators. A console starts it only when its header holds the "
+    "boot logo: choose a cartridge ROM of your own with File > Console Boot Logo..., and "
+    "every image generated from then on carries its logo.",
+    "This file was not taken as boot logo, the previous choice stays:\n%1\n\n%2",
+    "It cannot be read.",
+    "It is too small to be a Game Boy Advance ROM (less than 192 bytes).",
+    "It is not a Game Boy Advance ROM (its header lacks the value 0x96 at 0xB2).",
+    "Its header's complement check is wrong: the ROM is damaged.",
+    "Loading...",
+    "File not found",
+    "Not a file but a folder or a device",
+    "Not a picture Kalidor can read",
+    "Picture too large to load",
+    "Damaged picture file",
+
     "Liste Photos Non Enregistrée",
+    "Chargement : %1 photos sur %2",
+    "%1 photos sur %2 n'ont pas pu être lues",
+    "Annuler",
+    "Écriture : %1 photos sur %2",
+    "Non ajoutés : une liste de photos garde des chemins d'au plus %1 octets, et ceux-ci "
+    "sont plus longs :\n%2",
+    "Fichier écrit : %1\nPhotos dans l'image : %2\nPhotos sans image, laissées de côté : %3",
+    "Cette image fonctionne dans les émulateurs. Une console ne la démarre que si son en-tête "
+    "porte le logo de démarrage : choisissez une ROM de cartouche qui vous appartient avec "
+    "Fichier > Logo De Démarrage Console..., et chaque image générée ensuite portera son logo.",
+    "Ce fichier n'a pas été pris comme logo de démarrage, le choix précédent reste :\n%1\n\n%2",
+    "Il ne peut pas être lu.",
+    "Il est trop petit pour être une ROM Game Boy Advance (moins de 192 octets).",
+    "Ce n'est pas une ROM Game Boy Advance (son en-tête n'a pas la valeur 0x96 en 0xB2).",
+    "Le complément de contrôle de son en-tête est faux : la ROM est abîmée.",
+    "Chargement...",
+    "Fichier introuvable",
+    "Pas un fichier mais un dossier ou un périphérique",
+    "Pas une image que Kalidor sait lire",
+    "Image trop grande pour être chargée",
+    "Fichier image endommagé",
 };
+
+// A text missing from a language would shift every text after it.
+static_assert(std::size(kTexts) == LANGUAGE_COUNT * kTextCount);
+static_assert(std::size(kMoreTexts) == LANGUAGE_COUNT * kMoreTextCount);
 
 const MenuText kMenus[LANGUAGE_COUNT] = {
     {"&File",
@@ -50,6 +101,8 @@ const MenuText kMenus[LANGUAGE_COUNT] = {
        {"&Save (Ctrl+S)", ID_FILE_SAVE},
        {"Save &As...", ID_FILE_SAVE_AS},
        {nullptr, 0},
+       {"Console Boot &Logo...", ID_FILE_BOOT_LOGO},
+       {nullptr, 0},
        {"&Quit", ID_FILE_QUIT}}}},
     {"&Fichier",
      {{{"&Nouveau (Ctrl+N)", ID_FILE_NEW},
@@ -57,6 +110,8 @@ const MenuText kMenus[LANGUAGE_COUNT] = {
        {nullptr, 0},
        {"&Enregistrer (Ctrl+S)", ID_FILE_SAVE},
        {"Enregistrer &Sous...", ID_FILE_SAVE_AS},
+       {nullptr, 0},
+       {"&Logo De Démarrage Console...", ID_FILE_BOOT_LOGO},
        {nullptr, 0},
        {"&Quitter", ID_FILE_QUIT}}}},
 };
@@ -66,18 +121,24 @@ bool IsLanguage(int nLanguage)
     return nLanguage == LANGUAGE_ENGLISH || nLanguage == LANGUAGE_FRENCH;
 }
 
-} // namespace
-
-const char* GetLanguageText(int nLanguage, int k)
+// Entry id of a language-major table of nCount texts per language.
+const char* TableText(const char* const* pTable, int nCount, int nLanguage, int id)
 {
-    if (!IsLanguage(nLanguage) || k < 0 || k >= TEXT_COUNT)
+    if (!IsLanguage(nLanguage) || id < 0 || id >= nCount)
         return "";
-    return kTexts[nLanguage * TEXT_COUNT + k];
+    return pTable[nLanguage * nCount + id];
 }
 
-const char* GetNotSavedText(int nLanguage)
+} // namespace
+
+const char* GetLanguageText(int nLanguage, TextId id)
 {
-    return IsLanguage(nLanguage) ? kNotSavedTexts[nLanguage] : "";
+    return TableText(kTexts, kTextCount, nLanguage, int(id));
+}
+
+const char* GetMoreText(int nLanguage, MoreTextId id)
+{
+    return TableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
 }
 
 int LanguageFromLocale(const QLocale& locale)

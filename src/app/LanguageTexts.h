@@ -10,15 +10,60 @@ enum : int {
     LANGUAGE_ENGLISH = 0,
     LANGUAGE_FRENCH = 1,
     LANGUAGE_COUNT = 2,
-    TEXT_COUNT = 14,
 };
 
-// Text k of a language, for k from 0 to 13; "" for any other k or for a
-// language index other than 0 and 1.
-const char* GetLanguageText(int nLanguage, int k);
+// The window's numbered texts: its buttons, columns and first messages.
+enum class TextId : int {
+    Quit,
+    Name,
+    Size,
+    Path,
+    Add,
+    Delete,
+    Up,
+    Down,
+    BackgroundColor,
+    Generate,
+    GenerateOver,
+    GenerateError,
+    ListModified,
+    ListSaved,
+    Count,
+};
 
-// Told when a list could not be written; not part of the numbered table.
-const char* GetNotSavedText(int nLanguage);
+// The text of a language; "" for an id outside the table or for a language
+// index other than 0 and 1.
+const char* GetLanguageText(int nLanguage, TextId id);
+
+// Texts that came after the numbered table. Those with %1, %2... take their
+// numbers and paths through QString::arg.
+enum class MoreTextId : int {
+    ListNotSaved,
+    Loading,           // %1 photos done of %2
+    NotRead,           // %1 photos of %2 could not be read
+    Cancel,
+    Writing,           // %1 photos written of %2
+    PathTooLong,       // %1 the limit in bytes, %2 the paths refused, one a line
+    GenerateDetails,   // %1 the file, %2 photos written, %3 photos left out
+    NoBootLogo,
+    BootLogoRefused,   // %1 the path, %2 the reason
+    LogoCannotRead,
+    LogoTooSmall,
+    LogoNotGbaRom,
+    LogoBadComplement,
+    // A photo's row: its picture still loading, or why it has none.
+    PhotoLoading,
+    PhotoNotFound,
+    PhotoNotRegularFile,
+    PhotoUnsupported,
+    PhotoTooLarge,
+    PhotoDamaged,
+    Count,
+};
+
+// The text of a language; "" for an id outside the table or for a language
+// index other than 0 and 1.
+const char* GetMoreText(int nLanguage, MoreTextId id);
 
 // 1 for French in any region, else 0.
 int LanguageFromLocale(const QLocale& locale);
@@ -36,13 +81,14 @@ enum : int {
     ID_FILE_SAVE = 108,
     ID_FILE_SAVE_AS = 109,
     ID_FILE_QUIT = 110,
+    ID_FILE_BOOT_LOGO = 111,
 };
 
 struct MenuText
 {
     const char* szPopup;
-    std::array<MenuItemText, 7> items;
+    std::array<MenuItemText, 9> items;
 };
 
-// Menu 101 for English, 102 for French; every index other than 1 is English.
+// The File menu of a language; every index other than 1 gives English.
 const MenuText& GetMenuText(int nLanguage);

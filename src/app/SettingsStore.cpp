@@ -1,5 +1,7 @@
 #include "app/SettingsStore.h"
 
+#include "model/PhotoListFile.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -8,6 +10,10 @@ namespace {
 
 const QString kLanguageKey = QStringLiteral("Preferences/Language");
 const QString kTotalFilesKey = QStringLiteral("MRU/TotalFiles");
+const QString kLastFolderKey = QStringLiteral("Window/LastFolder");
+const QString kWidthKey = QStringLiteral("Window/Width");
+const QString kHeightKey = QStringLiteral("Window/Height");
+const QString kBootLogoKey = QStringLiteral("Window/BootLogoRom");
 
 QString RecentFileKey(int i)
 {
@@ -22,6 +28,20 @@ std::optional<int> ReadInt(const QSettings& settings, const QString& strKey)
     if (!value.isValid() || !bOk)
         return std::nullopt;
     return n;
+}
+
+// A path value: a string, cut at its first NUL, not empty and not longer than
+// a list file's record holds.
+std::optional<std::string> ReadPath(const QSettings& settings, const QString& strKey)
+{
+    const QVariant value = settings.value(strKey);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    std::string strPath = value.toString().toStdString();
+    strPath.resize(std::min(strPath.size(), strPath.find('\0')));
+    if (strPath.empty() || strPath.size() > std::size_t(kMaxPathBytes))
+        return std::nullopt;
+    return strPath;
 }
 
 } // namespace
@@ -55,14 +75,20 @@ int CSettingsStore::ReadTotalFiles() const
 
 std::optional<std::string> CSettingsStore::ReadRecentFile(int i) const
 {
-    const QVariant value = Open()->value(RecentFileKey(i));
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    std::string strPath = value.toString().toStdString();
-    strPath.resize(std::min(strPath.size(), strPath.find('\0')));
-    if (strPath.empty() || strPath.size() > std::size_t(kMaxPathBytes))
-        return std::nullopt;
-    return strPath;
+    return ReadPath(*Open(), RecentFileKey(i));
+}
+
+CSettingsStore::WindowState CSettingsStore::ReadWindowState() const
+{
+    const std::unique_ptr<QSettings> settings = Open();
+    WindowState state;
+    state.strLastFolder = ReadPath(*settings, kLastFolderKey).value_or(std::string());
+    state.strBootLogoRom = ReadPath(*settings, kBootLogoKey).value_or(std::string());
+    const std::optional<int> nWidth = ReadInt(*settings, kWidthKey);
+    const std::optional<int> nHeight = ReadInt(*settings, kHeightKey);
+    if (nWidth && nHeight && *nWidth > 0 && *nHeight > 0)
+        state.size = QSize(*nWidth, *nHeight);
+    return state;
 }
 
 void CSettingsStore::Write(int nLanguage, const std::vector<std::string>& recentFiles) const
@@ -72,5 +98,27 @@ void CSettingsStore::Write(int nLanguage, const std::vector<std::string>& recent
     settings->setValue(kTotalFilesKey, int(recentFiles.size()));
     for (std::size_t i = 0; i < recentFiles.size(); ++i)
         settings->setValue(RecentFileKey(int(i)), QString::fromStdString(recentFiles[i]));
+    settings->sync();
+}
+
+void CSettingsStore::WriteWindowState(const WindowState& state) const
+{
+    const std::unique_ptr<QSettings> settings = Open();
+    const auto writePath = [&settings](const QString& strKey, const std::string& strPath) {
+        if (strPath.empty())
+            settings->remove(strKey);
+        else
+            settings->setValue(strKey, QString::fromStdString(strPath));
+    };
+    writePath(kLastFolderKey, state.strLastFolder);
+    writePath(kBootLogoKey, state.strBootLogoRom);
+    if (state.size.isValid()) {
+        settings->setValue(kWidthKey, state.size.width());
+        settings->setValue(kHeightKey, state.size.height());
+    }
+    else {
+        settings->remove(kWidthKey);
+        settings->remove(kHeightKey);
+    }
     settings->sync();
 }

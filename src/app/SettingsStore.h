@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -10,8 +11,9 @@
 class QSettings;
 
 // Where the program keeps what it remembers between runs: the language
-// ([Preferences] Language) and the recent lists ([MRU] TotalFiles, File_0 to
-// File_3). On Windows that is the registry key Software\Kalidor of the current
+// ([Preferences] Language), the recent lists ([MRU] TotalFiles, File_0 to
+// File_3) and the window's state ([Window] LastFolder, Width, Height,
+// BootLogoRom). On Windows that is the registry key Software\Kalidor of the current
 // user; elsewhere an INI file in the user's configuration folder. Every
 // failure is silent: a value that cannot be read reads as missing.
 class CSettingsStore
@@ -30,11 +32,22 @@ public:
     // File_<i>, when stored, not empty and at most kMaxPathBytes long.
     std::optional<std::string> ReadRecentFile(int i) const;
 
+    // The window's state, each part by the same rules as a recent list's path
+    // or, for the size, when both sides are positive.
+    struct WindowState
+    {
+        std::string strLastFolder; // where Add and Open start; "" for none
+        QSize size;                // the window's last size; invalid for none
+        std::string strBootLogoRom; // the ROM whose boot logo Generate copies; "" for none
+    };
+    WindowState ReadWindowState() const;
+
     // Writes the language, the count and File_0 up to File_<count - 1>;
     // File_<i> values at or beyond the count are left as they are.
     void Write(int nLanguage, const std::vector<std::string>& recentFiles) const;
+    // Writes the window's state; an empty path or an invalid size removes its value.
+    void WriteWindowState(const WindowState& state) const;
 
-    static constexpr int kMaxPathBytes = 1023;
     static constexpr int kMaxTotalFilesWalk = 64;
 
 private:

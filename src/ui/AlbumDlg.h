@@ -1,32 +1,50 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
+#include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
 #include "ui/DialogPrompts.h"
 
 #include <QDialog>
+#include <QList>
+#include <QSize>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+enum class LogoCheck;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
 class CPhotoListView;
+class CPhotoLoader;
 class CPreviewWnd;
+class CProgressLine;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QModelIndex;
 
 enum : int {
-    MAX_RECENT_FILES = 4,
+    MAX_RECENT_FILES = CRecentFiles::kMaxCount,
     ID_RECENT_FILE1 = 50001,
 };
 
-// The program's one window: the photo list, its buttons, the preview and the
-// File menu. Every command calls the photo list and then brings the window up
-// to date itself, in the order each handler gives.
+// The program's one window: the photo list, its buttons, the preview, the
+// progress line and the File menu. Every command calls the photo list and then
+// brings the window up to date itself, in the order each handler gives.
+// Pictures load on worker threads; the photos and the window are touched on the
+// window's thread only.
+//
+// The code is split by what it holds: AlbumDlg.cpp the dialog's life, language
+// and settings; AlbumDlgLayout.cpp its controls and their places;
+// AlbumDlgActions.cpp the actions, the menu and the recent lists;
+// AlbumDlgFileCommands.cpp the list file, Generate and the boot logo;
+// AlbumDlgPhotoCommands.cpp the photos and their rows; AlbumDlgLoading.cpp the
+// loads and the progress line.
 class CAlbumDlg : public QDialog
 {
     Q_OBJECT
@@ -34,24 +52,26 @@ class CAlbumDlg : public QDialog
 public:
     // Settles the language from the locale and the settings; the window's
     // controls are made by Create. Without prompts the dialog uses Qt's own.
+    // nLoadThreads 0: pictures load on all cores.
     explicit CAlbumDlg(CSettingsStore settings, IDialogPrompts* pPrompts = nullptr,
-                       QWidget* pParent = nullptr);
+                       QWidget* pParent = nullptr, unsigned nLoadThreads = 0);
     // Writes the settings, however the dialog ended.
     ~CAlbumDlg() override;
 
-    // Makes the controls of template 105 and initialises them.
+    // Makes the controls of the main dialog's template and initialises them.
     void Create();
     // Create when not done yet, then runs the dialog until it ends.
     int DoModal();
 
     void SetLanguage(int nLanguage);
     int GetLanguage() const { return m_nLanguage; }
-    const char* GetText(int k) const;
+    const char* GetText(TextId id) const;
+    QString GetText(MoreTextId id) const;
     void DetectLanguage();
 
     void LoadRecentFiles();
     void AddRecentFile(std::string strPath);
-    void RemoveRecentFile(std::string strPath);
+    void RemoveRecentFile(const std::string& strPath);
     void OnRecentFile(int nCommand);
     void SaveSettings();
 
@@ -61,10 +81,37 @@ public:
     void UpdateMenuState();
     void FillListView(CPhotoItem* pSelect);
 
+    // Menu commands and the recent lists, by command number, as the menu and
+    // the keys send them; a grayed item sends nothing.
+    void SendCommand(int nCommand);
+
+    CPhotoList* GetPhotoList() const { return m_pPhotoList.get(); }
+    CPreviewWnd* GetPreview() const { return m_pPreview; }
+    CPhotoListView* GetListView() const { return m_pListView; }
+    CProgressLine* GetProgressLine() const { return m_pProgressLine; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+    int GetRecentCount() const { return m_recentFiles.GetCount(); }
+    const std::string& GetRecentFile(int i) const { return m_recentFiles.GetPath(i); }
+    const std::string& GetBootLogoRom() const { return m_windowState.strBootLogoRom; }
+    const std::string& GetLastFolder() const { return m_windowState.strLastFolder; }
+    // Photos loading, or a Generate waiting for them.
+    bool IsBusy() const;
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private slots:
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
+    void OnBootLogo();
     void OnAdd();
     void OnDelete();
     void OnUp();
@@ -74,38 +121,54 @@ public:
     void OnOK();
     void OnCancel();
 
-    // Menu commands and the recent lists, by command number, as the menu and
-    // the keys send them; a grayed item sends nothing.
-    void SendCommand(int nCommand);
-
-    CPhotoList* GetPhotoList() const { return m_pPhotoList.get(); }
-    CPreviewWnd* GetPreview() const { return m_pPreview; }
-    CPhotoListView* GetListView() const { return m_pListView; }
-    QMenu* GetFileMenu() const { return m_pFileMenu; }
-    int GetRecentCount() const { return m_nRecentCount; }
-    const std::string& GetRecentFile(int i) const { return m_strRecent[std::size_t(i)]; }
-
-public slots:
-    void accept() override;
-    void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* pEvent) override;
-    void closeEvent(QCloseEvent* pEvent) override;
+    void OnPhotosDropped(const QStringList& paths, int nRow);
+    void OnRowsMoveRequested(const QList<int>& rows, int nToRow);
+    void OnPhotoLoaded(CPhotoItem* pPhoto);
+    void OnLoadProgress();
+    void OnLoadsFinished();
+    void OnCancelLoading();
 
 private:
+    // AlbumDlgLayout.cpp
     void CreateControls();
     void OnInitDialog();
-    void InstallMenu();
-    // The entry equal to the path without regard to case, or -1.
-    int FindRecentFile(const std::string& strPath) const;
-    void RelabelRecentFiles();
+    void LayOutControls();
+    QWidget* GetControl(int nId) const;
+
+    // AlbumDlgActions.cpp
+    void CreateActions();
+    void CreateMenus();
+    void UpdateRecentFileActions();
+    QAction* FindCommand(int nCommand) const;
+
+    // AlbumDlgFileCommands.cpp
+    void ShowSaveResult();
+    // The path chosen in a save dialog, once the user agreed to replace the
+    // file there; nothing when either was cancelled.
+    std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
+    void GenerateNow(const std::string& strPath);
+    QString LogoRefusal(LogoCheck check) const;
+    void RememberFolder(const std::string& strPath);
+
+    // AlbumDlgPhotoCommands.cpp
     void OnListItemChanged(const QModelIndex& index);
     void ShowPhoto(CPhotoItem* pPhoto);
-    void ShowSaveResult();
-    QAction* FindCommand(int nCommand) const;
-    QWidget* GetControl(int nId) const;
-    void EndDialog(int nResult);
+    // The photos that Delete, Up, Down and Background Color act on: the
+    // selected rows' when there are several, else the current photo.
+    std::vector<CPhotoItem*> GetTargetPhotos() const;
+    void FillListView(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected);
+    // Inserts before pBefore (null: at the end), loads them, makes the last
+    // one current; paths a list file cannot hold are refused with a message.
+    void InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* pBefore);
+    void DeletePhotos(const std::vector<CPhotoItem*>& doomed);
+    // Up or Down on the target photos.
+    void MovePhotos(bool bUp);
+    CPhotoItem* PhotoAtRow(int nRow) const;
+
+    // AlbumDlgLoading.cpp
+    void CreateLoader(unsigned nThreads);
+    void ShowLoadProgress();
+    void LoadPendingPhotos();
 
     CSettingsStore m_settings;
     std::unique_ptr<IDialogPrompts> m_pOwnPrompts;
@@ -113,15 +176,26 @@ private:
 
     int m_nLanguage = 0;
     int m_bListViewReady = 0;
+    CRecentFiles m_recentFiles;
+    CSettingsStore::WindowState m_windowState;
+    std::unique_ptr<CPhotoList> m_pPhotoList;
+    CPhotoLoader* m_pLoader = nullptr;
+    // The image Generate writes once the loads it waits for are done.
+    std::optional<std::string> m_strWaitingRom;
+
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
-    int m_nRecentCount = 0;
-    std::array<std::string, MAX_RECENT_FILES> m_strRecent;
-    CLinkLabel* m_pLinkLabel = nullptr;
-    CPreviewWnd* m_pPreview = nullptr;
-    std::unique_ptr<CPhotoList> m_pPhotoList;
+    std::vector<QAction*> m_commands;
+    QAction* m_pRecentSeparator = nullptr;
+    std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};
 
     QWidget* m_pClient = nullptr;
+    QSize m_baseClientSize;
+    QSize m_basePreviewSize;
+    CLinkLabel* m_pLinkLabel = nullptr;
+    QWidget* m_pSeparatorLine = nullptr;
+    CPreviewWnd* m_pPreview = nullptr;
     CPhotoListView* m_pListView = nullptr;
     QWidget* m_pPreviewPlace = nullptr;
+    CProgressLine* m_pProgressLine = nullptr;
 };

@@ -1,23 +1,40 @@
 #include "ui/DialogPrompts.h"
 
 #include "app/AppTitle.h"
+#include "picture/PictureFileTypes.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
 
-constexpr FileDialogSetup kFileDialogs[kFileDialogCount] = {
-    {"Image Files|*.tga;*.bmp;*.sgi;*.rgb;*.rgba;*.int;*.inta;*.lbm;*.iff;*.pbm;*.bbm;*.bk*;"
-     "*.gif;*.pcx;*.tif;*.jpg;*.jpe;*.png;*.ico;*.ras;*.cur;*.tbm;*.img||",
-     "", true},
-    {"Photos List Files (*.pl*)|*.pl;||", "", true},
-    {"Photos List Files (*.pl)|*.pl;||", "pl", false},
-    {"Photos List Files|*.pl||", "pl", false},
-    {"ROM Files|*.gba||", "gba", false},
-};
+// The Add dialog's patterns depend on the GraphicsMagick coders of this machine.
+std::string PhotoFilter()
+{
+    std::string strFilter = "Image Files|";
+    for (const std::string& strPattern : PictureFilePatterns())
+        strFilter += strPattern + ';';
+    strFilter.back() = '|';
+    return strFilter + '|';
+}
+
+const FileDialogSetup* FileDialogSetups()
+{
+    static const std::string s_strPhotoFilter = PhotoFilter();
+    static const FileDialogSetup s_setups[kFileDialogCount] = {
+        {s_strPhotoFilter.c_str(), "", true, true},
+        {"Photos List Files (*.pl*)|*.pl;||", "", true, false},
+        {"Photos List Files (*.pl)|*.pl;||", "pl", false, false},
+        {"Photos List Files|*.pl||", "pl", false, false},
+        {"ROM Files|*.gba||", "gba", false, false},
+        {"ROM Files|*.gba;*.agb;*.bin||", "", true, false},
+    };
+    return s_setups;
+}
 
 QColor ToQColor(COLORREF cr)
 {
@@ -28,7 +45,7 @@ QColor ToQColor(COLORREF cr)
 
 const FileDialogSetup& GetFileDialogSetup(FileDialogId which)
 {
-    return kFileDialogs[int(which)];
+    return FileDialogSetups()[int(which)];
 }
 
 QStringList QtNameFilters(const char* szFilter)
@@ -53,29 +70,45 @@ CQtDialogPrompts::CQtDialogPrompts(QWidget* pOwner) : m_pOwner(pOwner)
 
 CQtDialogPrompts::~CQtDialogPrompts() = default;
 
-MessageAnswer CQtDialogPrompts::ShowMessage(const QString& strText, MessageKind kind)
+MessageAnswer CQtDialogPrompts::ShowMessage(const QString& strText, MessageKind kind,
+                                            const QString& strDetails)
 {
-    const QString strCaption = QString::fromUtf8(g_szAppTitle);
+    QMessageBox box(m_pOwner);
+    box.setWindowTitle(QString::fromUtf8(g_szAppTitle));
+    box.setText(strText);
+    box.setInformativeText(strDetails);
     switch (kind) {
-    case MessageKind::Question: {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            m_pOwner, strCaption, strText,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            return MessageAnswer::Yes;
-        return answer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
-    }
+    case MessageKind::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
     case MessageKind::Information:
-        QMessageBox::information(m_pOwner, strCaption, strText);
+        box.setIcon(QMessageBox::Information);
         break;
     case MessageKind::Error:
-        QMessageBox::critical(m_pOwner, strCaption, strText);
+        box.setIcon(QMessageBox::Critical);
         break;
     }
-    return MessageAnswer::Ok;
+    const int nAnswer = box.exec();
+    if (kind != MessageKind::Question)
+        return MessageAnswer::Ok;
+    if (nAnswer == QMessageBox::Yes)
+        return MessageAnswer::Yes;
+    return nAnswer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
-std::optional<std::string> CQtDialogPrompts::AskFileName(FileDialogId which)
+std::optional<std::string> CQtDialogPrompts::AskFileName(FileDialogId which,
+                                                         const std::string& strStart)
+{
+    std::vector<std::string> paths = AskFileNames(which, strStart);
+    if (paths.empty())
+        return std::nullopt;
+    return std::move(paths.back());
+}
+
+std::vector<std::string> CQtDialogPrompts::AskFileNames(FileDialogId which,
+                                                        const std::string& strStart)
 {
     const int i = int(which);
     const FileDialogSetup& setup = GetFileDialogSetup(which);
@@ -84,24 +117,49 @@ std::optional<std::string> CQtDialogPrompts::AskFileName(FileDialogId which)
         pDialog = new QFileDialog(m_pOwner);
         pDialog->setNameFilters(QtNameFilters(setup.szFilter));
         pDialog->setDefaultSuffix(QString::fromUtf8(setup.szDefaultExtension));
-        // The description alone is shown, as the filter texts were written for.
+        // The descriptions name their patterns themselves where they need to.
         pDialog->setOption(QFileDialog::HideNameFilterDetails);
         if (setup.bOpen) {
             pDialog->setAcceptMode(QFileDialog::AcceptOpen);
-            pDialog->setFileMode(QFileDialog::ExistingFile);
+            pDialog->setFileMode(setup.bSeveral ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
         }
         else {
             pDialog->setAcceptMode(QFileDialog::AcceptSave);
             pDialog->setFileMode(QFileDialog::AnyFile);
+            // The dialog asks through AskReplace, which tests can answer.
             pDialog->setOption(QFileDialog::DontConfirmOverwrite);
         }
     }
-    if (!m_lastFiles[i].isEmpty())
+    const QString strStartPath = QString::fromStdString(strStart);
+    if (!strStartPath.isEmpty() && QFileInfo(strStartPath).isDir())
+        pDialog->setDirectory(strStartPath);
+    else if (!strStartPath.isEmpty())
+        pDialog->selectFile(strStartPath);
+    else if (!m_lastFiles[i].isEmpty())
         pDialog->selectFile(m_lastFiles[i]);
     if (pDialog->exec() != QDialog::Accepted || pDialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    m_lastFiles[i] = pDialog->selectedFiles().constFirst();
-    return QDir::toNativeSeparators(m_lastFiles[i]).toStdString();
+        return {};
+    const QStringList chosen = pDialog->selectedFiles();
+    m_lastFiles[i] = chosen.constLast();
+    std::vector<std::string> paths;
+    for (const QString& strPath : chosen)
+        paths.push_back(QDir::toNativeSeparators(strPath).toStdString());
+    return paths;
+}
+
+QString CQtDialogPrompts::ReplaceQuestion(const std::string& strPath)
+{
+    // The file dialog's own wording, so that Qt's translation gives it.
+    return QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+        .arg(QFileInfo(QString::fromStdString(strPath)).fileName());
+}
+
+bool CQtDialogPrompts::AskReplace(const std::string& strPath)
+{
+    return QMessageBox::warning(m_pOwner, QString::fromUtf8(g_szAppTitle),
+                                ReplaceQuestion(strPath), QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<COLORREF> CQtDialogPrompts::AskColor(COLORREF crInitial)

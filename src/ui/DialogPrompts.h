@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -25,14 +26,15 @@ enum class MessageKind {
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // One file dialog per purpose; each remembers the last file chosen in it.
-enum class FileDialogId { AddPhoto, OpenList, SaveListAs, SaveModifiedList, GenerateRom };
-inline constexpr int kFileDialogCount = 5;
+enum class FileDialogId { AddPhoto, OpenList, SaveListAs, SaveModifiedList, GenerateRom, BootLogoRom };
+inline constexpr int kFileDialogCount = 6;
 
 struct FileDialogSetup
 {
     const char* szFilter;           // "description|patterns|...||", patterns split by ';'
     const char* szDefaultExtension; // without its full stop; "" for none
     bool bOpen;                     // open an existing file, else save
+    bool bSeveral;                  // several files may be chosen at once (open only)
 };
 
 const FileDialogSetup& GetFileDialogSetup(FileDialogId which);
@@ -45,10 +47,25 @@ class IDialogPrompts
 public:
     virtual ~IDialogPrompts() = default;
 
-    // Captioned with the program's title.
-    virtual MessageAnswer ShowMessage(const QString& strText, MessageKind kind) = 0;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<std::string> AskFileName(FileDialogId which) = 0;
+    // Captioned with the program's title; strDetails, when not empty, is the
+    // box's informative text under the message.
+    virtual MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
+                                      const QString& strDetails) = 0;
+    MessageAnswer ShowMessage(const QString& strText, MessageKind kind)
+    {
+        return ShowMessage(strText, kind, QString());
+    }
+    // The chosen path, or nothing when the user cancelled. strStart is where
+    // the dialog starts: a folder, or a file name to propose; "" leaves the
+    // dialog where it was last.
+    virtual std::optional<std::string> AskFileName(FileDialogId which,
+                                                   const std::string& strStart) = 0;
+    // The chosen paths in the dialog's order, none when the user cancelled.
+    virtual std::vector<std::string> AskFileNames(FileDialogId which,
+                                                  const std::string& strStart) = 0;
+    // Whether the existing file at strPath may be replaced: Qt's own question,
+    // in the language of Qt's installed translation.
+    virtual bool AskReplace(const std::string& strPath) = 0;
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> AskColor(COLORREF crInitial) = 0;
 };
@@ -61,9 +78,16 @@ public:
     explicit CQtDialogPrompts(QWidget* pOwner);
     ~CQtDialogPrompts() override;
 
-    MessageAnswer ShowMessage(const QString& strText, MessageKind kind) override;
-    std::optional<std::string> AskFileName(FileDialogId which) override;
+    using IDialogPrompts::ShowMessage;
+    MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
+                              const QString& strDetails) override;
+    std::optional<std::string> AskFileName(FileDialogId which, const std::string& strStart) override;
+    std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
+    bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+
+    // The text of the replace question for a path, as AskReplace shows it.
+    static QString ReplaceQuestion(const std::string& strPath);
 
 private:
     QWidget* m_pOwner;

@@ -95,12 +95,12 @@ void AlbumDlgTest::startState()
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
     QVERIFY(!fixture.Command(ID_FILE_SAVE_AS)->isEnabled());
-    for (int nCommand : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT})
+    for (int nCommand : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_BOOT_LOGO, ID_FILE_QUIT})
         QVERIFY(fixture.Command(nCommand)->isEnabled());
     QCOMPARE(fixture.FocusName(), QStringLiteral("quit"));
     QCOMPARE(fixture.MenuTexts(),
              QStringList({"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)", "Save &As...",
-                          "-", "&Quit"}));
+                          "-", "Console Boot &Logo...", "-", "&Quit"}));
     QCOMPARE(dlg.GetFileMenu()->title(), QStringLiteral("&File"));
 
     const QStringList buttons = {"quit", "add", "delete", "up", "down", "backgroundColor", "generate"};
@@ -134,7 +134,9 @@ void AlbumDlgTest::layoutFollowsTemplate()
     const CDialogUnits units(dlg.font());
     QWidget* pClient = dlg.GetListView()->parentWidget();
     QCOMPARE(pClient->size(), QSize(units.MapX(463), units.MapY(197)));
-    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    // The first size is the smallest; the window grows from there.
+    QCOMPARE(dlg.minimumSizeHint(), dlg.size());
+    QVERIFY(dlg.maximumWidth() > dlg.width() && dlg.maximumHeight() > dlg.height());
 
     const struct
     {
@@ -622,13 +624,13 @@ void AlbumDlgTest::openUnreadableList()
     fixture.StoreSetting(QStringLiteral("MRU/TotalFiles"), 1);
     fixture.StoreSetting(QStringLiteral("MRU/File_0"), QString::fromStdString(strGone));
     CAlbumDlg& dlg = fixture.Start();
-    QCOMPARE(fixture.MenuTexts().size(), 9);
+    QCOMPARE(fixture.MenuTexts().size(), 11);
     fixture.Trigger(ID_RECENT_FILE1);
     QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(0));
     QCOMPARE(fixture.RowCount(), 0);
     QCOMPARE(dlg.windowTitle(), kTitle);
     QCOMPARE(dlg.GetRecentCount(), 0);
-    QCOMPARE(fixture.MenuTexts().size(), 7);
+    QCOMPARE(fixture.MenuTexts().size(), 9);
     QVERIFY(!dlg.GetPhotoList()->IsModified());
 }
 

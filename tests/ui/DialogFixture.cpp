@@ -17,10 +17,11 @@
 
 #include <cstdio>
 
-MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind kind)
+MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind kind,
+                                            const QString& strDetails)
 {
     m_calls.push_back({PromptCall::Message, strText, kind, FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), strDetails, {}});
     if (kind != MessageKind::Question)
         return MessageAnswer::Ok;
     if (m_answers.empty()) {
@@ -32,10 +33,11 @@ MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind 
     return answer;
 }
 
-std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which)
+std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which,
+                                                         const std::string& strStart)
 {
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
     if (m_files.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -45,11 +47,39 @@ std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which)
     return strPath;
 }
 
+std::vector<std::string> CScriptedPrompts::AskFileNames(FileDialogId which,
+                                                        const std::string& strStart)
+{
+    if (m_fileLists.empty()) {
+        const std::optional<std::string> strPath = AskFileName(which, strStart);
+        return strPath ? std::vector<std::string>{*strPath} : std::vector<std::string>();
+    }
+    m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+    std::vector<std::string> paths = m_fileLists.front();
+    m_fileLists.pop_front();
+    return paths;
+}
+
+bool CScriptedPrompts::AskReplace(const std::string& strPath)
+{
+    m_calls.push_back({PromptCall::Replace, QString::fromStdString(strPath),
+                       MessageKind::Question, FileDialogId::AddPhoto, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
+    if (m_replaces.empty()) {
+        ++m_nUnscripted;
+        return false;
+    }
+    const bool bReplace = m_replaces.front();
+    m_replaces.pop_front();
+    return bReplace;
+}
+
 std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
 {
     m_calls.push_back({PromptCall::Color, QString(), MessageKind::Information,
                        FileDialogId::AddPhoto, crInitial,
-                       m_pWatched ? m_pWatched->windowTitle() : QString()});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
     if (m_colors.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -159,10 +189,26 @@ QPushButton* CDialogFixture::Button(const char* szName) const
 
 void CDialogFixture::Click(const char* szName)
 {
+    Press(szName);
+    WaitIdle();
+}
+
+void CDialogFixture::Press(const char* szName)
+{
     QPushButton* pButton = Button(szName);
     if (pButton == nullptr)
         qFatal("no button %s", szName);
     QTest::mouseClick(pButton, Qt::LeftButton);
+}
+
+void CDialogFixture::WaitIdle()
+{
+    if (m_pDlg == nullptr)
+        return;
+    if (!QTest::qWaitFor([this] { return !m_pDlg->IsBusy(); }, 60000))
+        qWarning("the photos did not load in time");
+    // What the dialog does once the loads are over comes through its queue.
+    QCoreApplication::sendPostedEvents();
 }
 
 QAction* CDialogFixture::Command(int nCommand) const
@@ -180,6 +226,7 @@ void CDialogFixture::Trigger(int nCommand)
     if (pAction == nullptr)
         qFatal("no command %d", nCommand);
     pAction->trigger();
+    WaitIdle();
 }
 
 QStringList CDialogFixture::MenuTexts() const

@@ -23,25 +23,35 @@ class QTreeWidgetItem;
 
 struct PromptCall
 {
-    enum Kind { Message, File, Color } kind;
-    QString strText;         // Message
+    enum Kind { Message, File, Color, Replace } kind;
+    QString strText;         // Message; Replace: the path
     MessageKind messageKind; // Message
     FileDialogId fileDialog; // File
     COLORREF crInitial;      // Color
     QString strCaption;      // the dialog's caption while the prompt is up
+    QString strDetails;      // Message: its informative text
+    std::string strStart;    // File: where the dialog starts
 };
 
-// Answers from queues. A question, file dialog or colour dialog with nothing
-// queued is counted in m_nUnscripted and cancelled; an OK box needs nothing.
+// Answers from queues. A question, file dialog, replace question or colour
+// dialog with nothing queued is counted in m_nUnscripted and cancelled (the
+// replace question answered No); an OK box needs nothing. A file dialog of
+// several files takes m_fileLists first, else one entry of m_files.
 class CScriptedPrompts : public IDialogPrompts
 {
 public:
-    MessageAnswer ShowMessage(const QString& strText, MessageKind kind) override;
-    std::optional<std::string> AskFileName(FileDialogId which) override;
+    using IDialogPrompts::ShowMessage;
+    MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
+                              const QString& strDetails) override;
+    std::optional<std::string> AskFileName(FileDialogId which, const std::string& strStart) override;
+    std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
+    bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
 
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;
+    std::deque<std::vector<std::string>> m_fileLists;
+    std::deque<bool> m_replaces;
     std::deque<std::optional<COLORREF>> m_colors;
     std::vector<PromptCall> m_calls;
     int m_nUnscripted = 0;
@@ -80,8 +90,14 @@ public:
     CAlbumDlg& Dlg() { return *m_pDlg; }
 
     QPushButton* Button(const char* szName) const;
+    // Clicks and waits until the photos have loaded and a Generate waiting for
+    // them is done.
     void Click(const char* szName);
+    // Clicks and returns at once, with the loads it started still running.
+    void Press(const char* szName);
+    void WaitIdle();
     QAction* Command(int nCommand) const;
+    // Triggers and waits as Click does.
     void Trigger(int nCommand);
     // The texts of the File menu's items in order; "-" for a separator.
     QStringList MenuTexts() const;
@@ -91,7 +107,7 @@ public:
     void ClickRow(int i, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QString FocusName() const;
 
-    // Adds a photo through the Add button and its file dialog.
+    // Adds a photo through the Add button and its file dialog, and waits for it.
     void AddPhoto(const std::string& strPath);
 
     // The preview's drawing area as it is on screen.

@@ -62,9 +62,10 @@ void LanguageTest::languageOfRun()
     QCOMPARE(dlg.GetFileMenu()->title(), bFrench ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
-                              "Enregistrer &Sous...", "-", "&Quitter"}
+                              "Enregistrer &Sous...", "-", "&Logo De Démarrage Console...", "-",
+                              "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                              "Save &As...", "-", "&Quit"};
+                              "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
     QCOMPARE(fixture.MenuTexts(), menu);
     const struct
     {
@@ -116,12 +117,12 @@ void LanguageTest::textTable()
     QFETCH(int, language);
     QFETCH(int, k);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromUtf8(GetLanguageText(language, k)), text);
+    QCOMPARE(QString::fromUtf8(GetLanguageText(language, TextId(k))), text);
     if (language == 0 || language == 1) {
         CDialogFixture fixture;
         CAlbumDlg dlg{CSettingsStore(fixture.SettingsFile()), &fixture.m_prompts};
         dlg.SetLanguage(language);
-        QCOMPARE(QString::fromUtf8(dlg.GetText(k)), text);
+        QCOMPARE(QString::fromUtf8(dlg.GetText(TextId(k))), text);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/AppTitle.h"
 #include "app/QtTranslations.h"
+#include "picture/MagickPictureReader.h"
 #include "ui/DialogPrompts.h"
 
 #include <QApplication>
@@ -129,11 +130,18 @@ void QtPromptsTest::fileDialogs_data()
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("open");
-    QTest::newRow("Add")
-        << FileDialogId::AddPhoto
-        << QStringList{"Image Files (*.tga *.bmp *.sgi *.rgb *.rgba *.int *.inta *.lbm *.iff *.pbm "
-                       "*.bbm *.bk* *.gif *.pcx *.tif *.jpg *.jpe *.png *.ico *.ras *.cur *.tbm *.img)"}
-        << "" << true;
+    // The classic patterns first, then those of phones and cameras; HEIC, HEIF
+    // and AVIF where this machine's GraphicsMagick has their coder.
+    QString strPhotoPatterns = QStringLiteral(
+        "*.tga *.bmp *.sgi *.rgb *.rgba *.int *.inta *.lbm *.iff *.pbm *.bbm *.bk* *.gif *.pcx "
+        "*.tif *.jpg *.jpe *.png *.ico *.ras *.cur *.tbm *.img *.jpeg *.jfif *.webp *.tiff");
+    for (const char* szFormat : {"HEIC", "HEIF", "AVIF"}) {
+        if (HasMagickDecoder(szFormat))
+            strPhotoPatterns += QStringLiteral(" *.") + QString::fromLatin1(szFormat).toLower();
+    }
+    QTest::newRow("Add") << FileDialogId::AddPhoto
+                         << QStringList{QStringLiteral("Image Files (%1)").arg(strPhotoPatterns)}
+                         << "" << true;
     QTest::newRow("Open") << FileDialogId::OpenList
                           << QStringList{"Photos List Files (*.pl*) (*.pl)"} << "" << true;
     QTest::newRow("Save As") << FileDialogId::SaveListAs
@@ -142,6 +150,8 @@ void QtPromptsTest::fileDialogs_data()
                                         << QStringList{"Photos List Files (*.pl)"} << "pl" << false;
     QTest::newRow("Generate") << FileDialogId::GenerateRom << QStringList{"ROM Files (*.gba)"}
                               << "gba" << false;
+    QTest::newRow("boot logo") << FileDialogId::BootLogoRom
+                               << QStringList{"ROM Files (*.gba *.agb *.bin)"} << "" << true;
 }
 
 void QtPromptsTest::fileDialogs()
@@ -158,11 +168,13 @@ void QtPromptsTest::fileDialogs()
         QCOMPARE(pDialog->nameFilters(), filters);
         QCOMPARE(pDialog->defaultSuffix(), suffix);
         QCOMPARE(pDialog->acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        QCOMPARE(pDialog->fileMode(), open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QCOMPARE(pDialog->fileMode(), !open                               ? QFileDialog::AnyFile
+                                      : which == FileDialogId::AddPhoto ? QFileDialog::ExistingFiles
+                                                                        : QFileDialog::ExistingFile);
         QCOMPARE(pDialog->testOption(QFileDialog::DontConfirmOverwrite), !open);
         pDialog->reject();
     });
-    QCOMPARE(prompts.AskFileName(which), std::nullopt);
+    QCOMPARE(prompts.AskFileName(which, std::string()), std::nullopt);
 }
 
 void QtPromptsTest::fileDialogKeepsLastFile()
@@ -175,14 +187,14 @@ void QtPromptsTest::fileDialogKeepsLastFile()
         pDialog->selectFile(strChosen);
         static_cast<QDialog*>(pDialog)->accept();
     });
-    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs), strChosen.toStdString());
+    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs, std::string()), strChosen.toStdString());
 
     QStringList preselected;
     WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
         preselected = pDialog->selectedFiles();
         pDialog->reject();
     });
-    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs), std::nullopt);
+    QCOMPARE(prompts.AskFileName(FileDialogId::SaveListAs, std::string()), std::nullopt);
     QCOMPARE(preselected, QStringList({strChosen}));
 
     // Another dialog has a memory of its own.
@@ -190,7 +202,7 @@ void QtPromptsTest::fileDialogKeepsLastFile()
         preselected = pDialog->selectedFiles();
         pDialog->reject();
     });
-    prompts.AskFileName(FileDialogId::GenerateRom);
+    prompts.AskFileName(FileDialogId::GenerateRom, std::string());
     QVERIFY(!preselected.contains(strChosen));
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 const QStringList kFileMenu = {"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                               "Save &As...", "-", "&Quit"};
+                               "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
 
 // The File menu's recent-list block: "&<n> <path>" with its command.
 QStringList RecentBlock(CDialogFixture& fixture)
@@ -71,7 +71,7 @@ void RecentFilesTest::firstOpenAddsSeparatorAndEntry()
     QCOMPARE(fixture.MenuTexts(), kFileMenu);
     fixture.m_prompts.m_files.push_back(strList);
     fixture.Trigger(ID_FILE_OPEN);
-    QCOMPARE(fixture.MenuTexts().mid(0, 7), kFileMenu);
+    QCOMPARE(fixture.MenuTexts().mid(0, kFileMenu.size()), kFileMenu);
     QCOMPARE(RecentBlock(fixture), QStringList({"-", Entry(1, strList)}));
     QVERIFY(fixture.Command(ID_RECENT_FILE1)->isEnabled());
 }

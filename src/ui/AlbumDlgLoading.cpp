@@ -1,0 +1,99 @@
+// The main dialog's side of the loads: photos fill in as their pictures
+// arrive, and the progress line under the list tells how far the loads are.
+
+#include "ui/AlbumDlg.h"
+
+#include "model/PhotoList.h"
+#include "ui/PhotoListView.h"
+#include "ui/PhotoLoader.h"
+#include "ui/PreviewWnd.h"
+#include "ui/ProgressLine.h"
+
+#include <algorithm>
+
+void CAlbumDlg::CreateLoader(unsigned nThreads)
+{
+    m_pLoader = new CPhotoLoader(this, nThreads);
+    connect(m_pLoader, &CPhotoLoader::photoLoaded, this, &CAlbumDlg::OnPhotoLoaded);
+    connect(m_pLoader, &CPhotoLoader::progressChanged, this, &CAlbumDlg::OnLoadProgress);
+    // Later, not from within the command that forgot the last photo loading.
+    connect(m_pLoader, &CPhotoLoader::finished, this, &CAlbumDlg::OnLoadsFinished,
+            Qt::QueuedConnection);
+}
+
+bool CAlbumDlg::IsBusy() const
+{
+    return m_pLoader->IsLoading() || m_strWaitingRom.has_value();
+}
+
+void CAlbumDlg::LoadPendingPhotos()
+{
+    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
+         pPhoto = pPhoto->GetNext()) {
+        if (pPhoto->GetStatus() == PictureStatus::Pending)
+            m_pLoader->Load(pPhoto, false);
+    }
+}
+
+void CAlbumDlg::OnPhotoLoaded(CPhotoItem* pPhoto)
+{
+    m_pListView->UpdatePhotoRow(pPhoto);
+    // The preview keeps the photo; it converts the picture when handed it anew.
+    if (m_pPreview->GetPhoto() == pPhoto) {
+        ShowPhoto(nullptr);
+        ShowPhoto(pPhoto);
+    }
+}
+
+void CAlbumDlg::OnLoadProgress()
+{
+    if (m_pLoader->IsLoading())
+        ShowLoadProgress();
+}
+
+void CAlbumDlg::ShowLoadProgress()
+{
+    const int nDone = int(m_pLoader->GetDone());
+    const int nTotal = int(m_pLoader->GetTotal());
+    const bool bCancel = m_strWaitingRom.has_value() || !m_pLoader->GetRemovable().empty();
+    const bool bWasVisible = m_pProgressLine->isVisible();
+    m_pProgressLine->ShowProgress(GetText(MoreTextId::Loading).arg(nDone).arg(nTotal), nDone,
+                                  nTotal, bCancel);
+    if (!bWasVisible)
+        LayOutControls();
+}
+
+void CAlbumDlg::OnLoadsFinished()
+{
+    if (m_pLoader->IsLoading())
+        return;
+    // Said once for the whole load, not once per file.
+    if (m_pLoader->GetFailed() > 0)
+        m_pProgressLine->ShowNote(GetText(MoreTextId::NotRead)
+                                      .arg(m_pLoader->GetFailed())
+                                      .arg(m_pLoader->GetTotal()));
+    else
+        m_pProgressLine->Clear();
+    LayOutControls();
+    if (m_strWaitingRom) {
+        const std::string strPath = *m_strWaitingRom;
+        m_strWaitingRom.reset();
+        GenerateNow(strPath);
+    }
+}
+
+void CAlbumDlg::OnCancelLoading()
+{
+    // A Generate waiting for the loads is given up with them.
+    m_strWaitingRom.reset();
+    const std::vector<CPhotoItem*> removable = m_pLoader->GetRemovable();
+    std::vector<CPhotoItem*> doomed;
+    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
+         pPhoto = pPhoto->GetNext()) {
+        if (std::find(removable.begin(), removable.end(), pPhoto) != removable.end())
+            doomed.push_back(pPhoto);
+    }
+    DeletePhotos(doomed);
+    if (m_pLoader->IsLoading())
+        ShowLoadProgress();
+}
