@@ -11,6 +11,7 @@
 #include "main/ProgressBar.h"
 #include "main/StartUp.h"
 #include "model/PhotoList.h"
+#include "model/PhotoLoading.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,25 @@ namespace {
 std::string NativePath(const QString& strPath)
 {
     return QFile::encodeName(strPath).toStdString();
+}
+
+CliText ReasonText(PictureStatus status)
+{
+    switch (status) {
+    case PictureStatus::NotRegularFile:
+        return CliText::NotRegularFile;
+    case PictureStatus::Unsupported:
+        return CliText::Unsupported;
+    case PictureStatus::TooLarge:
+        return CliText::TooLarge;
+    case PictureStatus::Damaged:
+        return CliText::Damaged;
+    case PictureStatus::Loaded:
+    case PictureStatus::Pending:
+    case PictureStatus::NotFound:
+        break;
+    }
+    return CliText::NotFound;
 }
 
 MoreTextId LogoReasonText(LogoCheck check)
@@ -74,9 +94,13 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     // settled before.
     const std::string strOutput = NativePath(QFileInfo(command.strOutput).absoluteFilePath());
     CPhotoList list;
-    if (!list.Open(NativePath(command.strList))) {
+    if (!list.Open(NativePath(command.strList), false)) {
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
         return 1;
+    }
+    {
+        CProgressBar bar(text(CliText::Loading));
+        LoadPendingPictures(list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); });
     }
 
     std::size_t nLeftOut = 0;
@@ -88,7 +112,7 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         ++nLeftOut;
         PrintLine(stderr, text(CliText::PhotoLeftOut)
                               .arg(QFile::decodeName(pPhoto->GetFullPath().c_str()),
-                                   text(CliText::Unsupported)));
+                                   text(ReasonText(pPhoto->GetStatus()))));
     }
 
     int bWritten = 0;

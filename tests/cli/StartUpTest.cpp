@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTimer>
 
 #include <filesystem>
@@ -31,7 +32,9 @@ class StartUp : public testing::Test
 protected:
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.Path("config")));
+        // Qt keeps the first user settings folder it computed: told again for each test.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_folder.Path("config")));
         WriteBytes(m_folder.Path("before.pl"), Bytes{0, 0, 0, 0});
         Settings().Write(0, {m_folder.Path("before.pl")});
     }

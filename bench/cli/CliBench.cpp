@@ -1,0 +1,99 @@
+// kalidor --generate of a list of 100 real photos (the real-photo set repeated),
+// timed as a whole process from start to exit, against the reference: the same
+// photos loaded one after another on one thread, as the list's Open loads them.
+// Prints both times, their ratio and the machine's core count.
+//
+// bench_cli [photo...]: without photos, the real-photo set is fetched into the
+// build folder. Times mean something only in an optimised build.
+
+#include "model/PhotoList.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPhotos = 100;
+
+std::vector<std::string> FetchRealPhotos()
+{
+    QProcess fetch;
+    fetch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fetch.start(QStringLiteral("sh"), {QStringLiteral(KALIDOR_SOURCE_DIR "/bench/fetch-photos.sh"),
+                                       QStringLiteral(KALIDOR_BINARY_DIR "/photos")});
+    fetch.waitForFinished(-1);
+    std::vector<std::string> photos;
+    for (const QByteArray& line : fetch.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            photos.push_back(line.toStdString());
+    return photos;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> set;
+    for (int i = 1; i < argc; ++i)
+        set.emplace_back(argv[i]);
+    if (set.empty())
+        set = FetchRealPhotos();
+    if (set.empty()) {
+        std::printf("no real photographs: see bench/fetch-photos.sh\n");
+        return 1;
+    }
+
+    QTemporaryDir folder;
+    const std::string strList = folder.filePath(QStringLiteral("album.pl")).toStdString();
+    {
+        CPhotoList list;
+        for (std::size_t i = 0; i < kPhotos; ++i)
+            list.Insert(set[i % set.size()], nullptr);
+        list.SaveAs(strList);
+    }
+
+    // The reference: every picture loaded in turn on this thread.
+    auto start = std::chrono::steady_clock::now();
+    std::size_t nLoaded = 0;
+    {
+        CPhotoList list;
+        list.Open(strList);
+        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
+            nLoaded += p->GetPicture() != nullptr ? 1 : 0;
+    }
+    const double serial = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    QProcess generate;
+    generate.setProcessChannelMode(QProcess::ForwardedChannels);
+    generate.start(QStringLiteral(KALIDOR_EXE),
+                   {QStringLiteral("--generate"), QString::fromStdString(strList), QStringLiteral("-o"),
+                    folder.filePath(QStringLiteral("album.gba")), QStringLiteral("--language"),
+                    QStringLiteral("en")});
+    generate.waitForFinished(-1);
+    const double whole = Seconds(start);
+    if (generate.exitStatus() != QProcess::NormalExit || generate.exitCode() != 0) {
+        std::printf("kalidor --generate failed (exit %d)\n", generate.exitCode());
+        return 1;
+    }
+
+    std::printf("photos: %zu (%zu distinct, %zu with a picture)\n", kPhotos, set.size(), nLoaded);
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    std::printf("one thread, loading only:        %7.2f s\n", serial);
+    std::printf("kalidor --generate, whole run:   %7.2f s\n", whole);
+    std::printf("ratio: %.3f x the one-thread time\n", whole / serial);
+    return 0;
+}
