@@ -4,9 +4,11 @@
 #include <mgba/core/core.h>
 #include <mgba/core/log.h>
 #include <mgba/gba/core.h>
+#include <mgba/internal/arm/arm.h>
 
 #include <cstdarg>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -44,6 +46,25 @@ bool CGbaHarness::Boot(const std::vector<std::uint8_t>& image)
     return true;
 }
 
+void CGbaHarness::FillStartStateWithGarbage(std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    // DISPCNT, GREENSWAP, BG2CNT, BG2's matrix, the windows, mosaic and blending.
+    for (const std::uint32_t address : {0x04000000u, 0x04000002u, 0x0400000Cu, 0x04000020u, 0x04000022u,
+                                        0x04000024u, 0x04000026u, 0x04000040u, 0x04000042u, 0x04000044u,
+                                        0x04000046u, 0x04000048u, 0x0400004Au, 0x0400004Cu, 0x04000050u,
+                                        0x04000052u, 0x04000054u})
+        m_pCore->busWrite16(m_pCore, address, std::uint16_t(rng() | 1));
+    // BG2's reference point.
+    m_pCore->busWrite32(m_pCore, 0x04000028, rng() & 0x0FFFFFFF);
+    m_pCore->busWrite32(m_pCore, 0x0400002C, rng() & 0x0FFFFFFF);
+    // The viewer starts in system mode; the other two stacks are banked.
+    ARMCore* pCpu = static_cast<ARMCore*>(m_pCore->cpu);
+    pCpu->gprs[ARM_SP] = std::int32_t(0x06009000 + (rng() & 0xFFC));
+    pCpu->bankedRegisters[BANK_IRQ][0] = std::int32_t(0x06006000 + (rng() & 0xFFC));
+    pCpu->bankedRegisters[BANK_SUPERVISOR][0] = std::int32_t(0x06003000 + (rng() & 0xFFC));
+}
+
 void CGbaHarness::RunFrames(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i) {
@@ -56,6 +77,13 @@ void CGbaHarness::Press(std::uint32_t keys)
 {
     m_pCore->setKeys(m_pCore, keys);
     RunFrames(2);
+    m_pCore->setKeys(m_pCore, 0);
+}
+
+void CGbaHarness::Hold(std::uint32_t keys, int nFrames)
+{
+    m_pCore->setKeys(m_pCore, keys);
+    RunFrames(nFrames);
     m_pCore->setKeys(m_pCore, 0);
 }
 

@@ -25,6 +25,8 @@ public:
         kKeyStart = 1u << 3,
         kKeyRight = 1u << 4,
         kKeyLeft = 1u << 5,
+        kKeyUp = 1u << 6,
+        kKeyDown = 1u << 7,
         kKeyR = 1u << 8,
         kKeyL = 1u << 9,
     };
@@ -36,9 +38,16 @@ public:
 
     // Loads the image and resets the console, skipping the BIOS.
     bool Boot(const std::vector<std::uint8_t>& image);
+    // After Boot, before the first frame: what a flash cartridge's menu may
+    // leave behind. Every display register the viewer uses gets a value from
+    // the seed, and the user, IRQ and supervisor stack pointers point into the
+    // frame buffer, so that a viewer relying on any of them draws wrong.
+    void FillStartStateWithGarbage(std::uint32_t seed);
     void RunFrames(int nFrames);
     // Holds the keys for two frames, so the viewer's once-a-frame poll sees them.
     void Press(std::uint32_t keys);
+    // Holds the keys for nFrames frames, then releases them.
+    void Hold(std::uint32_t keys, int nFrames);
 
     kd_status Status() const;
     // Runs frames until the viewer publishes a screen after serial; false if

@@ -25,9 +25,10 @@ struct Inflated
     Bytes output;
 };
 
-Inflated Inflate(const Bytes& stream, std::size_t nCapacity)
+Inflated Inflate(const Bytes& stream, std::size_t nCapacity, const volatile std::uint8_t* pStop = nullptr)
 {
     static kd_inflater tables;
+    tables.stop = pStop;
     // An exact-size copy of the input: a read past it is an error too.
     const std::unique_ptr<std::uint8_t[]> input(new std::uint8_t[stream.size() + 1]);
     std::copy(stream.begin(), stream.end(), input.get());
@@ -144,6 +145,25 @@ TEST(Inflate, StopsAtTheEndOfTheOutputWithWhatFitted)
             EXPECT_EQ(r.result, KD_INFLATE_OUTPUT_FULL);
             EXPECT_EQ(r.output, Bytes(data.bytes.begin(), data.bytes.begin() + long(r.output.size())));
         }
+    }
+}
+
+// The console gives up a prefetch that a key made useless: a stop flag that
+// is set ends the inflate before it writes a byte; a clear one changes nothing.
+TEST(Inflate, GivesUpWhenItsStopFlagIsSet)
+{
+    const Bytes data = PhotoLike();
+    for (int nStrategy : {Z_DEFAULT_STRATEGY, Z_HUFFMAN_ONLY}) {
+        SCOPED_TRACE("strategy " + std::to_string(nStrategy));
+        const Bytes stream = Compress(data, 9, nStrategy);
+        volatile std::uint8_t stop = 1;
+        const Inflated stopped = Inflate(stream, data.size(), &stop);
+        EXPECT_EQ(stopped.result, KD_INFLATE_STOPPED);
+        EXPECT_TRUE(stopped.output.empty());
+        stop = 0;
+        const Inflated whole = Inflate(stream, data.size(), &stop);
+        EXPECT_EQ(whole.result, KD_INFLATE_OK);
+        EXPECT_EQ(whole.output, data);
     }
 }
 

@@ -34,6 +34,7 @@ struct PhotoSpec
     std::string name;
     int width, height;
     COLORREF background;
+    bool bGrainy = false; // light with sensor grain, like a photo: long inflates
 };
 
 // Five photos of the sizes that matter: full screen, odd widths, a band, one
@@ -47,10 +48,26 @@ const std::vector<PhotoSpec> kPhotos = {
     {"dot.png", 1, 1, 0x808080},
 };
 
-QColor FixturePixel(int nPhoto, int x, int y, int w, int h)
+QColor FixturePixel(int nPhoto, int x, int y, int w, int h, bool bGrainy)
 {
+    if (bGrainy) {
+        std::uint32_t v = std::uint32_t(nPhoto * 1000003 + y * 7919 + x) * 2654435761u;
+        v ^= v >> 15;
+        const int grain = int(v % 24) - 12;
+        auto level = [&](int base) { return std::clamp(base + grain, 0, 255); };
+        return QColor(level(x * 200 / w + 20), level(y * 180 / h + 40), level((x + y + nPhoto * 30) % 200 + 30));
+    }
     return QColor((x * 255 / w + nPhoto * 40) & 255, (y * 255 / h + x * 3) & 255,
                   ((x + y) * 37 + nPhoto * 90) & 255);
+}
+
+// n photos of w x h, noisy or not, each on its own colour.
+std::vector<PhotoSpec> Photos(int n, int w, int h, bool bGrainy)
+{
+    std::vector<PhotoSpec> photos;
+    for (int i = 0; i < n; ++i)
+        photos.push_back({"p" + std::to_string(i) + ".png", w, h, COLORREF(0x102030 * (i + 1)), bGrainy});
+    return photos;
 }
 
 struct Record
@@ -148,7 +165,7 @@ protected:
             const PhotoSpec& p = photos[n];
             const std::string path = m_folder.Path(p.name);
             WritePicture(path, p.width, p.height, [&](int x, int y) {
-                return FixturePixel(int(n), x, y, p.width, p.height);
+                return FixturePixel(int(n), x, y, p.width, p.height, p.bGrainy);
             });
             list.Add(path)->SetColor(p.background);
         }
@@ -271,6 +288,127 @@ TEST_F(ViewerEmulator, SlideshowAdvancesByItselfUntilAKeyStopsIt)
     EXPECT_EQ(gba.Status().slideshow, 0u);
     ExpectShows(gba, records[1], 1);
     EXPECT_FALSE(gba.WaitForScreen(gba.Status().serial, 400));
+}
+
+// Keys pressed as soon as the screen before is shown, on grainy photos whose
+// inflates take about as long as the longest real photo's: both neighbours
+// are ready or nearly, so every change, back as well as on, fades in and out
+// within 10 frames.
+TEST_F(ViewerEmulator, NeighboursBothWaysAreShownWithinTenFrames)
+{
+    const Bytes image = Generate(Photos(5, 240, 160, true));
+    const auto records = ReadRecords(image, m_viewer.size());
+    CGbaHarness gba;
+    Boot(gba, image);
+    struct Step
+    {
+        std::uint32_t key;
+        std::uint32_t nEntry;
+    };
+    const std::vector<Step> steps = {
+        {CGbaHarness::kKeyRight, 1}, // on the first settled frame
+        {CGbaHarness::kKeyLeft, 0},  // back right after a move on
+        {CGbaHarness::kKeyRight, 1}, {CGbaHarness::kKeyRight, 2}, {CGbaHarness::kKeyLeft, 1},
+        {CGbaHarness::kKeyLeft, 0},  {CGbaHarness::kKeyLeft, 4},  {CGbaHarness::kKeyRight, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("to " + std::to_string(step.nEntry));
+        int nFrames = 0;
+        ASSERT_TRUE(gba.PressAndWait(step.key, kChangeFrames, &nFrames));
+        EXPECT_LE(nFrames, 10) << "inflate " << gba.Status().inflate_cycles << " cycles";
+        ExpectShows(gba, records[step.nEntry], step.nEntry);
+    }
+}
+
+// Held, Left or Right pages on after half a second, a few photos a second,
+// the caption following; released, it stops.
+TEST_F(ViewerEmulator, HoldingADirectionKeepsPaging)
+{
+    const int nPhotos = 12;
+    const Bytes image = Generate(Photos(nPhotos, 120, 80, false));
+    const auto records = ReadRecords(image, m_viewer.size());
+    CGbaHarness gba;
+    Boot(gba, image);
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+
+    for (const std::uint32_t key : {CGbaHarness::kKeyRight, CGbaHarness::kKeyLeft}) {
+        SCOPED_TRACE(key == CGbaHarness::kKeyRight ? "right" : "left");
+        const std::uint32_t nStart = gba.Status().entry;
+        auto stepsFrom = [&](std::uint32_t nEntry) {
+            return key == CGbaHarness::kKeyRight ? (nEntry + nPhotos - nStart) % nPhotos
+                                                 : (nStart + nPhotos - nEntry) % nPhotos;
+        };
+        // Less than half a second: the one step of the press.
+        gba.Hold(key, 24);
+        ASSERT_TRUE(gba.WaitForScreen(gba.Status().serial, kChangeFrames) ||
+                    stepsFrom(gba.Status().entry) == 1);
+        gba.RunFrames(kChangeFrames);
+        EXPECT_EQ(stepsFrom(gba.Status().entry), 1u);
+
+        // Two seconds more.
+        const std::uint32_t nBefore = gba.Status().entry;
+        gba.Hold(key, 120);
+        const std::uint32_t nPaged = (stepsFrom(gba.Status().entry) + nPhotos - stepsFrom(nBefore)) % nPhotos;
+        EXPECT_GE(nPaged, 4u);
+        EXPECT_LE(nPaged, 11u);
+        // Released: at most the change under way ends, then nothing.
+        gba.RunFrames(kChangeFrames);
+        const kd_status settled = gba.Status();
+        gba.RunFrames(90);
+        EXPECT_EQ(gba.Status().serial, settled.serial);
+        EXPECT_EQ(settled.caption, 1u);
+        EXPECT_EQ(Differences(gba.Screen(), Render(records[settled.entry]), nullptr, 0, 136), 0);
+    }
+}
+
+// Up and Down move ten photos, around the ends, however few there are.
+TEST_F(ViewerEmulator, UpAndDownJumpTenPhotosAroundTheEnds)
+{
+    struct Case
+    {
+        int nPhotos;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> keysAndEntries;
+    };
+    const std::vector<Case> cases = {
+        {13,
+         {{CGbaHarness::kKeyDown, 10}, {CGbaHarness::kKeyDown, 7}, {CGbaHarness::kKeyUp, 10},
+          {CGbaHarness::kKeyUp, 0}, {CGbaHarness::kKeyUp, 3}, {CGbaHarness::kKeyRight, 4}}},
+        {4, {{CGbaHarness::kKeyDown, 2}, {CGbaHarness::kKeyDown, 0}, {CGbaHarness::kKeyUp, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nPhotos) + " photos");
+        const Bytes image = Generate(Photos(c.nPhotos, 40, 30, false));
+        const auto records = ReadRecords(image, m_viewer.size());
+        CGbaHarness gba;
+        Boot(gba, image);
+        for (const auto& [key, nEntry] : c.keysAndEntries) {
+            ASSERT_TRUE(gba.PressAndWait(key, kChangeFrames));
+            ExpectShows(gba, records[nEntry], nEntry);
+        }
+    }
+}
+
+// Display registers and stack pointers left as garbage by whatever ran
+// before: the viewer sets them itself, so every screen stays exact.
+TEST_F(ViewerEmulator, GarbageStartStateLeavesEveryScreenExact)
+{
+    const Bytes image = Generate(kPhotos);
+    const auto records = ReadRecords(image, m_viewer.size());
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CGbaHarness gba;
+        ASSERT_TRUE(gba.Boot(image));
+        gba.FillStartStateWithGarbage(seed);
+        ASSERT_TRUE(gba.WaitForScreen(0, kBootFrames));
+        ExpectShows(gba, records[0], 0);
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+        ExpectShows(gba, records[1], 1);
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+        EXPECT_EQ(Differences(gba.Screen(), Render(records[1]), nullptr, 0, 136), 0);
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
+        ExpectShows(gba, records[0], 0);
+    }
 }
 
 // Image surgery on the bytes GenerateRom wrote.
