@@ -136,12 +136,11 @@ kd_inflate_fast:
     mov     r9, r9, lsr #16
     strb    r9, [r3], #1
 
-    @ Not a literal: a subtable, a length, the end, or an unassigned code.
-8:  tst     r11, #E_SUBTABLE
-    bne     .Llitlen_subtable
-2:  tst     r11, #(E_END | E_INVALID)
-    bne     .Lend_or_invalid
-    mov     lr, r11, lsr #16            @ length
+    @ Not a literal: a length, or rarely a subtable, the end or an unassigned
+    @ code, all tested at once.
+8:  tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
+    bne     .Llitlen_rare
+2:  mov     lr, r11, lsr #16            @ length
     tst     r11, #0xF00
     beq     9f
     ADD_EXTRA lr, r12
@@ -150,11 +149,9 @@ kd_inflate_fast:
     and     r10, r0, #0xFF
     ldr     r11, [r8, r10, lsl #2]
     DROP
-    tst     r11, #E_SUBTABLE
-    bne     .Ldist_subtable
-3:  tst     r11, #E_INVALID
-    bne     .Lbad_symbol
-    mov     r12, r11, lsr #16           @ distance
+    tst     r11, #(E_SUBTABLE | E_INVALID)
+    bne     .Ldist_rare
+3:  mov     r12, r11, lsr #16           @ distance
     tst     r11, #0xF00
     beq     4f
     REFILL
@@ -210,7 +207,9 @@ kd_inflate_fast:
     mov     r3, r10
     b       1b
 
-.Llitlen_subtable:
+.Llitlen_rare:
+    tst     r11, #E_SUBTABLE
+    beq     .Lend_or_invalid
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r4, r12, lsl #2]
@@ -220,16 +219,22 @@ kd_inflate_fast:
     mov     r10, r11, lsr #24
     strb    r10, [r3], #1
     b       1b
+5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
+    bne     .Lend_or_invalid
     @ A code of up to 15 bits may have left a single bit: enough again for
     @ a length's extra bits, which a root code (10 bits at most) leaves.
-5:  REFILL
+    REFILL
     b       2b
 
-.Ldist_subtable:
+.Ldist_rare:
+    tst     r11, #E_SUBTABLE
+    beq     .Lbad_symbol
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r8, r12, lsl #2]
     DROP
+    tst     r11, #E_INVALID
+    bne     .Lbad_symbol
     b       3b
 
 .Lend_or_invalid:
