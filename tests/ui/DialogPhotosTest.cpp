@@ -1,0 +1,439 @@
+// The dialog with many photos: several files in one Add, drops and dragged
+// blocks from the list view, Delete, Up, Down and Background Color on a
+// selection of several photos and on one (as a single photo always did), and
+// the loads on worker threads: rows at once, pictures as they come, Cancel,
+// and one line about the files that could not be read.
+
+#include "DialogFixture.h"
+
+#include "model/PhotoList.h"
+#include "model/PhotoListFile.h"
+#include "ui/PhotoListView.h"
+#include "ui/PreviewWnd.h"
+#include "ui/ProgressLine.h"
+
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString ColorAt(const QImage& image, int x, int y)
+{
+    return QColor(image.pixel(x, y)).name();
+}
+
+QStringList RowNames(CDialogFixture& fixture)
+{
+    QStringList names;
+    for (int i = 0; i < fixture.RowCount(); ++i)
+        names << fixture.Row(i)->text(0);
+    return names;
+}
+
+QStringList ListNames(const CPhotoList& list)
+{
+    QStringList names;
+    for (const CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        names << QString::fromStdString(pPhoto->GetTitle());
+    return names;
+}
+
+// Photos a to e, loaded, the list not modified, the rows given selected by
+// clicks (the last one clicked current).
+void StartWithFive(CDialogFixture& fixture, const QList<int>& selected)
+{
+    CAlbumDlg& dlg = fixture.Start();
+    std::vector<std::string> paths;
+    for (const char* szName : {"a", "b", "c", "d", "e"})
+        paths.push_back(fixture.MakePhoto(QStringLiteral("%1.png").arg(szName), 40, 30, Qt::red));
+    fixture.m_prompts.m_fileLists.push_back(paths);
+    fixture.Click("add");
+    dlg.GetPhotoList()->SetModified(0);
+    dlg.UpdateMenuState();
+    for (qsizetype i = 0; i < selected.size(); ++i)
+        fixture.ClickRow(selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+}
+
+} // namespace
+
+class DialogPhotosTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void severalFilesInOneAdd();
+    void pathsTooLongAreRefused();
+    void commandsOnSelection_data();
+    void commandsOnSelection();
+    void colourOnSelection();
+    void drops_data();
+    void drops();
+    void draggedBlock_data();
+    void draggedBlock();
+    void rowsAppearBeforePictures();
+    void cancelRemovesPhotosNotLoaded();
+    void openGoesOnLoading();
+    void unreadableFilesToldOnce();
+};
+
+void DialogPhotosTest::initTestCase()
+{
+    InitProgramGlobals();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void DialogPhotosTest::severalFilesInOneAdd()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.MakePhoto("first.png", 20, 20, Qt::green));
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("z.png", 100, 50, Qt::red),
+                                             fixture.MakePhoto("pics/m.png", 480, 320, Qt::blue),
+                                             fixture.MakePhoto("a.png", 240, 160, Qt::yellow)});
+    fixture.Click("add");
+
+    // The dialog's order, not the names' order; the last one current and shown.
+    QCOMPARE(RowNames(fixture), QStringList({"first", "z", "m", "a"}));
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), RowNames(fixture));
+    QCOMPARE(fixture.Row(1)->text(1), QStringLiteral("100x50"));
+    QCOMPARE(fixture.Row(2)->text(1), QStringLiteral("240x160"));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("a"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({3}));
+    QCOMPARE(fixture.FocusName(), QStringLiteral("photoList"));
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#ffff00"));
+    QVERIFY(dlg.GetPhotoList()->IsModified());
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+    // The next Add starts in the folder of the last file chosen.
+    QCOMPARE(dlg.GetLastFolder() + "/", fixture.Dir());
+}
+
+void DialogPhotosTest::pathsTooLongAreRefused()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    const std::string strLong = "/" + std::string(std::size_t(kMaxPathBytes), 'x') + ".png";
+    const std::string strLimit = fixture.Dir() + std::string(kMaxPathBytes - fixture.Dir().size() - 4, 'n') + ".png";
+    fixture.m_prompts.m_fileLists.push_back(
+        {fixture.MakePhoto("a.png", 20, 20, Qt::red), strLong, strLimit});
+    fixture.Click("add");
+
+    QCOMPARE(fixture.RowCount(), 2);
+    QCOMPARE(fixture.Row(0)->text(0), QStringLiteral("a"));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetFullPath(), strLimit);
+    const QStringList messages = fixture.m_prompts.Messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains(QStringLiteral("1023 bytes")));
+    QVERIFY(messages[0].contains(QString::fromStdString(strLong)));
+    QVERIFY(!messages[0].contains(QString::fromStdString(strLimit)));
+    QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
+}
+
+void DialogPhotosTest::commandsOnSelection_data()
+{
+    QTest::addColumn<QList<int>>("selected"); // clicked in this order, Ctrl from the second
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("modified");
+    const QStringList all = {"a", "b", "c", "d", "e"};
+    // One photo: what the commands have always done.
+    QTest::newRow("one, Delete") << QList<int>{2} << "delete" << QStringList{"a", "b", "d", "e"}
+                                 << QList<int>{2} << "d" << true;
+    QTest::newRow("one, Delete key") << QList<int>{2} << "key" << QStringList{"a", "b", "d", "e"}
+                                     << QList<int>{2} << "d" << true;
+    QTest::newRow("one, last, Delete") << QList<int>{4} << "delete"
+                                       << QStringList{"a", "b", "c", "d"} << QList<int>{3} << "d"
+                                       << true;
+    QTest::newRow("one, Up") << QList<int>{2} << "up" << QStringList{"a", "c", "b", "d", "e"}
+                             << QList<int>{1} << "c" << true;
+    QTest::newRow("one, Down") << QList<int>{2} << "down" << QStringList{"a", "b", "d", "c", "e"}
+                               << QList<int>{3} << "c" << true;
+    QTest::newRow("one, first, Up") << QList<int>{0} << "up" << all << QList<int>{0} << "a" << false;
+    QTest::newRow("one, last, Down") << QList<int>{4} << "down" << all << QList<int>{4} << "e"
+                                     << false;
+    // Several: every selected photo, the current one staying current.
+    QTest::newRow("two, Delete") << QList<int>{1, 3} << "delete" << QStringList{"a", "c", "e"}
+                                 << QList<int>{2} << "e" << true;
+    QTest::newRow("two, Delete key") << QList<int>{1, 3} << "key" << QStringList{"a", "c", "e"}
+                                     << QList<int>{2} << "e" << true;
+    QTest::newRow("the last two, Delete") << QList<int>{3, 4} << "delete"
+                                          << QStringList{"a", "b", "c"} << QList<int>{2} << "c"
+                                          << true;
+    QTest::newRow("all, Delete") << QList<int>{0, 1, 2, 3, 4} << "delete" << QStringList{}
+                                 << QList<int>{} << "" << false;
+    QTest::newRow("two, Up") << QList<int>{3, 1} << "up" << QStringList{"b", "a", "d", "c", "e"}
+                             << QList<int>{0, 2} << "b" << true;
+    QTest::newRow("two, Down") << QList<int>{1, 3} << "down"
+                               << QStringList{"a", "c", "b", "e", "d"} << QList<int>{2, 4} << "d"
+                               << true;
+    QTest::newRow("block at the top, Up") << QList<int>{0, 1} << "up" << all << QList<int>{0, 1}
+                                          << "b" << false;
+    QTest::newRow("block at the bottom, Down") << QList<int>{3, 4} << "down" << all
+                                               << QList<int>{3, 4} << "e" << false;
+    QTest::newRow("first and third, Up") << QList<int>{0, 2} << "up"
+                                         << QStringList{"a", "c", "b", "d", "e"} << QList<int>{0, 1}
+                                         << "c" << true;
+    QTest::newRow("block, Down") << QList<int>{1, 2, 3} << "down"
+                                 << QStringList{"a", "e", "b", "c", "d"} << QList<int>{2, 3, 4}
+                                 << "d" << true;
+}
+
+void DialogPhotosTest::commandsOnSelection()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, command);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, selectedAfter);
+    QFETCH(QString, current);
+    QFETCH(bool, modified);
+    CDialogFixture fixture;
+    StartWithFive(fixture, selected);
+    CAlbumDlg& dlg = fixture.Dlg();
+    if (command == QLatin1String("key")) {
+        QTest::keyClick(dlg.GetListView(), Qt::Key_Delete);
+        fixture.WaitIdle();
+    }
+    else {
+        fixture.Click(qPrintable(command));
+    }
+
+    QCOMPARE(RowNames(fixture), rows);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), rows);
+    QCOMPARE(fixture.SelectedRows(), selectedAfter);
+    CPhotoItem* pCurrent = dlg.GetPhotoList()->GetCurrent();
+    QCOMPARE(pCurrent ? QString::fromStdString(pCurrent->GetTitle()) : QString(), current);
+    QCOMPARE(bool(dlg.GetPhotoList()->IsModified()), modified);
+    QCOMPARE(fixture.Command(ID_FILE_SAVE)->isEnabled(), modified && !rows.isEmpty());
+    if (command == QLatin1String("delete") || command == QLatin1String("key"))
+        QCOMPARE(dlg.GetPreview()->GetPhoto(), pCurrent);
+    QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(1)); // the Add dialog only
+}
+
+void DialogPhotosTest::colourOnSelection()
+{
+    const struct
+    {
+        QList<int> selected;
+        COLORREF crAsked; // the colour the dialog opens with
+        QList<int> coloured;
+    } cases[] = {
+        {{2}, kDefaultPhotoColor, {2}},
+        {{1, 3}, RGB(1, 2, 3), {1, 3}},
+        {{0, 4, 2}, kDefaultPhotoColor, {0, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        CDialogFixture fixture;
+        StartWithFive(fixture, c.selected);
+        CAlbumDlg& dlg = fixture.Dlg();
+        // The current photo's colour is the one offered.
+        dlg.GetPhotoList()->GetCurrent()->SetColor(c.crAsked);
+        fixture.m_prompts.m_colors.push_back(RGB(0, 255, 0));
+        fixture.Click("backgroundColor");
+        QCOMPARE(fixture.m_prompts.m_calls.back().crInitial, c.crAsked);
+        int i = 0;
+        for (const CPhotoItem* pPhoto = dlg.GetPhotoList()->GetFirst(); pPhoto != nullptr;
+             pPhoto = pPhoto->GetNext(), ++i) {
+            if (c.coloured.contains(i))
+                QCOMPARE(pPhoto->GetColor(), RGB(0, 255, 0));
+            else
+                QVERIFY(pPhoto->GetColor() != RGB(0, 255, 0));
+        }
+        QVERIFY(dlg.GetPhotoList()->IsModified());
+        QVERIFY(fixture.Command(ID_FILE_SAVE)->isEnabled());
+        QCOMPARE(fixture.SelectedRows(), [&] {
+            QList<int> sorted = c.selected;
+            std::sort(sorted.begin(), sorted.end());
+            return c.selected.size() > 1 ? sorted : QList<int>{c.selected.last()};
+        }());
+    }
+}
+
+void DialogPhotosTest::drops_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("onPreview");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("before row 1") << 1 << false << QStringList{"a", "x", "y", "b", "c", "d", "e"};
+    QTest::newRow("before row 0") << 0 << false << QStringList{"x", "y", "a", "b", "c", "d", "e"};
+    QTest::newRow("below the last") << -1 << false << QStringList{"a", "b", "c", "d", "e", "x", "y"};
+    QTest::newRow("onto the preview") << -1 << true << QStringList{"a", "b", "c", "d", "e", "x", "y"};
+}
+
+void DialogPhotosTest::drops()
+{
+    QFETCH(int, row);
+    QFETCH(bool, onPreview);
+    QFETCH(QStringList, rows);
+    CDialogFixture fixture;
+    StartWithFive(fixture, {2});
+    CAlbumDlg& dlg = fixture.Dlg();
+    const QStringList dropped = {QString::fromStdString(fixture.MakePhoto("x.png", 10, 10, Qt::blue)),
+                                 QString::fromStdString(fixture.MakePhoto("y.png", 300, 10, Qt::green))};
+    if (onPreview)
+        emit dlg.GetPreview()->photosDropped(dropped, -1, 0);
+    else
+        emit dlg.GetListView()->photosDropped(dropped, row, 0);
+    fixture.WaitIdle();
+
+    QCOMPARE(RowNames(fixture), rows);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), rows);
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("y"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({int(rows.indexOf("y"))}));
+    QCOMPARE(fixture.Row(int(rows.indexOf("y")))->text(1), QStringLiteral("240x8"));
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#00ff00"));
+    QVERIFY(dlg.GetPhotoList()->IsModified());
+}
+
+void DialogPhotosTest::draggedBlock_data()
+{
+    QTest::addColumn<QList<int>>("block");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::newRow("two to the top") << QList<int>{1, 3} << 0 << QStringList{"b", "d", "a", "c", "e"}
+                                    << QList<int>{0, 1};
+    QTest::newRow("two to the end") << QList<int>{0, 2} << -1 << QStringList{"b", "d", "e", "a", "c"}
+                                    << QList<int>{3, 4};
+    QTest::newRow("one down") << QList<int>{0} << 3 << QStringList{"b", "c", "a", "d", "e"}
+                              << QList<int>{2};
+    QTest::newRow("block into its middle") << QList<int>{1, 3} << 2
+                                           << QStringList{"a", "b", "d", "c", "e"}
+                                           << QList<int>{1, 2};
+}
+
+void DialogPhotosTest::draggedBlock()
+{
+    QFETCH(QList<int>, block);
+    QFETCH(int, toRow);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, selectedAfter);
+    CDialogFixture fixture;
+    StartWithFive(fixture, block);
+    CAlbumDlg& dlg = fixture.Dlg();
+    CPhotoItem* pCurrent = dlg.GetPhotoList()->GetCurrent();
+    emit dlg.GetListView()->rowsMoveRequested(block, toRow);
+
+    QCOMPARE(RowNames(fixture), rows);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), rows);
+    QCOMPARE(fixture.SelectedRows(), selectedAfter);
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent(), pCurrent);
+    QVERIFY(dlg.GetPhotoList()->IsModified());
+    QVERIFY(fixture.Command(ID_FILE_SAVE)->isEnabled());
+}
+
+void DialogPhotosTest::rowsAppearBeforePictures()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 50, 40, Qt::red),
+                                             fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
+    fixture.Press("add");
+    // Nothing has come back from the workers while the test holds the thread.
+    QVERIFY(dlg.IsBusy());
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b"}));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetStatus(), PictureStatus::Pending);
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#000000"));
+    CProgressLine* pLine = dlg.GetProgressLine();
+    QVERIFY(pLine->isVisible());
+    QCOMPARE(pLine->GetText(), QStringLiteral("Loading 0 of 2 photos"));
+    QVERIFY(pLine->GetCancelButton()->isVisible());
+    QCOMPARE(pLine->GetBar()->maximum(), 2);
+
+    fixture.WaitIdle();
+    QCOMPARE(fixture.Row(0)->text(1), QStringLiteral("50x40"));
+    QCOMPARE(fixture.Row(1)->text(1), QStringLiteral("60x40"));
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#0000ff"));
+    QVERIFY(!pLine->isVisible());
+}
+
+void DialogPhotosTest::cancelRemovesPhotosNotLoaded()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.MakePhoto("kept.png", 20, 20, Qt::red));
+    dlg.GetPhotoList()->SetModified(0);
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 50, 40, Qt::red),
+                                             fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
+    fixture.Press("add");
+    QCOMPARE(fixture.RowCount(), 3);
+    QTest::mouseClick(dlg.GetProgressLine()->GetCancelButton(), Qt::LeftButton);
+    fixture.WaitIdle();
+
+    QCOMPARE(RowNames(fixture), QStringList({"kept"}));
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), QStringList({"kept"}));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("kept"));
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+    QVERIFY(!dlg.IsBusy());
+    QVERIFY(!dlg.GetProgressLine()->isVisible());
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+
+    // A Cancel that empties the list leaves it as a Delete of the last photo does.
+    fixture.Click("delete");
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("c.png", 50, 40, Qt::red)});
+    fixture.Press("add");
+    QTest::mouseClick(dlg.GetProgressLine()->GetCancelButton(), Qt::LeftButton);
+    fixture.WaitIdle();
+    QCOMPARE(fixture.RowCount(), 0);
+    QVERIFY(!dlg.GetPhotoList()->IsModified());
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), nullptr);
+}
+
+void DialogPhotosTest::openGoesOnLoading()
+{
+    CDialogFixture fixture;
+    std::vector<std::string> photos;
+    for (int i = 0; i < 6; ++i)
+        photos.push_back(fixture.MakePhoto(QStringLiteral("p%1.png").arg(i), 30 + i, 20, Qt::blue));
+    const std::string strList = fixture.MakeList("six.pl", photos);
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_files.push_back(strList);
+    fixture.Command(ID_FILE_OPEN)->trigger();
+
+    QCOMPARE(fixture.RowCount(), 6);
+    QVERIFY(dlg.IsBusy());
+    QCOMPARE(dlg.GetProgressLine()->GetText(), QStringLiteral("Loading 0 of 6 photos"));
+    // An opened list is not taken apart by Cancel: it just loads on.
+    QVERIFY(!dlg.GetProgressLine()->GetCancelButton()->isVisible());
+    QVERIFY(!dlg.GetPhotoList()->IsModified());
+    // The window answers meanwhile.
+    fixture.ClickRow(3);
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("p3"));
+
+    fixture.WaitIdle();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(fixture.Row(i)->text(1), QStringLiteral("%1x20").arg(30 + i));
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#0000ff"));
+    QVERIFY(!dlg.GetPhotoList()->IsModified());
+    QVERIFY(!dlg.GetProgressLine()->isVisible());
+}
+
+void DialogPhotosTest::unreadableFilesToldOnce()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakeBrokenPhoto("bad1.png"),
+                                             fixture.MakePhoto("good.png", 20, 20, Qt::red),
+                                             fixture.MakeBrokenPhoto("bad2.png"),
+                                             fixture.Dir() + "missing.png"});
+    fixture.Click("add");
+    QCOMPARE(fixture.RowCount(), 4);
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+    CProgressLine* pLine = dlg.GetProgressLine();
+    QVERIFY(pLine->isVisible());
+    QCOMPARE(pLine->GetText(), QStringLiteral("3 of 4 photos could not be read"));
+    QVERIFY(!pLine->GetBar()->isVisible());
+    QVERIFY(!pLine->GetCancelButton()->isVisible());
+
+    // The next load starts its own count.
+    fixture.AddPhoto(fixture.MakePhoto("fine.png", 20, 20, Qt::red));
+    QVERIFY(!pLine->isVisible());
+}
+
+QTEST_MAIN(DialogPhotosTest)
+#include "DialogPhotosTest.moc"
