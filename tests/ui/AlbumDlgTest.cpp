@@ -4,6 +4,7 @@
 // lost.
 
 #include "DialogFixture.h"
+#include "ProgramTitle.h"
 
 #include "app/LanguageTexts.h"
 #include "model/PhotoList.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Kalidor, 0.03");
+const QString kTitle = ProgramTitle();
 const QString kModifiedQuestion =
     QStringLiteral("Photos List Modified\n\nDo You Want To Save It?");
 

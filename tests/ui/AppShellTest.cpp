@@ -2,6 +2,8 @@
 // name, the title from the version, where KD.BIN is looked for, the language of
 // a locale, and the settings store's reading rules.
 
+#include "ProgramTitle.h"
+
 #include "app/AppTitle.h"
 #include "app/LanguageTexts.h"
 #include "app/ModuleDirectory.h"
@@ -87,9 +89,9 @@ void AppShellTest::title()
 
 void AppShellTest::programVersionIsTheProjects()
 {
-    QCOMPARE(GetProgramVersion(), std::uint16_t(0x0003));
-    QCOMPARE(QString::fromStdString(FormatAppTitle(GetProgramVersion())),
-             QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(GetProgramVersion(),
+             std::uint16_t((KALIDOR_VERSION_MAJOR << 8) | KALIDOR_VERSION_MINOR));
+    QCOMPARE(QString::fromStdString(FormatAppTitle(GetProgramVersion())), ProgramTitle());
 }
 
 void AppShellTest::stubFolder()

@@ -3,6 +3,7 @@
 // that the run writes its language back at the end.
 
 #include "DialogFixture.h"
+#include "ProgramTitle.h"
 
 #include "app/LanguageTexts.h"
 #include "ui/PhotoListView.h"
@@ -86,7 +87,7 @@ void LanguageTest::languageOfRun()
     QCOMPARE(pHeader->text(0), bFrench ? QStringLiteral("Nom") : QStringLiteral("Name"));
     QCOMPARE(pHeader->text(1), bFrench ? QStringLiteral("Taille") : QStringLiteral("Size"));
     QCOMPARE(pHeader->text(2), bFrench ? QStringLiteral("Chemin") : QStringLiteral("Path"));
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(dlg.windowTitle(), ProgramTitle());
 
     fixture.Stop();
     QSettings settings(fixture.SettingsFile(), QSettings::IniFormat);
@@ -146,7 +147,7 @@ void LanguageTest::frenchMessages()
              QStringList({"Liste Photos Non Enregistrée", "Liste Photos Enregistrée",
                           "Liste Photos Modifiée\n\nVoulez-Vous l'Enregistrer ?",
                           "Génération Terminée"}));
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Kalidor, 0.03 (a)"));
+    QCOMPARE(dlg.windowTitle(), ProgramTitle() + QStringLiteral(" (a)"));
 }
 
 QTEST_MAIN(LanguageTest)

@@ -3,6 +3,8 @@
 // buttons once Qt's translations are in, file dialogs that keep their filters
 // and their last file for the run, and the colour dialog's custom colours.
 
+#include "ProgramTitle.h"
+
 #include "app/AppTitle.h"
 #include "app/QtTranslations.h"
 #include "picture/MagickPictureReader.h"
@@ -54,7 +56,8 @@ class QtPromptsTest : public QObject
 private slots:
     void initTestCase()
     {
-        std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s", FormatAppTitle(0x0003).c_str());
+        std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s",
+                      FormatAppTitle(GetProgramVersion()).c_str());
     }
 
     void question_data();
@@ -91,7 +94,7 @@ void QtPromptsTest::question()
     });
     const QString strQuestion = QStringLiteral("Photos List Modified\n\nDo You Want To Save It?");
     QCOMPARE(prompts.ShowMessage(strQuestion, MessageKind::Question), answer);
-    QCOMPARE(strCaption, QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(strCaption, ProgramTitle());
     QCOMPARE(strText, strQuestion);
     QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
 
@@ -104,7 +107,7 @@ void QtPromptsTest::question()
     QCOMPARE(prompts.ShowMessage(QStringLiteral("Error During Generate"), MessageKind::Error),
              MessageAnswer::Ok);
     QCOMPARE(buttons, QStringList({"OK"}));
-    QCOMPARE(strCaption, QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(strCaption, ProgramTitle());
 }
 
 void QtPromptsTest::frenchButtons()

@@ -3,6 +3,7 @@
 // settings at start and written back at the end.
 
 #include "DialogFixture.h"
+#include "ProgramTitle.h"
 
 #include "app/LanguageTexts.h"
 
@@ -121,7 +122,7 @@ void RecentFilesTest::choosingEntryMovesItFirst()
     }
     // Entry 2 is list2.
     fixture.Trigger(ID_RECENT_FILE1 + 1);
-    QCOMPARE(fixture.Dlg().windowTitle(), QStringLiteral("Kalidor, 0.03 (list2)"));
+    QCOMPARE(fixture.Dlg().windowTitle(), ProgramTitle() + QStringLiteral(" (list2)"));
     QCOMPARE(fixture.Row(0)->text(0), QStringLiteral("p2"));
     QCOMPARE(RecentBlock(fixture),
              QStringList({"-", Entry(1, lists[1]), Entry(2, lists[2]), Entry(3, lists[0])}));
@@ -142,7 +143,7 @@ void RecentFilesTest::deletedListLeavesMenu()
     fixture.Trigger(ID_RECENT_FILE1);
     QCOMPARE(RecentBlock(fixture), QStringList({"-", Entry(1, strKept)}));
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
-    QCOMPARE(fixture.Dlg().windowTitle(), QStringLiteral("Kalidor, 0.03"));
+    QCOMPARE(fixture.Dlg().windowTitle(), ProgramTitle());
 
     // The only entry goes, its separator with it.
     QVERIFY(QFile::remove(QString::fromStdString(strKept)));
