@@ -188,9 +188,10 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         inflate[step] = s.inflate_cycles;
         char size[16];
         std::snprintf(size, sizeof size, "%ux%u", r.width, r.height);
-        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f %6d\n", album.names[step].c_str(),
+        const std::string shown = step > 0 ? std::to_string(nShownFrames) : "-"; // the first at start
+        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f %6s\n", album.names[step].c_str(),
                     size, r.stream, s.inflate_cycles, Frames(s.inflate_cycles),
-                    s.inflate_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor, nShownFrames);
+                    s.inflate_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor, shown.c_str());
         figures.maxAfterPause = std::max(figures.maxAfterPause, nShownFrames);
         if (r.raw >= 76800 * 8 / 10) {
             ++figures.nFull;
