@@ -1,7 +1,7 @@
 #pragma once
 
-// The resampler the library had before it filtered rows in fixed point as they
-// arrive: the tests and the benchmarks measure the library's against it.
+// The library's resampling filter in floating point on a whole picture: the
+// tests and the benchmarks measure the fixed-point, row-fed resampler against it.
 
 #include <cstdint>
 
