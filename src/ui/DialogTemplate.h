@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QRect>
 
-// Dialog template 105, the main dialog's layout, in dialog units: a quarter of
+// The main dialog's layout at its first size, in dialog units: a quarter of
 // the font's average character width across, an eighth of its height down.
+// The numbers are the controls' ids, which the window looks them up by.
 
 enum : int {
     IDD_ALBUM_DIALOG = 105,

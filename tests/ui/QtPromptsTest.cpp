@@ -63,6 +63,9 @@ private slots:
     void question_data();
     void question();
     void frenchButtons();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void informativeText();
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogKeepsLastFile();
@@ -125,6 +128,61 @@ void QtPromptsTest::frenchButtons()
     QCOMPARE(prompts.ShowMessage(QString::fromUtf8("Liste Photos Modifiée"), MessageKind::Question),
              MessageAnswer::No);
     QCOMPARE(buttons, QStringList({"Annuler", "Non", "Oui"}));
+}
+
+void QtPromptsTest::replaceQuestion_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    const QString strEnglish = QStringLiteral("trip.gba already exists.\nDo you want to replace it?");
+    const QString strFrench = QString::fromUtf8("Le fichier trip.gba existe déjà\nVoulez-vous l'écraser ?");
+    QTest::newRow("en, Yes") << 0 << int(QMessageBox::Yes) << strEnglish << QStringList{"No", "Yes"};
+    QTest::newRow("en, No") << 0 << int(QMessageBox::No) << strEnglish << QStringList{"No", "Yes"};
+    QTest::newRow("fr, Oui") << 1 << int(QMessageBox::Yes) << strFrench << QStringList{"Non", "Oui"};
+}
+
+void QtPromptsTest::replaceQuestion()
+{
+    QFETCH(int, language);
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    // Qt's own question, in the language of Qt's installed translation.
+    const std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(language);
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QString strText, strCaption;
+    QStringList shown;
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        strText = pBox->text();
+        strCaption = pBox->windowTitle();
+        shown = ButtonTexts(pBox);
+        pBox->button(QMessageBox::StandardButton(button))->click();
+    });
+    QCOMPARE(prompts.AskReplace("/lists/trip.gba"), button == int(QMessageBox::Yes));
+    QCOMPARE(strText, text);
+    QCOMPARE(strCaption, QString::fromUtf8(g_szAppTitle));
+    QCOMPARE(shown, buttons);
+}
+
+void QtPromptsTest::informativeText()
+{
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QString strText, strDetails;
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        strText = pBox->text();
+        strDetails = pBox->informativeText();
+        QCOMPARE(pBox->icon(), QMessageBox::Information);
+        pBox->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(prompts.ShowMessage(QStringLiteral("Generate Over"), MessageKind::Information,
+                                 QStringLiteral("File written: /a.gba")),
+             MessageAnswer::Ok);
+    QCOMPARE(strText, QStringLiteral("Generate Over"));
+    QCOMPARE(strDetails, QStringLiteral("File written: /a.gba"));
 }
 
 void QtPromptsTest::fileDialogs_data()
