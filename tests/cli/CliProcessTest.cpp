@@ -6,6 +6,8 @@
 #include "KalidorProcess.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
+#include "cartridge/BootLogo.h"
+#include "cartridge/RomWriter.h"
 #include "cartridge/RomInspector.h"
 #include "model/PhotoList.h"
 
@@ -101,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(Languages, CliLanguage,
                                          LanguageCase{"FromTheSettings", {}, 1, 1},
                                          LanguageCase{"SettingsEnglish", {}, 0, 0}),
                          [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(Cli, GenerateCopiesTheBootLogoOfTheSettings)
+{
+    // A ROM of one's own: a header with a logo, the fixed byte and its check.
+    Bytes rom(KD_ROM_HEADER_BYTES, 0);
+    for (std::size_t i = 0; i < KD_LOGO_BYTES; ++i)
+        rom[KD_LOGO_OFFSET + i] = std::uint8_t(i * 7 + 1);
+    rom[KD_FIXED_OFFSET] = KD_FIXED_VALUE;
+    rom[KD_COMPLEMENT_OFFSET] = HeaderComplement(rom.data());
+    WriteBytes(m_folder.Path("mine.gba"), rom);
+    WriteSettings(Config(), 0, m_folder.Path("mine.gba"));
+
+    const std::string strList = List("album.pl", {Photo("a.png", 120, 90)});
+    const std::string strOut = m_folder.Path("out.gba");
+    const ProcessResult run = Run({QStringLiteral("-g"), Q(strList), QStringLiteral("-o"), Q(strOut)});
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+
+    BootLogo logo{};
+    ASSERT_EQ(ReadBootLogo(m_folder.Path("mine.gba"), logo), LogoCheck::Ok);
+    CPhotoList list;
+    ASSERT_EQ(list.Open(strList), 1);
+    RomOptions options;
+    options.pLogo = &logo;
+    ASSERT_EQ(list.GenerateRom(m_folder.Path("expected.gba"), 0, options), 1);
+    EXPECT_EQ(ReadBytes(strOut), ReadBytes(m_folder.Path("expected.gba")));
+    const RomReport report = InspectRomFile(strOut);
+    EXPECT_TRUE(report.IsSound());
+    EXPECT_TRUE(report.bBootLogo);
+
+    // A ROM that is not one is told and left out; the image is still written.
+    WriteBytes(m_folder.Path("mine.gba"), BytesOf("not a rom"));
+    const ProcessResult refused = Run({QStringLiteral("-g"), Q(strList), QStringLiteral("-o"), Q(strOut)});
+    EXPECT_EQ(refused.nExit, 0);
+    EXPECT_TRUE(refused.strErr.contains(Q(m_folder.Path("mine.gba")) + QStringLiteral(": not used for the boot logo")))
+        << refused.strErr.toStdString();
+    EXPECT_EQ(ReadBytes(strOut), Expected(strList, 0));
+}
 
 TEST_F(Cli, GenerateTakesARelativeListAndImage)
 {
