@@ -291,9 +291,9 @@ TEST_F(ViewerEmulator, SlideshowAdvancesByItselfUntilAKeyStopsIt)
 }
 
 // Keys pressed as soon as the screen before is shown, on grainy photos whose
-// inflates take about as long as the longest real photo's: both neighbours
-// are ready or nearly, so every change, back as well as on, fades in and out
-// within 10 frames.
+// inflates take longer than the longest real photo's: both neighbours are
+// ready or nearly, so every change, back as well as on, fades out and in
+// within 10 frames; within 8 after a pause, which leaves both ready.
 TEST_F(ViewerEmulator, NeighboursBothWaysAreShownWithinTenFrames)
 {
     const Bytes image = Generate(Photos(5, 240, 160, true));
@@ -304,18 +304,24 @@ TEST_F(ViewerEmulator, NeighboursBothWaysAreShownWithinTenFrames)
     {
         std::uint32_t key;
         std::uint32_t nEntry;
+        bool bPause;
     };
     const std::vector<Step> steps = {
-        {CGbaHarness::kKeyRight, 1}, // on the first settled frame
-        {CGbaHarness::kKeyLeft, 0},  // back right after a move on
-        {CGbaHarness::kKeyRight, 1}, {CGbaHarness::kKeyRight, 2}, {CGbaHarness::kKeyLeft, 1},
-        {CGbaHarness::kKeyLeft, 0},  {CGbaHarness::kKeyLeft, 4},  {CGbaHarness::kKeyRight, 0},
+        {CGbaHarness::kKeyRight, 1, false}, // on the first settled frame
+        {CGbaHarness::kKeyLeft, 0, false},  // back right after a move on
+        {CGbaHarness::kKeyRight, 1, false}, {CGbaHarness::kKeyRight, 2, false},
+        {CGbaHarness::kKeyLeft, 1, false},  {CGbaHarness::kKeyLeft, 0, false},
+        {CGbaHarness::kKeyLeft, 4, false},  {CGbaHarness::kKeyRight, 0, false},
+        {CGbaHarness::kKeyRight, 1, true},  {CGbaHarness::kKeyLeft, 0, true},
+        {CGbaHarness::kKeyLeft, 4, true},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE("to " + std::to_string(step.nEntry));
+        SCOPED_TRACE("to " + std::to_string(step.nEntry) + (step.bPause ? " after a pause" : ""));
+        if (step.bPause)
+            gba.RunFrames(120);
         int nFrames = 0;
         ASSERT_TRUE(gba.PressAndWait(step.key, kChangeFrames, &nFrames));
-        EXPECT_LE(nFrames, 10) << "inflate " << gba.Status().inflate_cycles << " cycles";
+        EXPECT_LE(nFrames, step.bPause ? 8 : 10) << "inflate " << gba.Status().inflate_cycles << " cycles";
         ExpectShows(gba, records[step.nEntry], step.nEntry);
     }
 }

@@ -25,7 +25,7 @@ _start:
 @ handler, and every stack the viewer or the BIOS uses set here.
 kd_reset:
     mov     r0, #0x04000000
-    str     r0, [r0, #0x208]        @ REG_IME = 0 (bit 0 of the address is clear)
+    str     r0, [r0, #0x208]        @ REG_IME: the address's bit 0, clear, turns it off
     mov     r0, #0xD3               @ supervisor mode, IRQ and FIQ masked
     msr     cpsr_c, r0
     ldr     sp, =__kd_stack_svc

@@ -13,7 +13,8 @@ struct kd_picture {
     uint16_t background;
 };
 
-/* ARM word copies and fills in IWRAM (copy.s). */
+/* ARM word copies and fills in IWRAM (copy.s), and the read loop the
+   memory-traffic floor is timed with. */
 void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
 void kd_copy_words_masked(uint32_t *dst, const uint32_t *src, uint32_t words);
 void kd_copy_shifted_masked(uint32_t *dst, const uint16_t *src, uint32_t words);
