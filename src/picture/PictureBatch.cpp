@@ -113,7 +113,6 @@ void CPictureBatch::Work()
             return;
         CJob job = std::move(m_queue.front());
         m_queue.pop_front();
-        const std::uint64_t nTicket = m_nNextTicket++;
         m_waiting.insert(job.nId);
         ++m_nTaken;
 
@@ -122,14 +121,13 @@ void CPictureBatch::Work()
         const std::size_t nBytes = m_estimate(job.strPath, job.nBoxWidth, job.nBoxHeight);
         lock.lock();
 
-        // Loads start in the order they were taken, each when the budget has
-        // room for it or nothing else runs.
+        // A load starts when the budget has room for it or nothing else runs;
+        // while a large one waits, later ones that fit go ahead of it, so that
+        // the other workers are not idle behind it.
         m_changed.wait(lock, [&] {
-            return nTicket == m_nTicketToStart &&
-                   (m_cancelled.count(job.nId) != 0 || m_nRunning == 0 ||
-                    m_nRunningBytes + nBytes <= m_nBudget);
+            return m_cancelled.count(job.nId) != 0 || m_nRunning == 0 ||
+                   m_nRunningBytes + nBytes <= m_nBudget;
         });
-        ++m_nTicketToStart;
         m_waiting.erase(job.nId);
         if (m_cancelled.erase(job.nId) != 0) {
             --m_nTaken;

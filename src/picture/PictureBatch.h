@@ -77,8 +77,6 @@ private:
     std::set<std::uint64_t> m_waiting;     // taken from the queue, waiting for their turn
     std::set<std::uint64_t> m_cancelled;   // of those, the ones to drop
     std::uint64_t m_nNextId = 1;
-    std::uint64_t m_nNextTicket = 0;       // loads start in the order they were taken
-    std::uint64_t m_nTicketToStart = 0;
     std::size_t m_nRunningBytes = 0;
     unsigned m_nRunning = 0;
     unsigned m_nTaken = 0;                 // taken from the queue and not yet reported

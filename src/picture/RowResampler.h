@@ -24,8 +24,12 @@ public:
     // Source rows arrive top to bottom in file order; nOrientation is the EXIF
     // orientation 1..8, applied to the output, so the destination size is the
     // size of the upright picture.
+    // srcExtentWidth and srcExtentHeight, when above 0, say how many source
+    // pixels the picture truly spans: a JPEG decoded at M/8 gives whole pixels,
+    // the last of which may stand for a fraction (4001 pixels at 1/8 give 501
+    // for 500.125), and the filter must not stretch the picture by the rest.
     CRowResampler(int nSrcWidth, int nSrcHeight, RowFormat format, int nDstWidth, int nDstHeight,
-                  int nOrientation = 1);
+                  int nOrientation = 1, double srcExtentWidth = 0, double srcExtentHeight = 0);
     ~CRowResampler();
     CRowResampler(const CRowResampler&) = delete;
     CRowResampler& operator=(const CRowResampler&) = delete;

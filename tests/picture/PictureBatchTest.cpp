@@ -257,8 +257,9 @@ TEST_P(PictureBatchBudget, NeverRunsMoreThanTheBudgetAtOnce)
     EXPECT_EQ(nReported, int(c.estimates.size()));
     EXPECT_FALSE(bOverWithOthers) << "most bytes at once: " << nMostBytes;
     // The budget does not serialise loads that fit side by side.
-    if (c.nBudget >= 4 * *std::max_element(c.estimates.begin(), c.estimates.end()))
+    if (c.nBudget >= 4 * *std::max_element(c.estimates.begin(), c.estimates.end())) {
         EXPECT_GT(nMostLoads, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
