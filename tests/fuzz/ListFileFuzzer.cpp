@@ -1,5 +1,6 @@
 // Any bytes opened as a photo list file give a list whose chain is whole and
-// whose paths fit the reader's buffer.
+// whose paths fit the reader's buffer, and that list saved and opened again is
+// the same list: Save writes nothing the reader refuses.
 
 #include "model/PhotoList.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,14 @@ struct PrivateFolder
     }
     std::filesystem::path path;
 };
+
+std::vector<std::string> Paths(const CPhotoList& list)
+{
+    std::vector<std::string> paths;
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
+        paths.push_back(p->GetFullPath());
+    return paths;
+}
 
 } // namespace
 
@@ -51,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pPrevious = p;
     }
     if (list.IsModified() != 0 || list.GetCurrent() != list.GetFirst())
+        std::abort();
+
+    list.SaveAs((folder.path / "saved.pl").string());
+    CPhotoList reopened;
+    if (list.IsModified() != 0 || reopened.Open((folder.path / "saved.pl").string()) != 1 ||
+        Paths(reopened) != Paths(list))
         std::abort();
     return 0;
 }
