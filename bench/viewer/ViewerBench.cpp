@@ -148,6 +148,7 @@ struct Figures
     double maxFullFrames = 0, maxFullCyclesPerByte = 0;
     int nFull = 0;
     int maxAtOnce = 0, maxAfterPause = 0, maxBackAtOnce = 0;
+    double heldPerSecond = 0;
 };
 
 // Pages right through the album with a pause on each photo, which leaves the
@@ -219,6 +220,21 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
     std::printf("key to shown, frames at most: right at once %d, left right after right %d, "
                 "right after a pause %d\n",
                 figures.maxAtOnce, figures.maxBackAtOnce, figures.maxAfterPause);
+
+    // Right held for ten seconds after the half second before it repeats: the
+    // photos shown a second.
+    gba.RunFrames(60);
+    gba.Hold(CGbaHarness::kKeyRight, 30);
+    const int nHoldFrames = 600;
+    int nShown = 0;
+    for (int i = 0; i < nHoldFrames; ++i) {
+        const std::uint32_t serial = gba.Status().serial;
+        gba.Hold(CGbaHarness::kKeyRight, 1);
+        nShown += gba.Status().serial != serial;
+    }
+    gba.RunFrames(60);
+    figures.heldPerSecond = nShown * 59.73 / nHoldFrames;
+    std::printf("Right held: %.1f photos a second\n", figures.heldPerSecond);
     return true;
 }
 
@@ -266,9 +282,10 @@ int main(int argc, char** argv)
                 "%.2f cycles/byte (goals: 5 frames, 18 cycles/byte)\n",
                 realFigures.nFull, realFigures.maxFullFrames, realFigures.maxFullCyclesPerByte);
     std::printf("key to shown at most: %d frames at once, %d for left right after right, "
-                "%d after a pause (goals: 10, 10, 8)\n",
+                "%d after a pause (goals: 10, 10, 8); Right held pages %.1f real photos a second\n",
                 std::max(realFigures.maxAtOnce, syntheticFigures.maxAtOnce),
                 std::max(realFigures.maxBackAtOnce, syntheticFigures.maxBackAtOnce),
-                std::max(realFigures.maxAfterPause, syntheticFigures.maxAfterPause));
+                std::max(realFigures.maxAfterPause, syntheticFigures.maxAfterPause),
+                realFigures.heldPerSecond);
     return 0;
 }

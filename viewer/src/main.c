@@ -15,7 +15,7 @@
 #define FADE_STEP 6          /* 16 levels in 3 frames each way */
 #define SLIDESHOW_FRAMES 300 /* 5 seconds at 59.7 frames a second */
 #define HOLD_FRAMES 30       /* a held Left or Right pages after half a second, */
-#define REPEAT_FRAMES 12     /* then again every 12 frames once the last change is done */
+#define REPEAT_FRAMES 12     /* then every 12 frames at most, each change shown first */
 #define JUMP 10              /* photos Up and Down move by */
 #define SLOTS 3              /* the photo shown and both its neighbours */
 #define DISPLAY_ON (DCNT_MODE3 | DCNT_BG2 | DCNT_OBJ_1D)
@@ -159,11 +159,14 @@ static inline void on_vblank(void)
     uint16_t pressed = held & (uint16_t)~g.keys_held;
     const uint16_t paging = held & KEYS_PAGE;
     if (paging && held == g.keys_held) {
-        if (++g.hold_frames >= HOLD_FRAMES) {
+        if (g.hold_frames < HOLD_FRAMES)
+            g.hold_frames++;
+        /* Repeats only once the last change is shown whole, so that the
+           paging never runs ahead of the screen. */
+        const int shown = !g.settle && !g.publish_next && g.fade_level == 0;
+        if (g.hold_frames >= HOLD_FRAMES && shown && !(g.keys_pending & paging)) {
             g.hold_frames = HOLD_FRAMES - REPEAT_FRAMES;
-            /* One repeat waits at most, so paging never runs ahead of the screen. */
-            if (!(g.keys_pending & paging))
-                pressed |= paging;
+            pressed |= paging;
         }
     }
     else
