@@ -64,6 +64,7 @@ constexpr const char* kMoreTexts[] = {
     "Not a picture Kalidor can read",
     "Picture too large to load",
     "Damaged picture file",
+    "%1 dropped files are not pictures and were passed over",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -87,6 +88,7 @@ constexpr const char* kMoreTexts[] = {
     "Pas une image que Kalidor sait lire",
     "Image trop grande pour être chargée",
     "Fichier image endommagé",
+    "%1 fichiers déposés ne sont pas des images et ont été laissés de côté",
 };
 
 // A text missing from a language would shift every text after it.

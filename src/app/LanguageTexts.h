@@ -58,6 +58,7 @@ enum class MoreTextId : int {
     PhotoUnsupported,
     PhotoTooLarge,
     PhotoDamaged,
+    NotPictures,       // %1 dropped files that are not pictures
     Count,
 };
 

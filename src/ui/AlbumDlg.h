@@ -121,7 +121,7 @@ private slots:
     void OnOK();
     void OnCancel();
 
-    void OnPhotosDropped(const QStringList& paths, int nRow);
+    void OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped);
     void OnRowsMoveRequested(const QList<int>& rows, int nToRow);
     void OnPhotoLoaded(CPhotoItem* pPhoto);
     void OnLoadProgress();
@@ -168,6 +168,8 @@ private:
     // AlbumDlgLoading.cpp
     void CreateLoader(unsigned nThreads);
     void ShowLoadProgress();
+    // What the loads since the last idle moment left to tell, or "".
+    QString LoadNote() const;
     void LoadPendingPhotos();
 
     CSettingsStore m_settings;
@@ -182,6 +184,8 @@ private:
     CPhotoLoader* m_pLoader = nullptr;
     // The image Generate writes once the loads it waits for are done.
     std::optional<std::string> m_strWaitingRom;
+    // Dropped files that were not pictures, since the loads were last idle.
+    int m_nSkippedFiles = 0;
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;

@@ -68,10 +68,10 @@ void CAlbumDlg::OnLoadsFinished()
     if (m_pLoader->IsLoading())
         return;
     // Said once for the whole load, not once per file.
-    if (m_pLoader->GetFailed() > 0)
-        m_pProgressLine->ShowNote(GetText(MoreTextId::NotRead)
-                                      .arg(m_pLoader->GetFailed())
-                                      .arg(m_pLoader->GetTotal()));
+    const QString strNote = LoadNote();
+    m_nSkippedFiles = 0;
+    if (!strNote.isEmpty())
+        m_pProgressLine->ShowNote(strNote);
     else
         m_pProgressLine->Clear();
     LayOutControls();
@@ -80,6 +80,16 @@ void CAlbumDlg::OnLoadsFinished()
         m_strWaitingRom.reset();
         GenerateNow(strPath);
     }
+}
+
+QString CAlbumDlg::LoadNote() const
+{
+    QStringList notes;
+    if (m_pLoader->GetFailed() > 0)
+        notes << GetText(MoreTextId::NotRead).arg(m_pLoader->GetFailed()).arg(m_pLoader->GetTotal());
+    if (m_nSkippedFiles > 0)
+        notes << GetText(MoreTextId::NotPictures).arg(m_nSkippedFiles);
+    return notes.join(QStringLiteral("; "));
 }
 
 void CAlbumDlg::OnCancelLoading()

@@ -9,6 +9,7 @@
 #include "ui/PhotoListView.h"
 #include "ui/PhotoLoader.h"
 #include "ui/PreviewWnd.h"
+#include "ui/ProgressLine.h"
 
 #include <QFile>
 
@@ -105,8 +106,19 @@ void CAlbumDlg::OnAdd()
     InsertPhotos(paths, nullptr);
 }
 
-void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow)
+void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped)
 {
+    if (!m_pLoader->IsLoading())
+        m_nSkippedFiles = 0;
+    m_nSkippedFiles += nSkipped;
+    // With no picture among them nothing loads, and the note comes at once.
+    if (paths.isEmpty() && !m_pLoader->IsLoading()) {
+        if (m_nSkippedFiles > 0)
+            m_pProgressLine->ShowNote(GetText(MoreTextId::NotPictures).arg(m_nSkippedFiles));
+        m_nSkippedFiles = 0;
+        LayOutControls();
+        return;
+    }
     std::vector<std::string> files;
     for (const QString& strPath : paths)
         files.push_back(QFile::encodeName(strPath).toStdString());

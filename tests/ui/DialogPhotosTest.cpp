@@ -72,6 +72,7 @@ private slots:
     void colourOnSelection();
     void drops_data();
     void drops();
+    void droppedNonPicturesCounted();
     void draggedBlock_data();
     void draggedBlock();
     void rowsAppearBeforePictures();
@@ -288,6 +289,26 @@ void DialogPhotosTest::drops()
     QCOMPARE(fixture.Row(int(rows.indexOf("y")))->text(1), QStringLiteral("240x8"));
     QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#00ff00"));
     QVERIFY(dlg.GetPhotoList()->IsModified());
+}
+
+void DialogPhotosTest::droppedNonPicturesCounted()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    CProgressLine* pLine = dlg.GetProgressLine();
+    emit dlg.GetListView()->photosDropped({QString::fromStdString(fixture.MakeBrokenPhoto("bad.png")),
+                                           QString::fromStdString(fixture.MakePhoto("x.png", 9, 9, Qt::red))},
+                                          -1, 2);
+    fixture.WaitIdle();
+    QCOMPARE(fixture.RowCount(), 2);
+    QCOMPARE(pLine->GetText(), QStringLiteral("1 of 2 photos could not be read; 2 dropped files are "
+                                              "not pictures and were passed over"));
+    // Nothing but files that are not pictures: told at once, nothing added.
+    emit dlg.GetListView()->photosDropped({}, 0, 3);
+    QCOMPARE(fixture.RowCount(), 2);
+    QVERIFY(pLine->isVisible());
+    QCOMPARE(pLine->GetText(), QStringLiteral("3 dropped files are not pictures and were passed over"));
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList());
 }
 
 void DialogPhotosTest::draggedBlock_data()
