@@ -79,6 +79,7 @@ bool RunsWithoutWindow(const QStringList& arguments)
 CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
 {
     const auto text = [nTextLanguage](CliText id) { return CliString(nTextLanguage, id); };
+    // By their place in kOptions.
     const auto names = [](std::size_t k) {
         return QStringList{QLatin1String(kOptions[k].szShort), QLatin1String(kOptions[k].szLong)};
     };

@@ -1,5 +1,6 @@
 #include "main/ProgressBar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
