@@ -394,6 +394,25 @@ TEST_F(ViewerEmulator, UpAndDownJumpTenPhotosAroundTheEnds)
     }
 }
 
+// With five photos, ten on is where one is: Down and Up change nothing, even
+// pressed while a neighbour is being prefetched, and the photo stays on
+// screen rather than fading out for a change that does not come.
+TEST_F(ViewerEmulator, JumpsThatComeBackToThePhotoShownChangeNothing)
+{
+    const Bytes image = Generate(Photos(5, 240, 160, true));
+    const auto records = ReadRecords(image, m_viewer.size());
+    CGbaHarness gba;
+    Boot(gba, image);
+    for (const std::uint32_t key : {CGbaHarness::kKeyDown, CGbaHarness::kKeyUp}) {
+        const std::uint32_t serial = gba.Status().serial;
+        gba.Press(key);
+        EXPECT_FALSE(gba.WaitForScreen(serial, 60));
+        ExpectShows(gba, records[0], 0);
+    }
+    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+    ExpectShows(gba, records[1], 1);
+}
+
 // Display registers and stack pointers left as garbage by whatever ran
 // before: the viewer sets them itself, so every screen stays exact.
 TEST_F(ViewerEmulator, GarbageStartStateLeavesEveryScreenExact)

@@ -111,18 +111,20 @@ static uint32_t moved(uint32_t entry, int delta)
     return to >= n ? to - n : to;
 }
 
-/* During a prefetch: move keys alone start the fade at once, since they
-   always lead to a change; any key that asks for something other than the
-   photo being prefetched has it given up. Called with interrupts off. */
+/* During a prefetch: move keys alone that lead to another photo start the
+   fade at once (Up or Down may lead back to the same one when the photos
+   are few); any key that asks for something other than the photo being
+   prefetched has it given up. Called with interrupts off. */
 static void review_keys_during_prefetch(void)
 {
     const uint16_t keys = g.keys_pending;
     if (!g.prefetching || keys == 0)
         return;
     const int moves_alone = (keys & ~KEYS_MOVE) == 0;
-    if (moves_alone && !g.settle && !g.publish_next)
+    const uint32_t to = moved(s_entry, key_delta(keys));
+    if (moves_alone && to != s_entry && !g.settle && !g.publish_next)
         g.fade_target = 16;
-    if (!moves_alone || moved(s_entry, key_delta(keys)) != g.prefetch_entry)
+    if (!moves_alone || to != g.prefetch_entry)
         g.stop = 1;
 }
 
