@@ -54,6 +54,7 @@ struct CJpegDecode {
     RowFormat format = RowFormat::Rgb8;
     FittedSize fitted{}; // upright
     bool bColourSupported = true;
+    bool bDcOnly = false; // the stream lacks some of a progressive file's AC scans
     std::unique_ptr<CRowResampler> pResampler;
     std::vector<std::uint8_t> rows;
     PPL_Picture* pPicture = nullptr;
@@ -89,6 +90,10 @@ void ReadHeader(CJpegDecode& d)
     d.info.mem->max_memory_to_use = long(kMaxDecodeBytes);
     jpeg_mem_src(&d.info, d.pData, static_cast<unsigned long>(d.nSize));
     jpeg_read_header(&d.info, TRUE);
+    // Smoothing guesses the AC coefficients no scan has sent yet; those left
+    // out on purpose are not to be guessed.
+    if (d.bDcOnly)
+        d.info.do_block_smoothing = FALSE;
     switch (d.info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         d.info.out_color_space = JCS_GRAYSCALE;
@@ -136,8 +141,12 @@ void DecodeRows(CJpegDecode& d)
     jpeg_start_decompress(&d.info);
     const int nWidth = int(d.info.output_width);
     const int nHeight = int(d.info.output_height);
-    d.pResampler = std::make_unique<CRowResampler>(nWidth, nHeight, d.format, d.fitted.nWidth,
-                                                   d.fitted.nHeight, d.scale.nOrientation);
+    // At M/8 the last column and row stand for what is left of the file's
+    // last block: the picture spans a fraction of them only.
+    const double scale = double(d.scale.nNumerator) / 8;
+    d.pResampler = std::make_unique<CRowResampler>(
+        nWidth, nHeight, d.format, d.fitted.nWidth, d.fitted.nHeight, d.scale.nOrientation,
+        d.info.image_width * scale, d.info.image_height * scale);
     if (!d.pResampler->IsValid())
         return;
     const std::size_t nRowBytes = std::size_t(nWidth) * std::size_t(d.info.output_components);
@@ -161,6 +170,28 @@ PictureStatus FailureOf(const CJpegDecode& d)
                    nCode == JERR_IMAGE_TOO_BIG
                ? PictureStatus::TooLarge
                : PictureStatus::Damaged;
+}
+
+// Decodes the rows of a stream whose header is read, and gives the picture.
+PPL_Picture* DecodeWithHeader(CJpegDecode& decode, PictureStatus& status)
+{
+    if (!Guarded(decode, DecodeRows)) {
+        status = FailureOf(decode);
+        return nullptr;
+    }
+    if (decode.pPicture == nullptr) {
+        // The resampler could not be made, or libjpeg ran out of rows.
+        status = decode.pResampler && !decode.pResampler->IsValid() ? PictureStatus::TooLarge
+                                                                    : PictureStatus::Damaged;
+        return nullptr;
+    }
+    const bool bTurned = IsQuarterTurn(decode.scale.nOrientation);
+    const auto nWidth = int(decode.info.image_width);
+    const auto nHeight = int(decode.info.image_height);
+    decode.pPicture->sourceWidth = bTurned ? nHeight : nWidth;
+    decode.pPicture->sourceHeight = bTurned ? nWidth : nHeight;
+    status = PictureStatus::Loaded;
+    return decode.pPicture;
 }
 
 } // namespace
@@ -199,23 +230,25 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
             status = PictureStatus::TooLarge;
             return nullptr;
         }
-        if (!Guarded(decode, DecodeRows)) {
-            status = FailureOf(decode);
-            return nullptr;
+        // At 1/8 a block of the full-resolution components gives one pixel,
+        // its DC: their AC scans in a progressive file, most of its bytes and
+        // of its decoding time, can be left out and the pixels are the same.
+        // Subsampled components are decoded at a larger scale instead of being
+        // upsampled, and keep theirs.
+        if (decode.info.progressive_mode && decode.scale.nNumerator == 1) {
+            std::vector<int> dcOnly;
+            for (int c = 0; c < decode.info.num_components; ++c)
+                if (decode.info.comp_info[c].DCT_scaled_size == 1)
+                    dcOnly.push_back(decode.info.comp_info[c].component_id);
+            const std::vector<std::uint8_t> dc = JpegWithoutAcScans(pData, nSize, dcOnly);
+            if (!dc.empty()) {
+                CJpegDecode dcDecode(dc.data(), dc.size(), nBoxWidth, nBoxHeight);
+                dcDecode.bDcOnly = true;
+                if (Guarded(dcDecode, ReadHeader) && dcDecode.scale.nNumerator == 1)
+                    return DecodeWithHeader(dcDecode, status);
+            }
         }
-        if (decode.pPicture == nullptr) {
-            // The resampler could not be made, or libjpeg ran out of rows.
-            status = decode.pResampler && !decode.pResampler->IsValid() ? PictureStatus::TooLarge
-                                                                        : PictureStatus::Damaged;
-            return nullptr;
-        }
-        const bool bTurned = IsQuarterTurn(decode.scale.nOrientation);
-        decode.pPicture->sourceWidth =
-            int(bTurned ? decode.info.image_height : decode.info.image_width);
-        decode.pPicture->sourceHeight =
-            int(bTurned ? decode.info.image_width : decode.info.image_height);
-        status = PictureStatus::Loaded;
-        return decode.pPicture;
+        return DecodeWithHeader(decode, status);
     }
     catch (const std::bad_alloc&) {
         status = PictureStatus::TooLarge;

@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kBatchRows = 16;
 
+// Rows stream through, so a plain PNG may be as large as a picture may be; an
+// interlaced one is held whole and must meet one decode's bound.
+bool IsTooLarge(std::int64_t nWidth, std::int64_t nHeight, bool bInterlaced)
+{
+    const std::int64_t nPixels = nWidth * nHeight;
+    return nPixels > kMaxSourcePixels || (bInterlaced && nPixels > kMaxDecodedPixels);
+}
+
 struct CPngDecode {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -94,10 +102,7 @@ void ReadHeader(CPngDecode& d)
     png_get_IHDR(d.png, d.info, &nWidth, &nHeight, &nDepth, &nColour, &nInterlace, nullptr,
                  nullptr);
     d.bInterlaced = nInterlace != PNG_INTERLACE_NONE;
-    // Rows stream through, so a plain PNG may be as large as a picture may be;
-    // an interlaced one is held whole and must meet one decode's bound.
-    const std::int64_t nPixels = std::int64_t(nWidth) * nHeight;
-    if (nPixels > kMaxSourcePixels || (d.bInterlaced && nPixels > kMaxDecodedPixels)) {
+    if (IsTooLarge(nWidth, nHeight, d.bInterlaced)) {
         d.bTooLarge = true;
         return;
     }
@@ -161,6 +166,19 @@ bool IsPngStream(const std::uint8_t* pData, std::size_t nSize)
 PPL_Picture* DecodeFittedPng(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
                              int nBoxHeight, PictureStatus& status)
 {
+    // libpng reads the chunks up to the first pixels before it tells the size:
+    // the size is taken from the header chunk, which comes first, so that a
+    // false claim is refused as too large whatever follows it.
+    if (nSize >= 29 && std::memcmp(pData + 12, "IHDR", 4) == 0) {
+        const auto read32 = [&](std::size_t at) {
+            return std::int64_t(pData[at]) << 24 | std::int64_t(pData[at + 1]) << 16 |
+                   std::int64_t(pData[at + 2]) << 8 | std::int64_t(pData[at + 3]);
+        };
+        if (IsTooLarge(read32(16), read32(20), pData[28] != 0)) {
+            status = PictureStatus::TooLarge;
+            return nullptr;
+        }
+    }
     try {
         CPngDecode decode(pData, nSize, nBoxWidth, nBoxHeight);
         status = PictureStatus::Damaged;

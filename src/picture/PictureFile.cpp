@@ -20,7 +20,10 @@ bool CPictureFile::Open(const char* szPath, PictureStatus& status)
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        status = PictureStatus::NotFound;
+        // A socket cannot be opened at all; it is there all the same.
+        struct stat info {};
+        status = stat(szPath, &info) == 0 && !S_ISREG(info.st_mode) ? PictureStatus::NotRegularFile
+                                                                    : PictureStatus::NotFound;
         return false;
     }
     struct stat info {};
@@ -34,7 +37,10 @@ bool CPictureFile::Open(const char* szPath, PictureStatus& status)
     else {
         // Decoders read straight from the page cache: a large photo is never
         // copied whole.
-        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // Every byte is going to be read: the pages are mapped in one go rather
+        // than one fault at a time.
+        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                       fd, 0);
         bMapped = p != MAP_FAILED;
         if (bMapped) {
             m_pData = static_cast<const std::uint8_t*>(p);

@@ -1,5 +1,6 @@
 #include "picture/PictureStreams.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize)
@@ -7,54 +8,105 @@ bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize)
     return nSize >= 3 && pData[0] == 0xFF && pData[1] == 0xD8 && pData[2] == 0xFF;
 }
 
-bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize)
+namespace {
+
+// Walks a JPEG stream's segments and scans from after its start marker, and
+// hands each to visit(marker, first byte, end): for a scan, from its header
+// through its entropy-coded data. False when the structure breaks off before
+// the end-of-image marker, which is not handed out.
+template <typename Visit>
+bool WalkJpegSegments(const std::uint8_t* pData, std::size_t nSize, Visit&& visit)
 {
-    if (!IsJpegStream(pData, nSize))
-        return false;
     std::size_t i = 2;
-    bool bInScan = false;
     while (i < nSize) {
-        if (bInScan) {
-            // Inside entropy-coded data a 0xFF is followed by a stuffed 0x00, a
-            // restart marker or a fill byte; anything else ends the scan.
-            const void* pFF = std::memchr(pData + i, 0xFF, nSize - i);
-            if (pFF == nullptr)
-                return false;
-            i = std::size_t(static_cast<const std::uint8_t*>(pFF) - pData);
-            if (i + 1 >= nSize)
-                return false;
-            const std::uint8_t next = pData[i + 1];
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
-                i += 2;
-                continue;
-            }
-            if (next == 0xFF) {
-                i += 1;
-                continue;
-            }
-            bInScan = false;
-        }
         if (pData[i] != 0xFF)
             return false;
         while (i < nSize && pData[i] == 0xFF)
             ++i;
         if (i >= nSize)
             return false;
+        const std::size_t first = i - 1;
         const std::uint8_t marker = pData[i++];
         if (marker == 0xD9)
             return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // markers without a length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            visit(marker, first, i); // markers without a length
+            continue;
+        }
         if (i + 2 > nSize)
             return false;
         const std::size_t length = std::size_t(pData[i]) << 8 | pData[i + 1];
         if (length < 2)
             return false;
         i += length;
-        if (marker == 0xDA)
-            bInScan = true;
+        if (marker == 0xDA) {
+            // Inside entropy-coded data a 0xFF is followed by a stuffed 0x00, a
+            // restart marker or a fill byte; anything else ends the scan.
+            while (true) {
+                if (i >= nSize)
+                    return false;
+                const void* pFF = std::memchr(pData + i, 0xFF, nSize - i);
+                if (pFF == nullptr)
+                    return false;
+                i = std::size_t(static_cast<const std::uint8_t*>(pFF) - pData);
+                if (i + 1 >= nSize)
+                    return false;
+                const std::uint8_t next = pData[i + 1];
+                if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                    i += 2;
+                else if (next == 0xFF)
+                    i += 1;
+                else
+                    break;
+            }
+        }
+        if (i > nSize)
+            return false;
+        visit(marker, first, i);
     }
     return false;
+}
+
+} // namespace
+
+bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize)
+{
+    return IsJpegStream(pData, nSize) &&
+           WalkJpegSegments(pData, nSize, [](std::uint8_t, std::size_t, std::size_t) {});
+}
+
+std::vector<std::uint8_t> JpegWithoutAcScans(const std::uint8_t* pData, std::size_t nSize,
+                                             const std::vector<int>& componentIds)
+{
+    std::vector<std::uint8_t> out;
+    if (!IsJpegStream(pData, nSize))
+        return out;
+    out.assign(pData, pData + 2);
+    bool bProgressive = false;
+    const auto isDropped = [&](std::uint8_t marker, std::size_t first, std::size_t end) {
+        if (marker != 0xDA)
+            return false;
+        // The scan header: length, component count, two bytes a component,
+        // then the first coefficient of the scan. An AC scan of a progressive
+        // file holds one component.
+        const std::size_t at = first + 4;
+        if (at + 2 >= end || pData[at] != 1)
+            return false;
+        const std::size_t nStart = at + 3;
+        return nStart < end && pData[nStart] != 0 &&
+               std::find(componentIds.begin(), componentIds.end(), pData[at + 1]) !=
+                   componentIds.end();
+    };
+    const bool bComplete = WalkJpegSegments(
+        pData, nSize, [&](std::uint8_t marker, std::size_t first, std::size_t end) {
+            bProgressive = bProgressive || marker == 0xC2;
+            if (!isDropped(marker, first, end))
+                out.insert(out.end(), pData + first, pData + end);
+        });
+    if (!bComplete || !bProgressive)
+        return {};
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
 }
 
 bool IsBmpStream(const std::uint8_t* pData, std::size_t nSize)

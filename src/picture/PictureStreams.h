@@ -6,11 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize);
 
 // True when the marker structure reaches the end-of-image marker.
 bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize);
+
+// A progressive JPEG stream without the scans of the AC coefficients of the
+// components named (by their ids), all the rest kept: a decode that makes one
+// pixel of each of their blocks reads the DC alone. Empty for a stream that is
+// not progressive or whose markers do not reach the end-of-image marker.
+std::vector<std::uint8_t> JpegWithoutAcScans(const std::uint8_t* pData, std::size_t nSize,
+                                             const std::vector<int>& componentIds);
 
 bool IsBmpStream(const std::uint8_t* pData, std::size_t nSize);
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,6 +21,26 @@ std::string CPictureFolder::Path(const std::string& strName) const
 PicturePtr Load(const std::string& strPath, int nBoxWidth, int nBoxHeight)
 {
     return PicturePtr(PPL_LoadPicture(strPath.c_str(), nBoxWidth, nBoxHeight));
+}
+
+PicturePtr LoadFitted(const std::string& strPath, int nBoxWidth, int nBoxHeight,
+                      PictureStatus* pStatus)
+{
+    return PicturePtr(PPL_LoadFittedPicture(strPath.c_str(), nBoxWidth, nBoxHeight, pStatus));
+}
+
+double Psnr(const PPL_Picture& a, const PPL_Picture& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Rgb p = PixelAt(a, x, y);
+            const Rgb q = PixelAt(b, x, y);
+            sum +=
+                (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+        }
+    const double mse = sum / (3.0 * a.width * a.height);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 Rgb PixelAt(const PPL_Picture& picture, int x, int y)

@@ -35,6 +35,12 @@ struct PictureDeleter {
 };
 using PicturePtr = std::unique_ptr<PPL_Picture, PictureDeleter>;
 PicturePtr Load(const std::string& strPath, int nBoxWidth = 0, int nBoxHeight = 0);
+PicturePtr LoadFitted(const std::string& strPath, int nBoxWidth, int nBoxHeight,
+                      PictureStatus* pStatus = nullptr);
+
+// Peak signal-to-noise ratio of two pictures of the same size, in dB, over red,
+// green and blue in any layouts.
+double Psnr(const PPL_Picture& a, const PPL_Picture& b);
 
 // The colour of pixel (x, y), y counted from the top row, in any layout.
 Rgb PixelAt(const PPL_Picture& picture, int x, int y);
@@ -54,6 +60,17 @@ Rgb QuadrantColor(int nQuadrant); // 0 top left, 1 top right, 2 bottom left, 3 b
 
 void WriteWithQt(const std::string& strPath, const QImage& image, const char* szFormat,
                  int nQuality = -1);
+
+// A PNG written by libpng itself: colour type and depth as PNG numbers them.
+struct PngSpec {
+    int nWidth, nHeight;
+    int nColourType; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int nDepth;      // bits a sample: 1, 2, 4, 8 or 16 as the type allows
+    bool bInterlaced = false;
+    bool bTransparentPalette = false; // a tRNS chunk for a palette
+    int Channels() const;
+};
+void WritePng(const std::string& strPath, const PngSpec& spec);
 
 enum class EMagickStyle {
     Plain,

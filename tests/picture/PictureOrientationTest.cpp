@@ -19,7 +19,10 @@ const OrientationCase kOrientations[] = {
     {1, false, [](int u, int v, int, int, int& x, int& y) { x = u, y = v; }},
     {2, false, [](int u, int v, int w, int, int& x, int& y) { x = w - 1 - u, y = v; }},
     {3, false, [](int u, int v, int w, int h, int& x, int& y) { x = w - 1 - u, y = h - 1 - v; }},
+    {4, false, [](int u, int v, int, int h, int& x, int& y) { x = u, y = h - 1 - v; }},
+    {5, true, [](int u, int v, int, int, int& x, int& y) { x = v, y = u; }},
     {6, true, [](int u, int v, int, int h, int& x, int& y) { x = v, y = h - 1 - u; }},
+    {7, true, [](int u, int v, int w, int h, int& x, int& y) { x = w - 1 - v, y = h - 1 - u; }},
     {8, true, [](int u, int v, int w, int, int& x, int& y) { x = w - 1 - v, y = u; }},
 };
 
@@ -90,6 +93,24 @@ TEST_P(PictureOrientation, ReducedDecodeIsUprightAndKeepsProportions)
         EXPECT_EQ(picture->width, 600);
         EXPECT_EQ(picture->height, 300);
     }
+    ExpectUpright(*picture, c);
+}
+
+TEST_P(PictureOrientation, FittedLoadIsUprightAtTheFittedSize)
+{
+    const OrientationCase& c = GetParam();
+    CPictureFolder folder;
+    const std::string path = folder.Path("turned.jpg");
+    WriteBytes(path, JpegWithOrientation(QuadrantImage(1600, 800), c.nOrientation));
+
+    PictureStatus status = PictureStatus::Pending;
+    const PicturePtr picture = LoadFitted(path, 240, 160, &status);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(status, PictureStatus::Loaded);
+    EXPECT_EQ(picture->sourceWidth, c.bTurned ? 800 : 1600);
+    EXPECT_EQ(picture->sourceHeight, c.bTurned ? 1600 : 800);
+    EXPECT_EQ(picture->width, c.bTurned ? 80 : 240);
+    EXPECT_EQ(picture->height, c.bTurned ? 160 : 120);
     ExpectUpright(*picture, c);
 }
 

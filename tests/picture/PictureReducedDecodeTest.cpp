@@ -103,21 +103,6 @@ TEST(ReducedDecode, ACameraSizedPngDecodesWhole)
     EXPECT_EQ(picture->sourceHeight, 3648);
 }
 
-// Peak signal-to-noise ratio of two pictures of the same size, in dB.
-double Psnr(const PPL_Picture& a, const PPL_Picture& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const Rgb p = PixelAt(a, x, y);
-            const Rgb q = PixelAt(b, x, y);
-            sum +=
-                (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
-        }
-    const double mse = sum / (3.0 * a.width * a.height);
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 TEST(ReducedDecode, AFittedPhotoMatchesTheFullDecodeFittedTheSameWay)
 {
     // Gentle detail that the screen size can still show: the reduced decode must
