@@ -62,5 +62,6 @@ fi
 cmake --build "$build" --target "${target}_fuzzer"
 work=$(mktemp -d)
 cp -R -- "$corpus/." "$work/"
-"$build/bin/${target}_fuzzer" -max_total_time="$seconds" "$work"
+# Crashes land beside the new inputs, whatever folder the target moves to.
+"$build/bin/${target}_fuzzer" -max_total_time="$seconds" -artifact_prefix="$work/" "$work"
 echo "new inputs are in $work; copy the interesting ones into $corpus"
