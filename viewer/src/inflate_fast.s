@@ -141,10 +141,8 @@ kd_inflate_fast:
 8:  tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare
 2:  mov     lr, r11, lsr #16            @ length
-    tst     r11, #0xF00
-    beq     9f
-    ADD_EXTRA lr, r12
-
+    tst     r11, #0xF00                 @ extra bits: lengths past 10, the fewer
+    bne     .Llength_extra
 9:  REFILL
     and     r10, r0, #0xFF
     ldr     r11, [r8, r10, lsl #2]
@@ -206,6 +204,10 @@ kd_inflate_fast:
     pop     {r0-r3}
     mov     r3, r10
     b       1b
+
+.Llength_extra:
+    ADD_EXTRA lr, r12
+    b       9b
 
 .Llitlen_rare:
     tst     r11, #E_SUBTABLE
