@@ -4,7 +4,22 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// glibc keeps what a thread freed in that thread's arena, and after a large
+// block is freed it serves blocks of that size from the arenas too: a few
+// large decodes on different workers would leave the process holding the sum
+// of their peaks. After each load the free memory goes back to the system.
+void ReleaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 std::size_t EstimateWithLibrary(const std::string& strPath, int nBoxWidth, int nBoxHeight)
 {
@@ -48,7 +63,8 @@ CPictureBatch::~CPictureBatch()
     {
         std::lock_guard lock(m_mutex);
         m_queue.clear();
-        m_cancelled = m_waiting;
+        DropDeferred();
+        m_cancelled = m_estimating;
         m_bStopping = true;
     }
     m_changed.notify_all();
@@ -83,10 +99,18 @@ void CPictureBatch::Cancel(std::uint64_t nId)
     std::lock_guard lock(m_mutex);
     const auto queued =
         std::find_if(m_queue.begin(), m_queue.end(), [&](const CJob& job) { return job.nId == nId; });
-    if (queued != m_queue.end())
+    const auto deferred = std::find_if(m_deferred.begin(), m_deferred.end(),
+                                       [&](const CEstimated& e) { return e.job.nId == nId; });
+    if (queued != m_queue.end()) {
         m_queue.erase(queued);
-    else if (m_waiting.count(nId) != 0)
+    }
+    else if (deferred != m_deferred.end()) {
+        m_deferred.erase(deferred);
+        --m_nTaken;
+    }
+    else if (m_estimating.count(nId) != 0) {
         m_cancelled.insert(nId);
+    }
     m_changed.notify_all();
 }
 
@@ -94,8 +118,15 @@ void CPictureBatch::CancelAll()
 {
     std::lock_guard lock(m_mutex);
     m_queue.clear();
-    m_cancelled = m_waiting;
+    DropDeferred();
+    m_cancelled = m_estimating;
     m_changed.notify_all();
+}
+
+void CPictureBatch::DropDeferred()
+{
+    m_nTaken -= unsigned(m_deferred.size());
+    m_deferred.clear();
 }
 
 void CPictureBatch::Wait()
@@ -104,16 +135,37 @@ void CPictureBatch::Wait()
     m_changed.wait(lock, [this] { return m_queue.empty() && m_nTaken == 0; });
 }
 
+bool CPictureBatch::Fits(std::size_t nBytes) const
+{
+    return m_nRunning == 0 || m_nRunningBytes + nBytes <= m_nBudget;
+}
+
+// A worker never waits behind a load the budget has no room for: it sets that
+// one aside and takes the next. The oldest load set aside starts as soon as
+// there is room for it, and later loads start only if they leave that room, so
+// that small loads keep the workers busy without starving a large one; a load
+// alone over the budget waits until nothing else runs.
 void CPictureBatch::Work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_bStopping || !m_queue.empty(); });
-        if (m_queue.empty())
-            return;
+        const auto fitting = std::find_if(m_deferred.begin(), m_deferred.end(),
+                                          [this](const CEstimated& e) { return Fits(e.nBytes); });
+        if (fitting != m_deferred.end()) {
+            CEstimated next = std::move(*fitting);
+            m_deferred.erase(fitting);
+            Run(std::move(next.job), next.nBytes, lock);
+            continue;
+        }
+        if (m_queue.empty()) {
+            if (m_bStopping && m_deferred.empty())
+                return;
+            m_changed.wait(lock);
+            continue;
+        }
         CJob job = std::move(m_queue.front());
         m_queue.pop_front();
-        m_waiting.insert(job.nId);
+        m_estimating.insert(job.nId);
         ++m_nTaken;
 
         // The estimate reads the file's header: not under the lock.
@@ -121,36 +173,38 @@ void CPictureBatch::Work()
         const std::size_t nBytes = m_estimate(job.strPath, job.nBoxWidth, job.nBoxHeight);
         lock.lock();
 
-        // A load starts when the budget has room for it or nothing else runs;
-        // while a large one waits, later ones that fit go ahead of it, so that
-        // the other workers are not idle behind it.
-        m_changed.wait(lock, [&] {
-            return m_cancelled.count(job.nId) != 0 || m_nRunning == 0 ||
-                   m_nRunningBytes + nBytes <= m_nBudget;
-        });
-        m_waiting.erase(job.nId);
+        m_estimating.erase(job.nId);
         if (m_cancelled.erase(job.nId) != 0) {
             --m_nTaken;
             m_changed.notify_all();
-            continue;
         }
-        ++m_nRunning;
-        m_nRunningBytes += nBytes;
-        m_changed.notify_all();
-
-        lock.unlock();
-        PictureStatus status = PictureStatus::Damaged;
-        PPL_Picture* pPicture = m_load(job.strPath, job.nBoxWidth, job.nBoxHeight, &status);
-        if (job.onDone)
-            job.onDone({job.nId, pPicture, status});
-        else if (pPicture != nullptr)
-            PPL_FreePicture(pPicture);
-        job.onDone = nullptr;
-        lock.lock();
-
-        --m_nRunning;
-        m_nRunningBytes -= nBytes;
-        --m_nTaken;
-        m_changed.notify_all();
+        else if (Fits(nBytes)) {
+            Run(std::move(job), nBytes, lock);
+        }
+        else {
+            m_deferred.push_back({std::move(job), nBytes});
+        }
     }
+}
+
+void CPictureBatch::Run(CJob job, std::size_t nBytes, std::unique_lock<std::mutex>& lock)
+{
+    ++m_nRunning;
+    m_nRunningBytes += nBytes;
+    lock.unlock();
+
+    PictureStatus status = PictureStatus::Damaged;
+    PPL_Picture* pPicture = m_load(job.strPath, job.nBoxWidth, job.nBoxHeight, &status);
+    ReleaseFreeMemory();
+    if (job.onDone)
+        job.onDone({job.nId, pPicture, status});
+    else if (pPicture != nullptr)
+        PPL_FreePicture(pPicture);
+    job.onDone = nullptr;
+
+    lock.lock();
+    --m_nRunning;
+    m_nRunningBytes -= nBytes;
+    --m_nTaken;
+    m_changed.notify_all();
 }

@@ -31,9 +31,10 @@ public:
     using Loader = std::function<PPL_Picture*(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                                               PictureStatus* pStatus)>;
 
-    // Enough for a dozen decodes of 16-megapixel JPEGs at twice the screen size,
-    // or one large picture that a reader can only decode whole.
-    static constexpr std::size_t kDefaultBudget = std::size_t(96) << 20;
+    // Measured on real photos: the loads of this budget, with what their
+    // estimates leave out (the mapped file) and the process's own 20 MB, stay
+    // within 120 MB.
+    static constexpr std::size_t kDefaultBudget = std::size_t(72) << 20;
 
     // nThreads 0 = all cores; the budget bounds the sum of PPL_EstimateLoadBytes
     // of the loads running at once (one load always runs, even if it alone is
@@ -66,7 +67,16 @@ private:
         Callback onDone;
     };
 
+    // A job whose estimate is known, waiting for room in the budget.
+    struct CEstimated {
+        CJob job;
+        std::size_t nBytes;
+    };
+
     void Work();
+    bool Fits(std::size_t nBytes) const;
+    void Run(CJob job, std::size_t nBytes, std::unique_lock<std::mutex>& lock);
+    void DropDeferred();
 
     const std::size_t m_nBudget;
     const Estimator m_estimate;
@@ -74,12 +84,13 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<CJob> m_queue;
-    std::set<std::uint64_t> m_waiting;     // taken from the queue, waiting for their turn
+    std::deque<CEstimated> m_deferred;     // oldest first
+    std::set<std::uint64_t> m_estimating;  // taken from the queue, being estimated
     std::set<std::uint64_t> m_cancelled;   // of those, the ones to drop
     std::uint64_t m_nNextId = 1;
     std::size_t m_nRunningBytes = 0;
     unsigned m_nRunning = 0;
-    unsigned m_nTaken = 0;                 // taken from the queue and not yet reported
+    unsigned m_nTaken = 0;                 // taken from the queue, not yet reported or dropped
     bool m_bStopping = false;
     std::vector<std::thread> m_workers;
 };
