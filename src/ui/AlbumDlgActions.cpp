@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 
@@ -20,6 +21,21 @@ struct CommandSetup
     QKeySequence::StandardKey key;
 };
 
+// The File menu's texts name their keys themselves ("&New (Ctrl+N)"), so the
+// menu leaves out the column where Qt shows them again.
+class CFileMenu : public QMenu
+{
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* pOption, const QAction* pAction) const override
+    {
+        QMenu::initStyleOption(pOption, pAction);
+        pOption->text = pOption->text.section(QLatin1Char('\t'), 0, 0);
+    }
+};
+
 } // namespace
 
 void CAlbumDlg::CreateActions()
@@ -28,9 +44,9 @@ void CAlbumDlg::CreateActions()
         {ID_FILE_NEW, &CAlbumDlg::OnFileNew, QKeySequence::New},
         {ID_FILE_OPEN, &CAlbumDlg::OnFileOpen, QKeySequence::Open},
         {ID_FILE_SAVE, &CAlbumDlg::OnFileSave, QKeySequence::Save},
-        {ID_FILE_SAVE_AS, &CAlbumDlg::OnFileSaveAs, QKeySequence::SaveAs},
+        {ID_FILE_SAVE_AS, &CAlbumDlg::OnFileSaveAs, QKeySequence::UnknownKey},
         {ID_FILE_BOOT_LOGO, &CAlbumDlg::OnBootLogo, QKeySequence::UnknownKey},
-        {ID_FILE_QUIT, &CAlbumDlg::OnOK, QKeySequence::Quit},
+        {ID_FILE_QUIT, &CAlbumDlg::OnOK, QKeySequence::UnknownKey},
     };
     for (const CommandSetup& setup : setups) {
         auto* pAction = new QAction(this);
@@ -56,7 +72,8 @@ void CAlbumDlg::CreateActions()
 void CAlbumDlg::CreateMenus()
 {
     const MenuText& menu = GetMenuText(m_nLanguage);
-    m_pFileMenu = m_pMenuBar->addMenu(QString::fromUtf8(menu.szPopup));
+    m_pFileMenu = new CFileMenu(QString::fromUtf8(menu.szPopup), m_pMenuBar);
+    m_pMenuBar->addMenu(m_pFileMenu);
     m_pFileMenu->setObjectName(QStringLiteral("fileMenu"));
     for (const MenuItemText& item : menu.items) {
         if (item.szText == nullptr) {

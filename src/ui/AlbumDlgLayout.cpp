@@ -57,7 +57,8 @@ constexpr ColumnSetup kColumns[] = {{TextId::Name, 148}, {TextId::Size, 64}, {Te
 struct Growth
 {
     int nId;
-    int nMoveX; // 0 stays, 1 by the list's half, 2 by the whole growth
+    int nMoveX; // 0 stays, 1 by the list's half, 2 by the whole growth, 3 to stay
+                // centred under the preview
     bool bMoveY;
     int nGrowX; // 0 none, 1 the list's half, 2 the preview's half
     bool bGrowY;
@@ -68,7 +69,7 @@ constexpr Growth kGrowths[] = {
     {IDC_ADD, 0, true, 0, false},           {IDC_DELETE, 0, true, 0, false},
     {IDC_UP, 0, true, 0, false},            {IDC_DOWN, 0, true, 0, false},
     {IDC_PREVIEW_PLACE, 1, false, 2, true}, {IDC_GENERATE, 0, true, 0, false},
-    {IDC_BACKGROUND_COLOR, 1, true, 0, false},
+    {IDC_BACKGROUND_COLOR, 3, true, 0, false},
 };
 
 } // namespace
@@ -218,7 +219,7 @@ void CAlbumDlg::LayOutControls()
     const int dx = std::max(0, m_pClient->width() - m_baseClientSize.width());
     const int dy = std::max(0, m_pClient->height() - m_baseClientSize.height());
     const int nListGrowth = dx / 2;
-    const int moveX[] = {0, nListGrowth, dx};
+    const int moveX[] = {0, nListGrowth, dx, nListGrowth + (dx - nListGrowth) / 2};
     const int growX[] = {0, nListGrowth, dx - nListGrowth};
     for (const Growth& growth : kGrowths) {
         QRect rect = units.MapRect(FindDialogControl(growth.nId));

@@ -111,11 +111,6 @@ void CPhotoLoader::ForgetAll()
     emit finished();
 }
 
-bool CPhotoLoader::IsLoading(const CPhotoItem* pPhoto) const
-{
-    return m_loads.count(const_cast<CPhotoItem*>(pPhoto)) != 0;
-}
-
 std::vector<CPhotoItem*> CPhotoLoader::GetRemovable() const
 {
     std::vector<std::pair<std::uint64_t, CPhotoItem*>> removable;

@@ -35,7 +35,6 @@ public:
     void ForgetAll();
 
     bool IsLoading() const { return !m_loads.empty(); }
-    bool IsLoading(const CPhotoItem* pPhoto) const;
     // The photos queued or loading that Cancel takes out, in the order queued.
     std::vector<CPhotoItem*> GetRemovable() const;
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 CSeparatorLine::CSeparatorLine(int x, int y, int nWidth, QWidget* pParent)
-    : QWidget(pParent), m_nWidth(nWidth), m_crHighlight(palette().color(QPalette::Light)),
+    : QWidget(pParent), m_crHighlight(palette().color(QPalette::Light)),
       m_crShadow(palette().color(QPalette::Dark))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,7 +14,8 @@ CSeparatorLine::CSeparatorLine(int x, int y, int nWidth, QWidget* pParent)
 void CSeparatorLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(0, 0, m_nWidth - 1, 1, m_crShadow);
-    painter.fillRect(m_nWidth - 1, 0, 1, 1, m_crHighlight);
-    painter.fillRect(0, 1, m_nWidth, 1, m_crHighlight);
+    const int nWidth = width();
+    painter.fillRect(0, 0, nWidth - 1, 1, m_crShadow);
+    painter.fillRect(nWidth - 1, 0, 1, 1, m_crHighlight);
+    painter.fillRect(0, 1, nWidth, 1, m_crHighlight);
 }

@@ -6,7 +6,7 @@
 // The etched horizontal line between the dialog's list area and its bottom
 // row: two pixels high, dark above and light below, with a light right end.
 // Its colours are the palette's of creation time; later palette changes do not
-// reach it.
+// reach it. It spans its whole width, which the dialog changes as it grows.
 class CSeparatorLine : public QWidget
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    int m_nWidth;
     QColor m_crHighlight;
     QColor m_crShadow;
 };

@@ -12,6 +12,7 @@
 #include "ui/ProgressLine.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -66,11 +67,13 @@ private slots:
     void generateTellsWhatItWrote();
     void generateProposesListName();
     void generateWaitsForLoads();
+    void longGenerateShowsProgress();
     void cancelGivesUpWaitingGenerate();
     void bootLogo_data();
     void bootLogo();
     void bootLogoCopiedAndKept();
     void folderAndSizeKept();
+    void commandKeys();
 };
 
 void DialogFilesTest::initTestCase()
@@ -218,6 +221,45 @@ void DialogFilesTest::generateWaitsForLoads()
     QCOMPARE(rom.size(), ReadAll(strExpected).size());
 }
 
+// Records the texts a label shows each time it is painted.
+class CPaintedTexts : public QObject
+{
+public:
+    explicit CPaintedTexts(QLabel* pLabel) : m_pLabel(pLabel) { pLabel->installEventFilter(this); }
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == m_pLabel && pEvent->type() == QEvent::Paint &&
+            (m_texts.isEmpty() || m_texts.constLast() != m_pLabel->text()))
+            m_texts << m_pLabel->text();
+        return false;
+    }
+    QStringList m_texts;
+
+private:
+    QLabel* m_pLabel;
+};
+
+void DialogFilesTest::longGenerateShowsProgress()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    std::vector<std::string> photos;
+    for (int i = 0; i < 25; ++i)
+        photos.push_back(fixture.MakePhoto(QStringLiteral("p%1.png").arg(i), 240, 160, QColor(i, 9, 9)));
+    fixture.m_prompts.m_fileLists.push_back(photos);
+    fixture.Click("add");
+    CPaintedTexts painted(dlg.GetProgressLine()->findChild<QLabel*>(QStringLiteral("progressText")));
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "album.gba");
+    fixture.Click("generate");
+
+    // Shown while the image was written, before the result, and gone after.
+    QVERIFY(painted.m_texts.size() >= 2);
+    QCOMPARE(painted.m_texts.constFirst(), QStringLiteral("Writing 1 of 25 photos"));
+    QCOMPARE(painted.m_texts.constLast(), QStringLiteral("Writing 25 of 25 photos"));
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList({"Generate Over"}));
+    QVERIFY(!dlg.GetProgressLine()->isVisible());
+}
+
 void DialogFilesTest::cancelGivesUpWaitingGenerate()
 {
     CDialogFixture fixture;
@@ -345,6 +387,24 @@ void DialogFilesTest::folderAndSizeKept()
     QCOMPARE(fixture.m_prompts.m_calls.back().strStart, fixture.Dir() + "holiday");
     fixture.Trigger(ID_FILE_OPEN);
     QCOMPARE(fixture.m_prompts.m_calls.back().strStart, fixture.Dir() + "holiday");
+}
+
+void DialogFilesTest::commandKeys()
+{
+    CDialogFixture fixture;
+    fixture.Start();
+    // The standard keys of the platform; the commands without one in their
+    // text have none.
+    QCOMPARE(fixture.Command(ID_FILE_NEW)->shortcuts(), QKeySequence::keyBindings(QKeySequence::New));
+    QCOMPARE(fixture.Command(ID_FILE_OPEN)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Open));
+    QCOMPARE(fixture.Command(ID_FILE_SAVE)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
+    for (int nCommand : {ID_FILE_SAVE_AS, ID_FILE_BOOT_LOGO, ID_FILE_QUIT})
+        QVERIFY(fixture.Command(nCommand)->shortcuts().isEmpty());
+    // One action per command, whether reached from the menu or by its number.
+    fixture.m_prompts.m_files.push_back(std::nullopt);
+    QTest::keyClick(fixture.Button("quit"), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(1));
+    QCOMPARE(fixture.m_prompts.m_calls[0].fileDialog, FileDialogId::OpenList);
 }
 
 QTEST_MAIN(DialogFilesTest)
