@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ private slots:
     void dragOfRowsAsksForAMove_data();
     void dragOfRowsAsksForAMove();
     void rowsDraggedFromAnotherViewAreRefused();
+    void mouseDragCarriesTheSelectedRows();
     void dropLineShowsWhereTheRowsGo();
     void deleteKeyAsksForDeletion_data();
     void deleteKeyAsksForDeletion();
@@ -508,6 +510,29 @@ void PhotoListViewTest::rowsDraggedFromAnotherViewAreRefused()
     QVERIFY(!bAccepted);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 0);
+}
+
+void PhotoListViewTest::mouseDragCarriesTheSelectedRows()
+{
+    AddRows(5);
+    SelectRows({1, 3});
+    const std::unique_ptr<QMimeData> pExpected(m_pView->CreateRowsDragData());
+    const QStringList formats = pExpected->formats();
+    QCOMPARE(formats.size(), 1);
+
+    // Pressing one of the selected rows keeps the others selected, and moving
+    // the mouse far enough starts a drag of the whole selection.
+    QWidget* pViewport = m_pView->viewport();
+    const QPoint start = SpotOf(3, Spot::Upper);
+    QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(pViewport, start + QPoint(0, 5));
+    QTest::mouseMove(pViewport, start + QPoint(0, 3 * QApplication::startDragDistance()));
+    auto* pDrag = m_pView->findChild<QDrag*>();
+    QVERIFY(pDrag != nullptr);
+    QCOMPARE(pDrag->mimeData()->formats(), formats);
+    QCOMPARE(pDrag->mimeData()->data(formats[0]), pExpected->data(formats[0]));
+    QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, start);
+    QCOMPARE(m_pView->topLevelItemCount(), 5);
 }
 
 void PhotoListViewTest::dropLineShowsWhereTheRowsGo()
