@@ -31,6 +31,8 @@ private slots:
     void localeLanguage();
     void settingsReading();
     void settingsWriteKeepsOldEntries();
+    void windowState_data();
+    void windowState();
 };
 
 void AppShellTest::moduleDirectory_data()
@@ -175,6 +177,75 @@ void AppShellTest::settingsWriteKeepsOldEntries()
     QCOMPARE(settings.value("MRU/File_0").toString(), QStringLiteral("/d.pl"));
     QCOMPARE(settings.value("MRU/File_1").toString(), QStringLiteral("/b.pl"));
     QCOMPARE(settings.value("MRU/File_2").toString(), QStringLiteral("/c.pl"));
+}
+
+void AppShellTest::windowState_data()
+{
+    QTest::addColumn<QVariant>("folder");
+    QTest::addColumn<QVariant>("width");
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<QVariant>("logo");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::addColumn<QSize>("expectedSize");
+    QTest::addColumn<QString>("expectedLogo");
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << QVariant() << QVariant()
+                                    << QString() << QSize() << QString();
+    QTest::newRow("all stored") << QVariant(QStringLiteral("/photos/été")) << QVariant(900)
+                                << QVariant(600) << QVariant(QStringLiteral("/roms/mine.gba"))
+                                << QString::fromUtf8("/photos/été") << QSize(900, 600)
+                                << QStringLiteral("/roms/mine.gba");
+    QTest::newRow("a side missing") << QVariant() << QVariant(900) << QVariant() << QVariant()
+                                    << QString() << QSize() << QString();
+    QTest::newRow("a side not positive") << QVariant() << QVariant(900) << QVariant(0) << QVariant()
+                                         << QString() << QSize() << QString();
+    QTest::newRow("a side not a number") << QVariant() << QVariant(QStringLiteral("wide"))
+                                         << QVariant(600) << QVariant() << QString() << QSize()
+                                         << QString();
+    QTest::newRow("paths longer than a list holds")
+        << QVariant(QString(1024, QLatin1Char('f'))) << QVariant() << QVariant()
+        << QVariant(QString(1024, QLatin1Char('r'))) << QString() << QSize() << QString();
+    QTest::newRow("empty paths") << QVariant(QString()) << QVariant() << QVariant()
+                                 << QVariant(QString()) << QString() << QSize() << QString();
+}
+
+void AppShellTest::windowState()
+{
+    QFETCH(QVariant, folder);
+    QFETCH(QVariant, width);
+    QFETCH(QVariant, height);
+    QFETCH(QVariant, logo);
+    QFETCH(QString, expectedFolder);
+    QFETCH(QSize, expectedSize);
+    QFETCH(QString, expectedLogo);
+    QTemporaryDir dir;
+    const QString strFile = dir.filePath(QStringLiteral("Kalidor.conf"));
+    {
+        QSettings settings(strFile, QSettings::IniFormat);
+        const std::pair<const char*, QVariant> values[] = {{"Window/LastFolder", folder},
+                                                           {"Window/Width", width},
+                                                           {"Window/Height", height},
+                                                           {"Window/BootLogoRom", logo}};
+        for (const auto& [szKey, value] : values) {
+            if (value.isValid())
+                settings.setValue(QString::fromLatin1(szKey), value);
+        }
+    }
+    const CSettingsStore store(strFile);
+    const CSettingsStore::WindowState state = store.ReadWindowState();
+    QCOMPARE(QString::fromStdString(state.strLastFolder), expectedFolder);
+    QCOMPARE(state.size, expectedSize);
+    QCOMPARE(QString::fromStdString(state.strBootLogoRom), expectedLogo);
+
+    // Written back, what was read reads the same; what was missing stays missing.
+    store.WriteWindowState(state);
+    const CSettingsStore::WindowState again = store.ReadWindowState();
+    QCOMPARE(again.strLastFolder, state.strLastFolder);
+    QCOMPARE(again.size, state.size);
+    QCOMPARE(again.strBootLogoRom, state.strBootLogoRom);
+    QSettings settings(strFile, QSettings::IniFormat);
+    QCOMPARE(settings.contains("Window/LastFolder"), !expectedFolder.isEmpty());
+    QCOMPARE(settings.contains("Window/Width"), expectedSize.isValid());
+    QCOMPARE(settings.contains("Window/BootLogoRom"), !expectedLogo.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(AppShellTest)
