@@ -1,14 +1,18 @@
 // kalidor --generate of a list of 100 real photos (the real-photo set repeated),
 // timed as a whole process from start to exit, against the reference: the same
 // photos loaded one after another on one thread, as the list's Open loads them.
-// Prints both times, their ratio and the machine's core count.
+// Prints both times, their ratio and the machine's core count, and, to show
+// where the whole run's time goes, the image written from the loaded list
+// alone.
 //
 // bench_cli [photo...]: without photos, the real-photo set is fetched into the
 // build folder. Times mean something only in an optimised build.
 
+#include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -68,13 +72,16 @@ int main(int argc, char** argv)
     // The reference: every picture loaded in turn on this thread.
     auto start = std::chrono::steady_clock::now();
     std::size_t nLoaded = 0;
-    {
-        CPhotoList list;
-        list.Open(strList);
-        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-            nLoaded += p->GetPicture() != nullptr ? 1 : 0;
-    }
+    CPhotoList list;
+    list.Open(strList);
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
+        nLoaded += p->GetPicture() != nullptr ? 1 : 0;
     const double serial = Seconds(start);
+
+    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", qPrintable(QFileInfo(QStringLiteral(KALIDOR_EXE)).absolutePath()));
+    start = std::chrono::steady_clock::now();
+    const int bWritten = list.GenerateRom(folder.filePath(QStringLiteral("loaded.gba")).toStdString(), 0);
+    const double writing = Seconds(start);
 
     start = std::chrono::steady_clock::now();
     QProcess generate;
@@ -93,6 +100,7 @@ int main(int argc, char** argv)
     std::printf("photos: %zu (%zu distinct, %zu with a picture)\n", kPhotos, set.size(), nLoaded);
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
     std::printf("one thread, loading only:        %7.2f s\n", serial);
+    std::printf("GenerateRom of the loaded list:  %7.2f s%s\n", writing, bWritten ? "" : " (not written)");
     std::printf("kalidor --generate, whole run:   %7.2f s\n", whole);
     std::printf("ratio: %.3f x the one-thread time\n", whole / serial);
     return 0;
