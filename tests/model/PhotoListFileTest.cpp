@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,23 +351,45 @@ TEST_F(ListFile, SaveThroughALinkReplacesTheLinksTarget)
     }
 }
 
-TEST_F(ListFile, AFifoIsNeitherOpenedNorReplaced)
+TEST_F(ListFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
 {
-    const std::string fifo = m_folder.Path("fifo.pl");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    CPhotoList list;
-    list.Add("/P/a.jpg");
-    int nOpened = -1;
-    EXPECT_TRUE(ReturnsWithoutBlocking(fifo, [&] { nOpened = list.Open(fifo); }));
-    EXPECT_EQ(nOpened, 0);
-    EXPECT_EQ(list.GetFirst(), nullptr);
-    EXPECT_EQ(list.GetTitle(), "");
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"link to a FIFO",
+         [](const std::string& p) {
+             ASSERT_EQ(mkfifo((p + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(p + ".fifo", p);
+         }},
+        {"link loop", [](const std::string& p) { fs::create_symlink(p, p); }},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_folder.Path("odd.pl");
+        fs::remove_all(m_folder.Dir());
+        fs::create_directories(m_folder.Dir());
+        c.make(path);
+        const auto nEntries = FilesIn(m_folder.Dir());
+        const fs::file_type type = fs::symlink_status(path).type();
 
-    list.Add("/P/a.jpg");
-    EXPECT_TRUE(ReturnsWithoutBlocking(fifo, [&] { list.SaveAs(fifo); }));
-    EXPECT_EQ(list.IsModified(), 1);
-    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-    EXPECT_EQ(FilesIn(m_folder.Dir()), 1);
+        CPhotoList list;
+        list.Add("/P/a.jpg");
+        int nOpened = -1;
+        EXPECT_TRUE(ReturnsWithoutBlocking(path, [&] { nOpened = list.Open(path); })) << c.name;
+        EXPECT_EQ(nOpened, 0) << c.name;
+        EXPECT_EQ(list.GetFirst(), nullptr) << c.name;
+        EXPECT_EQ(list.GetTitle(), "") << c.name;
+
+        list.Add("/P/a.jpg");
+        EXPECT_TRUE(ReturnsWithoutBlocking(path, [&] { list.SaveAs(path); })) << c.name;
+        EXPECT_EQ(list.IsModified(), 1) << c.name;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.name;
+        EXPECT_EQ(FilesIn(m_folder.Dir()), nEntries) << c.name;
+    }
 }
 
 } // namespace
