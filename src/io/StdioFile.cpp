@@ -6,11 +6,12 @@
 
 FilePtr OpenRegularFile(const std::string& strPath)
 {
-    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking, so that a FIFO cannot wait for a writer, and without
+    // making a terminal ours; reads of a regular file never block anyway.
+    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     struct stat info {};
-    // Reads of a regular file never block, so the flag can stay.
     FilePtr file(fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr);
     if (!file)
         close(fd);
