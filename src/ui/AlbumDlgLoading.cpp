@@ -9,6 +9,9 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
 
 void CAlbumDlg::CreateLoader(unsigned nThreads)
@@ -75,6 +78,12 @@ void CAlbumDlg::OnLoadsFinished()
     else
         m_pProgressLine->Clear();
     LayOutControls();
+    // While another command's question is up, the waiting Generate comes after it.
+    const QWidget* pModal = QApplication::activeModalWidget();
+    if (m_strWaitingRom && pModal != nullptr && pModal != this) {
+        QTimer::singleShot(50, this, &CAlbumDlg::OnLoadsFinished);
+        return;
+    }
     if (m_strWaitingRom) {
         const std::string strPath = *m_strWaitingRom;
         m_strWaitingRom.reset();

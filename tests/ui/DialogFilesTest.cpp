@@ -11,7 +11,9 @@
 #include "ui/PhotoListView.h"
 #include "ui/ProgressLine.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -69,6 +71,7 @@ private slots:
     void generateWaitsForLoads();
     void longGenerateShowsProgress();
     void cancelGivesUpWaitingGenerate();
+    void waitingGenerateAfterOpenQuestion();
     void bootLogo_data();
     void bootLogo();
     void bootLogoCopiedAndKept();
@@ -275,6 +278,40 @@ void DialogFilesTest::cancelGivesUpWaitingGenerate()
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!QFile::exists(QString::fromStdString(strRom)));
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+}
+
+void DialogFilesTest::waitingGenerateAfterOpenQuestion()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                             fixture.MakePhoto("b.png", 20, 20, Qt::red)});
+    fixture.Press("add");
+    const std::string strRom = fixture.Dir() + "album.gba";
+    fixture.m_prompts.m_files.push_back(strRom);
+    fixture.Press("generate");
+
+    // Another command's question is up when the last photo arrives.
+    QDialog question(&dlg);
+    bool bWrittenDuringQuestion = true;
+    QTimer::singleShot(0, &question, [&] {
+        const auto allLoaded = [&dlg] {
+            for (const CPhotoItem* p = dlg.GetPhotoList()->GetFirst(); p != nullptr; p = p->GetNext())
+                if (p->GetStatus() == PictureStatus::Pending)
+                    return false;
+            return true;
+        };
+        QVERIFY(QTest::qWaitFor(allLoaded, 20000));
+        QTest::qWait(200);
+        bWrittenDuringQuestion = QFile::exists(QString::fromStdString(strRom)) ||
+                                 !fixture.m_prompts.Messages().isEmpty();
+        question.accept();
+    });
+    question.exec();
+    QVERIFY(!bWrittenDuringQuestion);
+    fixture.WaitIdle();
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList({"Generate Over"}));
+    QVERIFY(QFile::exists(QString::fromStdString(strRom)));
 }
 
 void DialogFilesTest::bootLogo_data()
