@@ -66,7 +66,8 @@ PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, Pictu
     const FittedSize fitted =
         FitIntoBox(pRecord->sourceWidth, pRecord->sourceHeight, nBoxWidth, nBoxHeight);
     if ((fitted.nWidth != pRecord->width || fitted.nHeight != pRecord->height) &&
-        PPL_ScalePictureWithFilter(pRecord, fitted.nWidth, fitted.nHeight, 0) == 0) {
+        PPL_ScalePictureWithFilter(pRecord, fitted.nWidth, fitted.nHeight,
+                                   kPplFilterLanczos3) == 0) {
         PPL_FreePicture(pRecord);
         status = PictureStatus::TooLarge; // out of memory
         return nullptr;

@@ -68,10 +68,11 @@ PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHe
 std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHeight);
 
 // Resamples the picture in place to nWidth x nHeight (both at least 1), giving
-// grey as grey (layout 0) and colour as RGB (layout 2). Filter 0, the only one,
-// is the library's high-quality filter: Lanczos-3, after averaging whole-pixel
-// boxes for reductions beyond twice. Returns 1 when done, 0 for an invalid size,
-// an unknown filter or a lack of memory, which leave the picture unchanged.
+// grey as grey (layout 0) and colour as RGB (layout 2). kPplFilterLanczos3, the
+// only filter, is Lanczos-3 after averaging whole-pixel boxes for reductions
+// beyond twice. Returns 1 when done, 0 for an invalid size, an unknown filter or
+// a lack of memory, which leave the picture unchanged.
+constexpr int kPplFilterLanczos3 = 0;
 int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, int nFilter);
 
 // Releases the record and its pixels; pPicture must not be null.

@@ -4,7 +4,7 @@
 int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, int nFilter)
 {
     const int nInBytes = PPL_BytesPerPixel(pPicture->layout);
-    if (nFilter != 0 || nWidth < 1 || nHeight < 1 || nInBytes == 0)
+    if (nFilter != kPplFilterLanczos3 || nWidth < 1 || nHeight < 1 || nInBytes == 0)
         return 0;
     // Grey stays grey, colour becomes plain RGB: the skipped byte is not kept.
     static constexpr RowFormat s_formats[] = {RowFormat::Grey8, RowFormat::GreyX8, RowFormat::Rgb8,

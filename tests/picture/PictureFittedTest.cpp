@@ -51,7 +51,8 @@ PicturePtr FullDecodeFitted(const std::string& strPath, int nBoxWidth, int nBoxH
     const FittedSize fitted =
         FitIntoBox(picture->sourceWidth, picture->sourceHeight, nBoxWidth, nBoxHeight);
     if ((fitted.nWidth != picture->width || fitted.nHeight != picture->height) &&
-        PPL_ScalePictureWithFilter(picture.get(), fitted.nWidth, fitted.nHeight, 0) != 1)
+        PPL_ScalePictureWithFilter(picture.get(), fitted.nWidth, fitted.nHeight,
+                                   kPplFilterLanczos3) != 1)
         return nullptr;
     return picture;
 }

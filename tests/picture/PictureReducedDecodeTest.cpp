@@ -126,7 +126,7 @@ TEST(ReducedDecode, AFittedPhotoMatchesTheFullDecodeFittedTheSameWay)
 
     const PicturePtr full = Load(path);
     ASSERT_NE(full, nullptr);
-    ASSERT_EQ(PPL_ScalePictureWithFilter(full.get(), 213, 160, 0), 1);
+    ASSERT_EQ(PPL_ScalePictureWithFilter(full.get(), 213, 160, kPplFilterLanczos3), 1);
     EXPECT_GT(Psnr(*photo.GetPicture(), *full), 38.0);
 }
 

@@ -62,7 +62,9 @@ TEST_P(PictureScale, ResamplesToTheExactSizeTheRightWayUp)
     const int nSourceWidth = picture->sourceWidth;
     const int nSourceHeight = picture->sourceHeight;
 
-    ASSERT_EQ(PPL_ScalePictureWithFilter(picture.get(), c.nNewWidth, c.nNewHeight, 0), 1);
+    ASSERT_EQ(PPL_ScalePictureWithFilter(picture.get(), c.nNewWidth, c.nNewHeight,
+                                         kPplFilterLanczos3),
+              1);
     ASSERT_EQ(picture->width, c.nNewWidth);
     ASSERT_EQ(picture->height, c.nNewHeight);
     ASSERT_NE(PPL_BytesPerPixel(picture->layout), 0);
@@ -102,7 +104,7 @@ TEST(PictureScale, APlainColourStaysPlain)
     WriteWithQt(path, image, "png");
     const PicturePtr picture = Load(path);
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(PPL_ScalePictureWithFilter(picture.get(), 240, 160, 0), 1);
+    ASSERT_EQ(PPL_ScalePictureWithFilter(picture.get(), 240, 160, kPplFilterLanczos3), 1);
     for (int y = 0; y < picture->height; ++y)
         for (int x = 0; x < picture->width; ++x) {
             const Rgb c = PixelAt(*picture, x, y);
@@ -116,7 +118,9 @@ TEST(PictureScale, SizesAndFiltersItCannotHonourLeaveThePictureUnchanged)
 {
     const struct {
         int nWidth, nHeight, nFilter;
-    } kRefused[] = {{0, 10, 0}, {10, 0, 0}, {-5, 10, 0}, {10, -1, 0}, {10, 10, 7}, {10, 10, -1}};
+    } kRefused[] = {{0, 10, kPplFilterLanczos3}, {10, 0, kPplFilterLanczos3},
+                    {-5, 10, kPplFilterLanczos3}, {10, -1, kPplFilterLanczos3},
+                    {10, 10, 7}, {10, 10, -1}};
     CPictureFolder folder;
     const std::string path = folder.Path("small.png");
     WriteWithQt(path, PatternImage(13, 7), "png");
