@@ -150,14 +150,18 @@ void FilterDown(const std::int16_t* const* pRows, const std::int16_t* pWeights, 
         };
         int i = 0;
         for (; i + kBlock * kVector <= nSamples; i += kBlock * kVector) {
+            // Unrolled, so that the sums stay in registers.
             __m128i sums[kBlock];
+#pragma GCC unroll 8
             for (int k = 0; k < kBlock; ++k)
                 sums[k] = Start(i + k * kVector);
             for (int t = 0; t < n; ++t) {
                 const auto* pRow = reinterpret_cast<const __m128i*>(pRows[t0 + t] + i);
+#pragma GCC unroll 8
                 for (int k = 0; k < kBlock; ++k)
                     sums[k] = _mm_add_epi16(sums[k], _mm_mulhi_epi16(_mm_loadu_si128(pRow + k), weights[t]));
             }
+#pragma GCC unroll 8
             for (int k = 0; k < kBlock; ++k)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + i) + k, sums[k]);
         }
@@ -191,6 +195,7 @@ void FilterAcross(const std::int16_t* pIn, const CFilter& filter, int nOut, std:
 #ifdef __SSE2__
     for (int o = 0; o < nOut; o += kOutputBlock) {
         __m128i sums[kOutputBlock];
+#pragma GCC unroll 4
         for (int k = 0; k < kOutputBlock; ++k) {
             const std::int16_t* pSamples = pIn + filter.first[std::size_t(o + k)];
             const std::int16_t* pWeights = &filter.weight[std::size_t(o + k) * nTaps];
