@@ -100,7 +100,8 @@ TitleField FoldTitle(std::string strTitle)
         strTitle = std::move(*latin1);
     TitleField field{};
     // The title ends at its first zero byte, as the console reads it.
-    const std::size_t n = std::min({strTitle.find('\0'), strTitle.size(), std::size_t(KD_TITLE_MAX_CHARS)});
+    const std::size_t n =
+        std::min({strTitle.find('\0'), strTitle.size(), std::size_t(KD_TITLE_MAX_CHARS)});
     for (std::size_t i = 0; i < n; ++i)
         field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
     return field;

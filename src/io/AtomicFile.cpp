@@ -27,7 +27,8 @@ std::string FollowLinks(std::string strPath)
         target.resize(std::size_t(n));
         if (target.front() != '/') {
             const std::size_t slash = strPath.rfind('/');
-            target.insert(0, slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1));
+            if (slash != std::string::npos)
+                target.insert(0, strPath, 0, slash + 1);
         }
         strPath = std::move(target);
     }

@@ -8,6 +8,7 @@
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -301,10 +302,13 @@ TEST_F(RomWriter, ProgressIsToldOfEachRecordWritten)
     list.Add(Photo("b.png", 10, 10));
     std::vector<std::pair<std::size_t, std::size_t>> calls;
     RomOptions options;
-    options.progress = [&](std::size_t nDone, std::size_t nTotal) { calls.emplace_back(nDone, nTotal); };
+    options.progress = [&](std::size_t nDone, std::size_t nTotal) {
+        calls.emplace_back(nDone, nTotal);
+    };
     ASSERT_EQ(list.GenerateRom(m_folder.Path("told.gba"), 0, options), 1);
     EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
-    EXPECT_EQ(ReadBytes(m_folder.Path("told.gba")), Generate(list, 0)) << "the same image as without";
+    EXPECT_EQ(ReadBytes(m_folder.Path("told.gba")), Generate(list, 0))
+        << "the same image as without";
 }
 
 TEST_F(RomWriter, ReplacesAnImageAsAnEditorWould)
@@ -349,10 +353,42 @@ TEST_F(RomWriter, AFifoIsNeitherTheViewerNorTheTarget)
 
     std::filesystem::remove(m_folder.Path("KD.BIN"));
     ASSERT_EQ(mkfifo(m_folder.Path("KD.BIN").c_str(), 0600), 0);
-    EXPECT_TRUE(ReturnsWithoutBlocking(m_folder.Path("KD.BIN"),
-                                       [&] { result = list.GenerateRom(m_folder.Path("out.gba"), 0); }));
+    EXPECT_TRUE(ReturnsWithoutBlocking(m_folder.Path("KD.BIN"), [&] {
+        result = list.GenerateRom(m_folder.Path("out.gba"), 0);
+    }));
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
+}
+
+TEST_F(RomWriter, WriteRomTakesWhatItIsGivenAndOnlyPicturesThatFitTheScreen)
+{
+    std::vector<std::uint8_t> pixels(241 * 161 * 3, 0xFF);
+    const auto picture = [&](std::uint32_t layout, int w, int h, bool bPixels = true) {
+        return PPL_Picture{layout, w, h, bPixels ? pixels.data() : nullptr, w, h};
+    };
+    const PPL_Picture good = picture(2, 3, 2);
+    const PPL_Picture unfit[] = {picture(2, 241, 1), picture(2, 1, 161), picture(2, 0, 1),
+                                 picture(7, 2, 2), picture(2, 2, 2, false)};
+    const std::string dated = Photo("dated.png", 1, 1);
+    SetModificationTimeUtc(dated, 2004, 3, 14);
+
+    std::vector<RomPhoto> photos{{nullptr, RGB(1, 2, 3), "none", dated}};
+    for (const PPL_Picture& p : unfit)
+        photos.push_back({&p, RGB(1, 2, 3), "unfit", dated});
+    photos.push_back({&good, RGB(255, 255, 255), "\xC3\x89t\xC3\xA9 ok", dated});
+    ASSERT_EQ(WriteRom(m_folder.Path("view.gba"), photos, 1), 1);
+
+    std::uint32_t language = 0;
+    const std::vector<Record> records =
+        ParseBlock(ReadBytes(m_folder.Path("view.gba")), kStub.size(), &language);
+    EXPECT_EQ(language, 1u);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].width, 3u);
+    EXPECT_EQ(records[0].height, 2u);
+    EXPECT_EQ(records[0].color, 0xFFFFu);
+    EXPECT_EQ(records[0].date, 0x0E0307D4u);
+    EXPECT_EQ(records[0].title, "Ete ok");
+    EXPECT_EQ(records[0].pixels, Bytes(12, 0xFF));
 }
 
 } // namespace

@@ -34,7 +34,8 @@ bool RunWithoutRoot(const std::function<bool()>& f)
     if (child < 0)
         return false;
     if (child == 0) {
-        const bool bOk = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && f();
+        const bool bOk =
+            setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && f();
         _exit(bOk ? 0 : 1);
     }
     int status = 0;
