@@ -1,0 +1,90 @@
+// Which arguments need no window, so that no display is asked for, and what
+// they are read into; Qt's own options are left to the window.
+
+#include "main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+struct WindowCase
+{
+    const char* szName;
+    QStringList arguments; // after the program
+    bool bWithoutWindow;
+};
+
+class RunsWithoutWindowTest : public testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P(RunsWithoutWindowTest, Decides)
+{
+    EXPECT_EQ(RunsWithoutWindow(QStringList{QStringLiteral("kalidor")} + GetParam().arguments),
+              GetParam().bWithoutWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RunsWithoutWindowTest,
+    testing::Values(WindowCase{"Nothing", {}, false}, WindowCase{"OneList", {"a.pl"}, false},
+                    WindowCase{"TwoLists", {"a.pl", "b.pl"}, true},
+                    WindowCase{"QtStyleAndAList", {"-style", "fusion", "a.pl"}, false},
+                    WindowCase{"QtGeometry", {"-geometry", "100x100"}, false},
+                    WindowCase{"Generate", {"-g", "a.pl", "-o", "a.gba"}, true},
+                    WindowCase{"GenerateWithEquals", {"--generate=a.pl"}, true},
+                    WindowCase{"Info", {"--info", "a.gba"}, true}, WindowCase{"Help", {"-h"}, true},
+                    WindowCase{"Version", {"--version"}, true},
+                    WindowCase{"ListNamedLikeAnOption", {"--", "-g"}, false},
+                    WindowCase{"TwoListsAfterDashes", {"--", "a.pl", "b.pl"}, true}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+class ParseTest : public testing::Test
+{
+protected:
+    CommandLine Parse(const QStringList& arguments)
+    {
+        return ParseCommandLine(QStringList{QStringLiteral("kalidor")} + arguments, 0);
+    }
+
+    int m_argc = 1;
+    char m_szProgram[8] = "kalidor";
+    char* m_argv[2] = {m_szProgram, nullptr};
+    QCoreApplication m_app{m_argc, m_argv};
+};
+
+TEST_F(ParseTest, TheWindowsListIsMadeWhole)
+{
+    const CommandLine command = Parse({QStringLiteral("summer.pl")});
+    EXPECT_EQ(command.kind, CommandKind::Window);
+    EXPECT_EQ(command.strList, QDir::current().absoluteFilePath(QStringLiteral("summer.pl")));
+    EXPECT_TRUE(Parse({}).strList.isEmpty());
+}
+
+TEST_F(ParseTest, GenerateTakesItsValuesInEveryForm)
+{
+    for (const QStringList& arguments :
+         {QStringList{"-g", "a.pl", "-o", "a.gba", "-l", "FR"},
+          QStringList{"--generate=a.pl", "--output=a.gba", "--language=fr"},
+          QStringList{"--language", "fr", "--output", "a.gba", "--generate", "a.pl"}}) {
+        const CommandLine command = Parse(arguments);
+        EXPECT_EQ(command.kind, CommandKind::Generate) << arguments.join(' ').toStdString();
+        EXPECT_EQ(command.strList, QStringLiteral("a.pl"));
+        EXPECT_EQ(command.strOutput, QStringLiteral("a.gba"));
+        EXPECT_EQ(command.nLanguage, 1);
+    }
+    EXPECT_EQ(Parse({"-g", "a.pl", "-o", "a.gba"}).nLanguage, -1) << "the settings' language";
+}
+
+TEST_F(ParseTest, HelpIsTakenBeforeTheOtherOptions)
+{
+    const CommandLine command = Parse({"-g", "a.pl", "--help", "--bogus-is-not-reached"});
+    EXPECT_EQ(command.kind, CommandKind::UsageError) << "an unknown option is wrong even beside --help";
+    const CommandLine help = Parse({"-g", "a.pl", "--help"});
+    EXPECT_EQ(help.kind, CommandKind::Help);
+    EXPECT_TRUE(help.strMessage.contains(QLatin1String("--generate <list>")));
+}
+
+} // namespace
