@@ -206,6 +206,44 @@ TEST(PictureBatch, DestroyingItDropsWhatIsQueuedAndWaitsForWhatRuns)
     EXPECT_EQ(loader.Started().size(), 2u);
 }
 
+TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled)
+{
+    CGatedLoader loader;
+    std::mutex mutex;
+    std::vector<std::string> reported;
+    {
+        // Estimates from the names: "/80a" takes 80 bytes of the budget of 100.
+        CPictureBatch batch(
+            2, 100,
+            [](const std::string& strPath, int, int) { return std::size_t(std::stoul(strPath.substr(1))); },
+            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                return loader.Load(strPath, pStatus);
+            });
+        std::vector<std::uint64_t> ids;
+        for (const char* szPath : {"/80a", "/80b", "/10c"})
+            ids.push_back(batch.Load(szPath, 240, 160, [&, szPath](PictureBatchResult) {
+                std::lock_guard lock(mutex);
+                reported.push_back(szPath);
+            }));
+        // One of the two large loads has no room while the other runs (which
+        // one the workers reach first is theirs to decide); "/10c" has room
+        // and starts.
+        loader.WaitForStarts(2);
+        std::vector<std::string> started = loader.Started();
+        std::sort(started.begin(), started.end());
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(started[0], "/10c");
+        const bool bFirstRuns = started[1] == "/80a";
+        EXPECT_TRUE(bFirstRuns || started[1] == "/80b");
+        batch.Cancel(ids[bFirstRuns ? 1 : 0]);
+        loader.Open();
+        batch.Wait();
+        std::sort(reported.begin(), reported.end());
+        EXPECT_EQ(reported, started);
+    }
+    EXPECT_EQ(loader.Started().size(), 2u);
+}
+
 // Loads whose estimates are given by their names, against a budget.
 struct BudgetCase {
     const char* szName;

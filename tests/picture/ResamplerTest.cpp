@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ResamplerAgainstFloats, testing::ValuesIn(kFloat
                                     std::to_string(c.nOutHeight);
                          });
 
+// Boxes of 1000 rows: more than 16-bit sums of bytes can hold.
+TEST(Resampler, AVeryTallReductionAddsUpWithoutOverflow)
+{
+    const int nHeight = 40000;
+    Bytes white(std::size_t(nHeight), 255);
+    Bytes ramp(static_cast<std::size_t>(nHeight));
+    for (int y = 0; y < nHeight; ++y)
+        ramp[std::size_t(y)] = std::uint8_t(y * 256 / nHeight);
+    const PicturePtr plain = Resample(white, 1, nHeight, RowFormat::Grey8, 1, 40);
+    const PicturePtr graded = Resample(ramp, 1, nHeight, RowFormat::Grey8, 1, 40);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(graded, nullptr);
+    for (int y = 0; y < 40; ++y) {
+        EXPECT_EQ(PixelAt(*plain, 0, y).r, 255) << y;
+        // Away from the ends the filter gives a straight ramp back.
+        if (y >= 3 && y < 37) {
+            EXPECT_NEAR(PixelAt(*graded, 0, y).r, (y + 0.5) * 256 / 40 - 0.5, 1.0) << y;
+        }
+    }
+}
+
 TEST(Resampler, TheSameSizeGivesTheRowsBack)
 {
     const Bytes pixels = SmoothPicture(240, 160, 3);
