@@ -13,12 +13,13 @@
 
 namespace {
 
+// One folder level at a time: the same order as comparing the paths with '/'
+// below every other character.
 bool LessByFolders(const QString& a, const QString& b)
 {
-    const QStringList partsA = a.split(QLatin1Char('/'));
-    const QStringList partsB = b.split(QLatin1Char('/'));
-    return std::lexicographical_compare(partsA.begin(), partsA.end(), partsB.begin(),
-                                        partsB.end());
+    const auto rank = [](QChar c) { return c == QLatin1Char('/') ? 0u : c.unicode() + 1u; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&rank](QChar x, QChar y) { return rank(x) < rank(y); });
 }
 
 } // namespace
