@@ -251,6 +251,26 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.szName); });
 
+TEST_F(Cli, WithoutItsViewerGenerateWritesNothingAndInfoStillWorks)
+{
+    // A copy of the program in a folder with no KD.BIN, and no share/kalidor beside it.
+    const std::string strLone = m_folder.Path("lone/kalidor");
+    std::filesystem::create_directory(m_folder.Path("lone"));
+    std::filesystem::copy_file(KALIDOR_EXE, strLone);
+    const std::string strList = List("album.pl", {Photo("a.png", 60, 40)});
+    const std::string strOut = m_folder.Path("out.gba");
+    const ProcessResult run =
+        RunProcess(Q(strLone), {QStringLiteral("-g"), Q(strList), QStringLiteral("-o"), Q(strOut)}, Config());
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.contains(QLatin1String("not written"))) << run.strErr.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(strOut));
+
+    CPhotoList list;
+    ASSERT_EQ(list.Open(strList), 1);
+    ASSERT_EQ(list.GenerateRom(strOut, 0), 1);
+    EXPECT_EQ(RunProcess(Q(strLone), {QStringLiteral("--info"), Q(strOut)}, Config()).nExit, 0);
+}
+
 struct UsageCase
 {
     const char* szName;
