@@ -35,18 +35,13 @@ enum class IconKind { Thumbnail, Loading, Warning };
 // Where a drop lands: a row's upper or lower half, or the space below the rows.
 enum class Spot { Upper, Lower, Below };
 
-int Luminance(QRgb rgb)
-{
-    return qGray(rgb);
-}
-
 // The darkest pixel of a rectangle of an image, as a grey level.
 int Darkest(const QImage& image, const QRect& rect)
 {
     int nDarkest = 255;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            nDarkest = std::min(nDarkest, Luminance(image.pixel(x, y)));
+            nDarkest = std::min(nDarkest, qGray(image.pixel(x, y)));
     return nDarkest;
 }
 
