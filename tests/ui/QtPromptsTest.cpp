@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,6 +70,8 @@ private slots:
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogKeepsLastFile();
+    void fileDialogStartsWhereAsked();
+    void severalFilesInDialogOrder();
     void colourDialog();
 };
 
@@ -265,6 +268,55 @@ void QtPromptsTest::fileDialogKeepsLastFile()
     });
     prompts.AskFileName(FileDialogId::GenerateRom, std::string());
     QVERIFY(!preselected.contains(strChosen));
+}
+
+void QtPromptsTest::fileDialogStartsWhereAsked()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+    const QString strFolder = dir.filePath(QStringLiteral("photos"));
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    QString strDirectory;
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        strDirectory = pDialog->directory().absolutePath();
+        pDialog->reject();
+    });
+    prompts.AskFileName(FileDialogId::OpenList, strFolder.toStdString());
+    QCOMPARE(strDirectory, strFolder);
+
+    // A file name to propose: the dialog opens on it.
+    const QString strProposal = strFolder + QStringLiteral("/trip.gba");
+    QStringList selected;
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        selected = pDialog->selectedFiles();
+        pDialog->reject();
+    });
+    prompts.AskFileName(FileDialogId::GenerateRom, strProposal.toStdString());
+    QCOMPARE(selected, QStringList({strProposal}));
+}
+
+void QtPromptsTest::severalFilesInDialogOrder()
+{
+    QTemporaryDir dir;
+    for (const char* szName : {"c.png", "a.png", "b.png"}) {
+        QFile file(dir.filePath(QString::fromLatin1(szName)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    WhenShown<QFileDialog>([&](QFileDialog* pDialog) {
+        pDialog->setDirectory(dir.path());
+        pDialog->selectFile(QStringLiteral("\"c.png\" \"a.png\""));
+        static_cast<QDialog*>(pDialog)->accept();
+    });
+    const std::vector<std::string> chosen = prompts.AskFileNames(FileDialogId::AddPhoto, std::string());
+    QCOMPARE(chosen, std::vector<std::string>({dir.filePath(QStringLiteral("c.png")).toStdString(),
+                                               dir.filePath(QStringLiteral("a.png")).toStdString()}));
+
+    // Cancelled: nothing.
+    WhenShown<QFileDialog>([](QFileDialog* pDialog) { pDialog->reject(); });
+    QVERIFY(prompts.AskFileNames(FileDialogId::AddPhoto, std::string()).empty());
 }
 
 void QtPromptsTest::colourDialog()
