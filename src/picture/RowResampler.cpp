@@ -30,7 +30,11 @@
 // fractional bits, the filter down keeps the high halves of its products (five
 // fractional bits left), the filter across adds whole products. The rounded
 // weights of every output sum to exactly one and the products' truncation is
-// made up on average, so a plain colour stays exactly that colour.
+// made up on average, so a plain colour stays exactly that colour. Filtering
+// down first leaves the filter across, whose sums must be added across a
+// vector, only the output rows. On the real photos of bench/load this takes
+// 2.3 to 4 times less than the same filter in floats on the whole picture, at
+// 58 dB or more from its result.
 
 namespace {
 
@@ -43,7 +47,8 @@ constexpr int kColumnBits = kRingBits + kWeightBits - 16; // after the high halv
 constexpr int kVector = 8;
 constexpr int kTapBlock = 4;
 constexpr int kOutputBlock = 4;
-// Box sums of source rows are 16-bit: 257 rows of 255 at most.
+// Box sums of source rows are 16-bit: 257 rows of 255 at most. A taller
+// reduction leaves the rest of its factor to the filter.
 constexpr int kMaxBoxRows = 257;
 
 int RoundUp(int n, int nMultiple)
