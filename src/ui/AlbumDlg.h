@@ -81,10 +81,6 @@ public:
     void UpdateMenuState();
     void FillListView(CPhotoItem* pSelect);
 
-    // Menu commands and the recent lists, by command number, as the menu and
-    // the keys send them; a grayed item sends nothing.
-    void SendCommand(int nCommand);
-
     CPhotoList* GetPhotoList() const { return m_pPhotoList.get(); }
     CPreviewWnd* GetPreview() const { return m_pPreview; }
     CPhotoListView* GetListView() const { return m_pListView; }

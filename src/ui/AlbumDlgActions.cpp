@@ -88,22 +88,10 @@ void CAlbumDlg::CreateMenus()
 
 QAction* CAlbumDlg::FindCommand(int nCommand) const
 {
-    const auto isCommand = [nCommand](QAction* pAction) { return pAction->data().toInt() == nCommand; };
-    const auto it = std::find_if(m_commands.begin(), m_commands.end(), isCommand);
-    if (it != m_commands.end())
-        return *it;
-    const auto itRecent = std::find_if(m_recentActions.begin(), m_recentActions.end(), isCommand);
-    if (itRecent != m_recentActions.end() && m_pFileMenu != nullptr &&
-        m_pFileMenu->actions().contains(*itRecent))
-        return *itRecent;
-    return nullptr;
-}
-
-void CAlbumDlg::SendCommand(int nCommand)
-{
-    QAction* pAction = FindCommand(nCommand);
-    if (pAction != nullptr && pAction->isEnabled())
-        pAction->trigger();
+    const auto it = std::find_if(m_commands.begin(), m_commands.end(), [nCommand](QAction* pAction) {
+        return pAction->data().toInt() == nCommand;
+    });
+    return it == m_commands.end() ? nullptr : *it;
 }
 
 void CAlbumDlg::UpdateMenuState()
