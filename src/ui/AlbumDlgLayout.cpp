@@ -226,7 +226,7 @@ void CAlbumDlg::LayOutControls()
         rect.translate(moveX[growth.nMoveX], growth.bMoveY ? dy : 0);
         rect.setWidth(rect.width() + growX[growth.nGrowX]);
         rect.setHeight(rect.height() + (growth.bGrowY ? dy : 0));
-        if (growth.nId == IDC_PHOTO_LIST && m_pProgressLine->isVisible()) {
+        if (growth.nId == IDC_PHOTO_LIST && !m_pProgressLine->isHidden()) {
             // The progress line takes the list's last lines.
             const int nLine = m_pProgressLine->sizeHint().height();
             m_pProgressLine->setGeometry(rect.left(), rect.bottom() - nLine + 1, rect.width(), nLine);

@@ -59,10 +59,10 @@ void CAlbumDlg::ShowLoadProgress()
     const int nDone = int(m_pLoader->GetDone());
     const int nTotal = int(m_pLoader->GetTotal());
     const bool bCancel = m_strWaitingRom.has_value() || !m_pLoader->GetRemovable().empty();
-    const bool bWasVisible = m_pProgressLine->isVisible();
+    const bool bWasShown = !m_pProgressLine->isHidden();
     m_pProgressLine->ShowProgress(GetText(MoreTextId::Loading).arg(nDone).arg(nTotal), nDone,
                                   nTotal, bCancel);
-    if (!bWasVisible)
+    if (!bWasShown)
         LayOutControls();
 }
 
