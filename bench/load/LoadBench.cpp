@@ -13,6 +13,7 @@
 
 #include "FloatResampler.h"
 
+#include "model/PhotoItem.h"
 #include "picture/PictureBatch.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureLibrary.h"
@@ -34,8 +35,8 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr int kListPhotos = 100;
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 160;
+constexpr int kScreenWidth = CPhotoItem::kScreenWidth;
+constexpr int kScreenHeight = CPhotoItem::kScreenHeight;
 
 using Clock = std::chrono::steady_clock;
 
