@@ -1,5 +1,6 @@
 #include "main/CommandLine.h"
 
+#include "app/LanguageTexts.h"
 #include "app/Version.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
@@ -39,9 +40,9 @@ CommandLine UsageError(QString strMessage)
 int LanguageOfName(const QString& strName)
 {
     if (strName.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
-        return 0;
+        return LANGUAGE_ENGLISH;
     if (strName.compare(QLatin1String("fr"), Qt::CaseInsensitive) == 0)
-        return 1;
+        return LANGUAGE_FRENCH;
     return -1;
 }
 
