@@ -31,10 +31,11 @@ public:
     using Loader = std::function<PPL_Picture*(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                                               PictureStatus* pStatus)>;
 
-    // Measured on real photos: the loads of this budget, with what their
-    // estimates leave out (the mapped file) and the process's own 20 MB, stay
-    // within 120 MB.
-    static constexpr std::size_t kDefaultBudget = std::size_t(72) << 20;
+    // Chosen on the real photos of bench/load (15 threads): all cores peaked at
+    // 120 to 140 MB with it, against 110 to 116 MB for one thread, the
+    // difference being mostly the mapped files, which the estimates leave out;
+    // half of it saved no memory and 72 MB no time.
+    static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
 
     // nThreads 0 = all cores; the budget bounds the sum of PPL_EstimateLoadBytes
     // of the loads running at once (one load always runs, even if it alone is
