@@ -26,7 +26,7 @@ struct PictureBatchResult {
 
 class CPictureBatch {
 public:
-    using Callback = std::function<void(PictureBatchResult)>; // called on a worker thread
+    using Callback = std::function<void(PictureBatchResult)>; // called on a worker thread; must not throw
     using Estimator = std::function<std::size_t(const std::string& strPath, int nBoxWidth, int nBoxHeight)>;
     using Loader = std::function<PPL_Picture*(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                                               PictureStatus* pStatus)>;
