@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -459,6 +460,8 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FittedFailure, testing::ValuesIn(kFailures),
 // A large photo's fitted loading holds a few of its rows, never the picture:
 // 3000 x 2000 would be 18 to 24 MB decoded whole. The file itself is mapped,
 // and its pages count as resident.
+constexpr std::int64_t kRowsAllowance = std::int64_t(6) << 20;
+
 struct MemoryCase {
     const char* szName;
     const char* szFile;
@@ -486,8 +489,8 @@ TEST_P(FittedMemory, HoldsAFewRowsNotThePicture)
     const std::int64_t nBefore = PeakResidentBytes();
     const PicturePtr picture = LoadFitted(path, 240, 160);
     ASSERT_NE(picture, nullptr);
-    const auto nFile = std::int64_t(ReadBytes(path).size());
-    EXPECT_LT(PeakResidentBytes() - nBefore, nFile + (std::int64_t(6) << 20));
+    const std::int64_t nGrowth = PeakResidentBytes() - nBefore;
+    EXPECT_LT(nGrowth, std::int64_t(std::filesystem::file_size(path)) + kRowsAllowance);
     EXPECT_EQ(picture->sourceWidth, 3000);
 }
 
