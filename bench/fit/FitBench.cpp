@@ -1,7 +1,10 @@
 // Loads and fits photos through CPhotoItem::Load and through libvips'
 // thumbnailer at the same exact size, in one thread, and compares their time
-// and their PSNR against a Lanczos-3 downscale of the full decode. Then, in a
-// fresh process, the peak resident memory of a list of 100 photos.
+// and their PSNR against a Lanczos-3 downscale of the full decode: first
+// synthetic pictures, then real photographs (Debian's mate-backgrounds and
+// python3-skimage, fetched into the build folder by bench/fetch-photos.sh, and
+// WebP copies of them written with libwebp at quality 90). Then, in a fresh
+// process, the peak resident memory of a list of 100 photos.
 //
 // bench_fit [folder]: the test pictures are written to the folder (a temporary
 // one by default) and left there when a folder is given. Times mean something
@@ -14,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -30,10 +35,12 @@
 #include <utility>
 #include <vector>
 #include <vips/vips.h>
+#include <webp/encode.h>
 
 namespace {
 
 constexpr int kRuns = 21;
+constexpr int kPhotoRuns = 7;
 constexpr int kListPhotos = 100;
 
 struct TestPicture {
@@ -245,12 +252,12 @@ double Median(std::vector<double> values)
 // Runs the two contenders in turn, so that a busy machine slows both alike,
 // and gives the median time of each in milliseconds.
 template <typename Ours, typename Theirs>
-std::pair<double, double> MedianMilliseconds(Ours&& ours, Theirs&& theirs)
+std::pair<double, double> MedianMilliseconds(Ours&& ours, Theirs&& theirs, int nRuns = kRuns)
 {
     ours(); // warm the page cache and the libraries
     theirs();
     std::vector<double> oursMs, theirsMs;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < nRuns; ++i) {
         for (const bool bOurs : {true, false}) {
             const auto start = std::chrono::steady_clock::now();
             bOurs ? ours() : theirs();
@@ -268,6 +275,8 @@ Rgb8 FitWithKalidor(const std::string& strPath)
     return photo.GetPicture() != nullptr ? PictureToRgb(*photo.GetPicture()) : Rgb8();
 }
 
+// Grey comes back as grey, alpha as alpha: both become RGB composited onto
+// black, as Kalidor gives them.
 Rgb8 FitWithVips(const std::string& strPath, int nWidth, int nHeight)
 {
     VipsImage* pImage = nullptr;
@@ -276,9 +285,21 @@ Rgb8 FitWithVips(const std::string& strPath, int nWidth, int nHeight)
         return {};
     std::size_t nSize = 0;
     void* pData = vips_image_write_to_memory(pImage, &nSize);
+    const int nBands = vips_image_get_bands(pImage);
+    const std::size_t nPixels = std::size_t(nWidth) * std::size_t(nHeight);
     Rgb8 out;
-    if (pData != nullptr && vips_image_get_bands(pImage) == 3)
-        out.assign(static_cast<std::uint8_t*>(pData), static_cast<std::uint8_t*>(pData) + nSize);
+    if (pData != nullptr && vips_image_get_format(pImage) == VIPS_FORMAT_UCHAR &&
+        nBands >= 1 && nBands <= 4 && nSize == nPixels * std::size_t(nBands)) {
+        const auto* pIn = static_cast<const std::uint8_t*>(pData);
+        const bool bAlpha = nBands == 2 || nBands == 4;
+        out.resize(nPixels * 3);
+        for (std::size_t i = 0; i < nPixels; ++i, pIn += nBands) {
+            const int alpha = bAlpha ? pIn[nBands - 1] : 255;
+            for (int c = 0; c < 3; ++c)
+                out[i * 3 + std::size_t(c)] =
+                    std::uint8_t((pIn[nBands < 3 ? 0 : c] * alpha + 127) / 255);
+        }
+    }
     g_free(pData);
     g_object_unref(pImage);
     return out;
@@ -324,6 +345,113 @@ void WritePictures(const QString& folder)
     write(PhotoLike(6000, 4000, 2), "photo24.jpg", "jpeg");
     write(PhotoLike(4000, 3000, 3), "photo12.png", "png");
     write(Sharpness(4032, 3024), "sharp.jpg", "jpeg");
+}
+
+// The full decode, upright, and composited onto black as Kalidor and the
+// comparison above take it.
+QImage FullDecode(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+// The real photographs, one path a line from bench/fetch-photos.sh, and a WebP
+// copy of each written into webpFolder at quality 90.
+std::vector<std::string> RealPhotos(const QString& webpFolder)
+{
+    QProcess fetch;
+    fetch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fetch.start("sh", {QStringLiteral(KALIDOR_SOURCE_DIR "/bench/fetch-photos.sh"),
+                       QStringLiteral(KALIDOR_BINARY_DIR "/photos")});
+    fetch.waitForFinished(-1);
+    std::vector<std::string> photos;
+    for (const QByteArray& line : fetch.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            photos.push_back(line.toStdString());
+    QDir().mkpath(webpFolder);
+    std::vector<std::string> copies;
+    for (const std::string& photo : photos) {
+        const QString name = QFileInfo(QString::fromStdString(photo)).completeBaseName();
+        const QString copy = QDir(webpFolder).filePath(name + ".webp");
+        if (!QFileInfo::exists(copy)) {
+            const QImage rgb = FullDecode(QString::fromStdString(photo))
+                                   .convertToFormat(QImage::Format_RGB888);
+            std::uint8_t* pWebp = nullptr;
+            const std::size_t nWebp =
+                WebPEncodeRGB(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
+                              90, &pWebp);
+            QFile file(copy);
+            if (nWebp == 0 || !file.open(QIODevice::WriteOnly) ||
+                file.write(reinterpret_cast<const char*>(pWebp), qint64(nWebp)) != qint64(nWebp))
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(copy));
+            WebPFree(pWebp);
+        }
+        copies.push_back(QFile::encodeName(copy).toStdString());
+    }
+    photos.insert(photos.end(), copies.begin(), copies.end());
+    return photos;
+}
+
+// The table of real photographs and the goals: on every photo at most 1.0 x
+// libvips' time and at least its PSNR, and at most 0.75 x its time over all.
+bool MeasureRealPhotos(const QString& webpFolder)
+{
+    const std::vector<std::string> photos = RealPhotos(webpFolder);
+    if (photos.empty()) {
+        std::printf("no real photographs: see bench/fetch-photos.sh\n");
+        return false;
+    }
+    std::printf("real photographs, median of %d runs\n", kPhotoRuns);
+    std::printf("%-28s %-10s %-8s %9s %9s %6s %8s %8s\n", "photo", "size", "fitted", "ours ms",
+                "vips ms", "ratio", "ours dB", "vips dB");
+    std::vector<double> ratios;
+    int nSlower = 0, nLessSharp = 0;
+    for (const std::string& path : photos) {
+        const QImage full = FullDecode(QString::fromStdString(path));
+        if (full.isNull()) {
+            std::printf("%s: cannot be read\n", path.c_str());
+            return false;
+        }
+        const FittedSize fitted = FitToScreen(full.width(), full.height());
+        const Rgb8 reference = LanczosReference(full, fitted.nWidth, fitted.nHeight);
+        Rgb8 ours, theirs;
+        const auto [oursMs, vipsMs] = MedianMilliseconds(
+            [&] { ours = FitWithKalidor(path); },
+            [&] { theirs = FitWithVips(path, fitted.nWidth, fitted.nHeight); }, kPhotoRuns);
+        if (ours.size() != reference.size() || theirs.size() != reference.size()) {
+            std::printf("%s: a result has the wrong size\n", path.c_str());
+            return false;
+        }
+        const double oursDb = Psnr(ours, reference), vipsDb = Psnr(theirs, reference);
+        const double ratio = oursMs / vipsMs;
+        ratios.push_back(ratio);
+        nSlower += ratio > 1.0;
+        nLessSharp += oursDb < vipsDb;
+        const QFileInfo info(QString::fromStdString(path));
+        const std::string name = (info.completeBaseName() + "." + info.suffix()).toStdString();
+        const std::string size = std::to_string(full.width()) + "x" + std::to_string(full.height());
+        const std::string fit =
+            std::to_string(fitted.nWidth) + "x" + std::to_string(fitted.nHeight);
+        std::printf("%-28s %-10s %-8s %9.2f %9.2f %6.2f %8.2f %8.2f%s\n", name.c_str(),
+                    size.c_str(), fit.c_str(), oursMs, vipsMs, ratio, oursDb, vipsDb,
+                    ratio > 1.0 || oursDb < vipsDb ? "  <" : "");
+    }
+    const double median = Median(ratios);
+    std::printf("\n%zu photographs; median ratio %.2f, worst %.2f\n", ratios.size(), median,
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("goal, every photo at most 1.0 x libvips' time: %s (%d slower)\n",
+                nSlower == 0 ? "met" : "missed", nSlower);
+    std::printf("goal, median at most 0.75 x libvips' time: %s\n",
+                median <= 0.75 ? "met" : "missed");
+    std::printf("goal, PSNR at least libvips' on every photo: %s (%d below)\n\n",
+                nLessSharp == 0 ? "met" : "missed", nLessSharp);
+    return true;
 }
 
 } // namespace
@@ -377,6 +505,9 @@ int main(int argc, char** argv)
     }
     std::printf("\ngoal, JPEGs at most 0.9 x libvips' time: %s\n", bTimeGoal ? "met" : "missed");
     std::printf("goal, sharpness PSNR at least libvips': %s\n\n", bSharpGoal ? "met" : "missed");
+
+    if (!MeasureRealPhotos(QDir(folder).filePath("webp")))
+        return 1;
 
     std::fflush(stdout);
     QProcess list;
