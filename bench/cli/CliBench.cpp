@@ -2,14 +2,15 @@
 // timed as a whole process from start to exit, against the reference: the same
 // photos loaded one after another on one thread, as the list's Open loads them.
 // Prints both times, their ratio and the machine's core count, and, to show
-// where the whole run's time goes, the image written from the loaded list
-// alone.
+// where the whole run's time goes, its two steps timed alone in this process:
+// the parallel loading and the writing of the image.
 //
 // bench_cli [photo...]: without photos, the real-photo set is fetched into the
 // build folder. Times mean something only in an optimised build.
 
 #include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
+#include "model/PhotoLoading.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,6 +79,14 @@ int main(int argc, char** argv)
         nLoaded += p->GetPicture() != nullptr ? 1 : 0;
     const double serial = Seconds(start);
 
+    start = std::chrono::steady_clock::now();
+    {
+        CPhotoList pending;
+        pending.Open(strList, false);
+        LoadPendingPictures(pending);
+    }
+    const double parallel = Seconds(start);
+
     std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", qPrintable(QFileInfo(QStringLiteral(KALIDOR_EXE)).absolutePath()));
     start = std::chrono::steady_clock::now();
     const int bWritten = list.GenerateRom(folder.filePath(QStringLiteral("loaded.gba")).toStdString(), 0);
@@ -100,6 +109,7 @@ int main(int argc, char** argv)
     std::printf("photos: %zu (%zu distinct, %zu with a picture)\n", kPhotos, set.size(), nLoaded);
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
     std::printf("one thread, loading only:        %7.2f s\n", serial);
+    std::printf("LoadPendingPictures, all cores:  %7.2f s\n", parallel);
     std::printf("GenerateRom of the loaded list:  %7.2f s%s\n", writing, bWritten ? "" : " (not written)");
     std::printf("kalidor --generate, whole run:   %7.2f s\n", whole);
     std::printf("ratio: %.3f x the one-thread time\n", whole / serial);
