@@ -235,7 +235,10 @@ public:
     // A zlib stream around the bits, with the Adler-32 of the given output.
     Bytes Zlib(const Bytes& output) const
     {
-        Bytes out = {0x78, 0x01};
+        Bytes out;
+        out.reserve(m_bytes.size() + 7);
+        out.push_back(0x78);
+        out.push_back(0x01);
         out.insert(out.end(), m_bytes.begin(), m_bytes.end());
         if (m_nBits % 8)
             out.push_back(m_cur);
