@@ -172,8 +172,8 @@ bool CInspection::ParseRecord(std::uint32_t nOffset, int nIndex, RomPhotoInfo& p
     photo.nYear = int(date & 0xFFFF);
     photo.nMonth = int((date >> 16) & 0xFF);
     photo.nDay = int(date >> 24);
-    const char* szTitle = reinterpret_cast<const char*>(p + KD_RECORD_TITLE_OFFSET);
-    photo.strTitle.assign(szTitle, strnlen(szTitle, KD_TITLE_MAX_CHARS));
+    const std::uint8_t* pTitle = p + KD_RECORD_TITLE_OFFSET;
+    photo.strTitle.assign(pTitle, std::find(pTitle, pTitle + KD_TITLE_MAX_CHARS, 0));
     return true;
 }
 

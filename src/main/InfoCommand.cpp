@@ -31,6 +31,16 @@ QString ColorText(std::uint16_t w)
         .toUpper();
 }
 
+// The title as a terminal can show it: the writer folds titles to printable
+// ASCII, so anything else comes from damage and is shown as '?'.
+QString TitleText(const std::string& strTitle)
+{
+    QString strText;
+    for (const char c : strTitle)
+        strText += c >= 0x20 && c < 0x7F ? QLatin1Char(c) : QLatin1Char('?');
+    return strText;
+}
+
 QString FaultText(int nLanguage, const RomFaultInfo& f)
 {
     const auto text = [nLanguage](CliText id) { return CliString(nLanguage, id); };
@@ -121,7 +131,7 @@ int RunInfo(const CommandLine& command, int nTextLanguage)
                               .arg(QString::number(i + 1).rightJustified(nDigits),
                                    QString::number(p.nWidth).rightJustified(3),
                                    QString::number(p.nHeight).rightJustified(3),
-                                   QString::fromLatin1(p.strTitle.c_str()), strDate,
+                                   TitleText(p.strTitle), strDate,
                                    ColorText(p.wColor), QString::number(p.nStoredBytes)));
         printFaultsOf(int(i));
     }

@@ -341,6 +341,24 @@ TEST_F(Cli, InfoReportsASoundImage)
     EXPECT_TRUE(french.strOut.contains(QStringLiteral("Langue : français"))) << french.strOut.toStdString();
 }
 
+TEST_F(Cli, InfoShowsATitleOfControlBytesAsQuestionMarks)
+{
+    CPhotoList list;
+    list.Add(Photo("a.png", 20, 20));
+    ASSERT_EQ(list.GenerateRom(m_folder.Path("album.gba"), 0), 1);
+    Bytes image = ReadBytes(m_folder.Path("album.gba"));
+    const std::size_t nTitle = ReadBytes(std::string(g_szAppDir) + "KD.BIN").size() + 16 + 28;
+    // The title "a" and its zero bytes, overwritten with bytes no writer makes.
+    const std::string strTitle = "\x1B[2J\x07x\xE9";
+    std::copy(strTitle.begin(), strTitle.end(), image.begin() + long(nTitle));
+    WriteBytes(m_folder.Path("odd.gba"), image);
+
+    const ProcessResult run = Run({QStringLiteral("--info"), Q(m_folder.Path("odd.gba"))});
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_TRUE(run.strOut.contains(QLatin1String("\"?[2J?x?\""))) << run.strOut.toStdString();
+    EXPECT_FALSE(run.strOut.contains(QLatin1Char('\x1B')));
+}
+
 struct InfoDamage
 {
     const char* szName;
