@@ -6,7 +6,9 @@
 // the file's bytes and the box, and gives the upright fitted picture with the
 // file's upright size as its source size, or null with the reason in status.
 // Unsupported means a variant the decoder leaves to the general readers (a
-// CMYK JPEG, an animated WebP); they may still read it.
+// CMYK JPEG, an animated WebP); they may still read it. Only a JPEG's EXIF
+// orientation is applied: Qt's readers, which decode these formats whole, read
+// none for PNG and WebP.
 
 #include "picture/PictureLibrary.h"
 

@@ -14,7 +14,9 @@ inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;
 // the most Qt's own allocation limit lets through, so that the PNG and TIFF
 // files of 20 to 32 MP cameras and scanners still load. A JPEG is decoded at a
 // reduced size and meets it up to kMaxSourcePixels; other formats are decoded
-// whole and must meet it as they stand.
+// whole and must meet it as they stand, except in a fitted loading, where the
+// rows of a plain PNG and of a lossy WebP stream through and only the source
+// bound applies.
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 25;
 
 // The memory one decoder may take for its own working, beyond the rows it hands

@@ -1,5 +1,6 @@
 // Files that lie about their size, say nothing, end too soon or hold noise give
-// no picture, and a header's claim is refused before any memory is spent on it.
+// no picture, whole or fitted, and a header's claim is refused before any
+// memory is spent on it.
 
 #include "PictureFixtures.h"
 
@@ -67,6 +68,7 @@ TEST_P(HostileHeader, HugeAndZeroSizesGiveNoPictureAndCostNoMemory)
         WriteBytes(path, c.header(claim.nWidth, claim.nHeight));
         EXPECT_EQ(Load(path), nullptr) << claim.nWidth << " x " << claim.nHeight;
         EXPECT_EQ(Load(path, 240, 160), nullptr) << claim.nWidth << " x " << claim.nHeight;
+        EXPECT_EQ(LoadFitted(path, 240, 160), nullptr) << claim.nWidth << " x " << claim.nHeight;
     }
     // Even the smallest of the claims above would take hundreds of megabytes.
     EXPECT_LT(PeakResidentBytes() - nBefore, std::int64_t(16) << 20);
@@ -84,6 +86,7 @@ TEST(HostileHeader, APngClaimingMoreThanFourBillionPixelsGivesNoPicture)
     const std::string path = folder.Path("claim.png");
     WriteBytes(path, PngHeader(100000, 100000));
     EXPECT_EQ(Load(path, 240, 160), nullptr);
+    EXPECT_EQ(LoadFitted(path, 240, 160), nullptr);
 }
 
 struct CutCase {
@@ -124,12 +127,17 @@ TEST_P(CutFile, AFileThatEndsTooSoonGivesNoPicture)
     const Bytes bytes = ReadBytes(whole);
     ASSERT_GT(bytes.size(), 1000u);
     ASSERT_NE(Load(whole), nullptr); // the whole file is a good picture
+    ASSERT_NE(LoadFitted(whole, 240, 160), nullptr);
 
     for (const std::size_t nKeep : {bytes.size() * 3 / 4, bytes.size() / 2, std::size_t(40)}) {
         const std::string cut = folder.Path(std::to_string(nKeep) + c.szFile);
         WriteBytes(cut, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(nKeep)));
         EXPECT_EQ(Load(cut), nullptr) << nKeep << " of " << bytes.size() << " bytes";
         EXPECT_EQ(Load(cut, 240, 160), nullptr) << nKeep << " of " << bytes.size() << " bytes";
+        PictureStatus status = PictureStatus::Loaded;
+        EXPECT_EQ(LoadFitted(cut, 240, 160, &status), nullptr)
+            << nKeep << " of " << bytes.size() << " bytes";
+        EXPECT_EQ(status, PictureStatus::Damaged) << nKeep << " of " << bytes.size() << " bytes";
     }
 }
 
@@ -153,6 +161,7 @@ TEST(RandomFile, NoiseGivesNoPictureWhateverItsName)
             const std::string path = folder.Path(szName);
             WriteBytes(path, bytes);
             EXPECT_EQ(Load(path), nullptr) << szName << ", " << nSize << " bytes";
+            EXPECT_EQ(LoadFitted(path, 240, 160), nullptr) << szName << ", " << nSize << " bytes";
         }
     }
 }
