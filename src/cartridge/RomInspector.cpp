@@ -203,7 +203,7 @@ void CInspection::CheckPixels(int nIndex, RomPhotoInfo& photo)
     const std::uint32_t nLeft = z.avail_in;
     inflateEnd(&z);
 
-    if (result == Z_BUF_ERROR && nWritten > nRaw) {
+    if (nWritten > nRaw) {
         Fault(RomFault::WrongPixelBytes, nIndex, nWritten, nRaw);
         return;
     }
