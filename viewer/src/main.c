@@ -469,14 +469,14 @@ static void prefetch(void)
 /* Every display register the viewer relies on, whatever the BIOS or a
    flash cartridge's menu left in them: BG2 unrotated and unscaled at the
    origin, no mosaic, no windows, no blending but the fade's, green not
-   swapped, no DMA running, and the cartridge's power-on wait states. */
+   swapped, no DMA running, and the cartridge's wait states. */
 static void reset_hardware(void)
 {
     REG_DISPCNT = DCNT_BLANK;
     REG_GREENSWAP = 0;
     for (unsigned i = 0; i < 4; i++)
         REG_DMACNT_H(i) = 0;
-    REG_WAITCNT = 0;
+    REG_WAITCNT = 0x4317; /* every commercial cartridge's: ROM at 3/1, faster stream reads */
     REG_BG2CNT = 0;
     REG_BG2PA = 0x100;
     REG_BG2PB = 0;
