@@ -22,8 +22,9 @@ namespace {
 
 // Among the scales whose output is at least twice the fitted size, the
 // smallest is the one to take, except where libjpeg-turbo's SIMD code makes a
-// larger one faster at an equal or better PSNR: its 1/2, 1/4 and 1/8 scales and
-// the full size. Indexed by the smallest qualifying numerator.
+// larger one as fast at a better PSNR: its 1/2 scale costs what 3/8 costs and
+// mostly gains 1 to 3 dB, and the full size is faster than 6/8 and 7/8 and as
+// fast as 5/8. Indexed by the smallest qualifying numerator.
 constexpr int kPreferredNumerator[9] = {0, 1, 2, 4, 4, 8, 8, 8, 8};
 
 // Rows asked of libjpeg at a time.
