@@ -22,15 +22,22 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    itself), extra bits or subtable index bits (8-11), kind (12-15; none for a
    literal), value (16-31): base length or distance, or the subtable's offset;
    a literal's byte alone in 24-31, so that shifts place it in a word.
-   inflate_fast.s reads the same layout. */
+   A distance entry drops its code and its extra bits together, and holds 32
+   less the extra bits in 8-13, so that two shifts by the entry extract them;
+   one whose code and extra bits exceed the 16 a fast refill leaves is marked
+   E_LONG and taken in two steps. inflate_fast.s reads the same layout. */
 #define E_LENGTH 0x1000u
 #define E_END 0x2000u
 #define E_SUBTABLE 0x4000u
 #define E_INVALID 0x8000u
+#define E_LONG (E_SUBTABLE | E_INVALID)
 #define E_KIND 0xF000u
 #define E_BITS(e) ((e) & 0xFFu)
 #define E_EXTRA(e) (((e) >> 8) & 15u)
+#define E_DIST_EXTRA(e) (32u - (((e) >> 8) & 63u))
 #define E_VALUE(e) ((e) >> 16)
+/* The bits a fast refill leaves at least. */
+#define FAST_REFILL_BITS 16u
 
 /* Internal: the fast loop ran out of margin and the careful one takes over. */
 #define KD_NEED_CAREFUL (-1)
@@ -76,7 +83,8 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     if (kind == CODE_PRECODE)
         return sym << 16;
     if (kind == CODE_DIST)
-        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
+        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) |
+                              ((32u - k_dist_extra[sym]) << 8) | k_dist_extra[sym]
                         : E_INVALID;
     if (sym < 256)
         return sym << 24;
@@ -170,7 +178,10 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
        overwritten by subtables, or was filled as invalid. */
     for (; len <= root; len++) {
         for (unsigned k = count[len]; k > 0; k--) {
-            table[huff] = symbol_entry(kind, sorted[i++]) | len;
+            uint32_t entry = symbol_entry(kind, sorted[i++]) + len;
+            if (kind == CODE_DIST && E_BITS(entry) > FAST_REFILL_BITS)
+                entry |= E_LONG;
+            table[huff] = entry;
             huff = next_code(huff, len);
         }
         if (len < root)
@@ -200,7 +211,7 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                 next += 1u << bits;
             }
             for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
-                table[sub_base + at] = entry | (len - root);
+                table[sub_base + at] = entry + (len - root);
             huff = next_code(huff, len);
         }
     }
@@ -347,16 +358,28 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
             refill(&s, careful);
         const uint32_t len = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
         refill(&s, careful);
-        e = decode(&s, z->dist, KD_DIST_ROOT_BITS);
-        if (s.cnt < E_EXTRA(e))
-            refill(&s, careful);
-        const uint32_t dist = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
+        e = z->dist[s.buf & ((1u << KD_DIST_ROOT_BITS) - 1)];
+        uint32_t dist;
+        if ((e & E_LONG) == 0) {
+            const uint32_t bits = E_BITS(e);
+            dist = E_VALUE(e) + (take_bits(&s, bits) >> (bits - E_DIST_EXTRA(e)));
+        }
+        else {
+            if ((e & E_KIND) == E_SUBTABLE) {
+                take_bits(&s, E_BITS(e));
+                e = z->dist[E_VALUE(e) + (s.buf & ((1u << E_EXTRA(e)) - 1))];
+            }
+            if ((e & E_KIND) == E_INVALID) {
+                r = KD_INFLATE_BAD_SYMBOL;
+                break;
+            }
+            take_bits(&s, E_BITS(e) - E_DIST_EXTRA(e));
+            if (s.cnt < E_DIST_EXTRA(e))
+                refill(&s, careful);
+            dist = E_VALUE(e) + take_bits(&s, E_DIST_EXTRA(e));
+        }
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
-            break;
-        }
-        if (e & E_INVALID) {
-            r = KD_INFLATE_BAD_SYMBOL;
             break;
         }
         if (dist > (uint32_t)(s.out - s.out_start)) {

@@ -6,7 +6,8 @@
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
 @ index bits in 8-11, kind in 12-15 (none for a literal), value in 16-31 (a
-@ literal's byte in 24-31). The bit count is the low byte of r1, whatever the
+@ literal's byte in 24-31); a distance entry drops its extra bits with its
+@ code and holds 32 less their count in 8-13. The bit count is the low byte of r1, whatever the
 @ bits above it: subtracting a whole entry leaves that byte exact, and shifts
 @ by r1 read only it. The buffer is topped up with an aligned halfword
 @ whenever fewer than 16 bits are left, which covers any code (15 bits) or
@@ -143,17 +144,20 @@ kd_inflate_fast:
 2:  mov     lr, r11, lsr #16            @ length
     tst     r11, #0xF00                 @ extra bits: lengths past 10, the fewer
     bne     .Llength_extra
+    @ A distance's code and extra bits, at most 16, taken at once: shifted
+    @ to the top of r12 by 32 less their count, then down by 32 less the
+    @ extra bits' count (none: a shift by 32 leaves 0).
 9:  REFILL
     and     r10, r0, #0xFF
     ldr     r11, [r8, r10, lsl #2]
-    DROP
     tst     r11, #(E_SUBTABLE | E_INVALID)
     bne     .Ldist_rare
-3:  mov     r12, r11, lsr #16           @ distance
-    tst     r11, #0xF00
-    beq     4f
-    REFILL
-    ADD_EXTRA r12, r9
+    rsb     r10, r11, #32
+    mov     r12, r0, lsl r10
+    mov     r10, r11, lsr #8
+    mov     r12, r12, lsr r10
+    DROP
+    add     r12, r12, r11, lsr #16      @ distance
 4:  ldr     r10, [sp]
     sub     r10, r3, r10
     cmp     r12, r10
@@ -228,16 +232,34 @@ kd_inflate_fast:
     REFILL
     b       2b
 
+    @ A subtable, a code too long with its extra bits for one refill, or
+    @ an unassigned code: the code's bits, a refill, then the extra bits.
 .Ldist_rare:
-    tst     r11, #E_SUBTABLE
+    and     r10, r11, #(E_SUBTABLE | E_INVALID)
+    cmp     r10, #E_INVALID
     beq     .Lbad_symbol
+    cmp     r10, #E_SUBTABLE
+    bne     3f
+    DROP
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r8, r12, lsl #2]
-    DROP
-    tst     r11, #E_INVALID
+    tst     r11, #E_INVALID             @ a subtable holds no subtables
     bne     .Lbad_symbol
-    b       3b
+3:  mov     r9, r11, lsr #8
+    and     r9, r9, #0x3F
+    rsb     r9, r9, #32                 @ extra bits
+    and     r12, r11, #0xFF
+    sub     r12, r12, r9
+    mov     r0, r0, lsr r12
+    sub     r1, r1, r12
+    REFILL
+    mvn     r12, #0
+    bic     r12, r0, r12, lsl r9
+    mov     r0, r0, lsr r9
+    sub     r1, r1, r9
+    add     r12, r12, r11, lsr #16
+    b       4b
 
 .Lend_or_invalid:
     tst     r11, #E_END
