@@ -28,9 +28,9 @@
     .equ    R_BAD_DISTANCE, 5
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
-@ r5 0x3FF, r6 in limit, r7 out limit, r8 distance table, r9 literals not yet
-@ stored (scratch in a match, where none are pending); r10-r12 and lr
-@ scratch. [sp] holds the output's start, [sp, #4] the struct kd_fast.
+@ r5 the output's start, r6 in limit, r7 out limit, r8 distance table, r9
+@ literals not yet stored (scratch in a match, where none are pending);
+@ r10-r12 and lr scratch. [sp] holds the struct kd_fast.
 
     @ Four instructions: the count in the low byte needs no shift to test.
     .macro REFILL
@@ -69,8 +69,8 @@
     @ to \other.
     .macro SYMBOL other
     REFILL
-    and     r10, r5, r0
-    ldr     r11, [r4, r10, lsl #2]
+    mov     r10, r0, lsl #22            @ the next 10 bits, times 4
+    ldr     r11, [r4, r10, lsr #20]
     DROP
     tst     r11, #E_KIND
     bne     \other
@@ -81,13 +81,11 @@
 kd_inflate_fast:
     push    {r0, r4-r11, lr}
     mov     r12, r0
-    ldr     r10, [r12, #32]             @ out start
-    push    {r10}
     ldmia   r12, {r0-r4}
     ldr     r8, [r12, #20]
     ldr     r6, [r12, #24]
     ldr     r7, [r12, #28]
-    ldr     r5, =0x3FF
+    ldr     r5, [r12, #32]
 
     @ Four literals gathered in r9 and stored as one word.
     .macro WORD_OF_LITERALS
@@ -158,10 +156,9 @@ kd_inflate_fast:
     mov     r12, r12, lsr r10
     DROP
     add     r12, r12, r11, lsr #16      @ distance
-4:  ldr     r10, [sp]
-    sub     r10, r3, r10
-    cmp     r12, r10
-    bhi     .Lbad_distance
+4:  sub     r10, r3, r12                @ the match's source
+    cmp     r10, r5
+    blo     .Lbad_distance
 
     @ Long matches by the C copy with its word paths; short ones of an even
     @ distance, nearly all in pictures of 2-byte pixels, by halfwords once
@@ -170,7 +167,6 @@ kd_inflate_fast:
     @ length; the rest byte by byte.
     cmp     lr, #32
     bhs     .Lcopy_long
-    sub     r10, r3, r12
     tst     r12, #1
     bne     .Lcopy_bytes
     tst     r3, #1
@@ -275,11 +271,8 @@ kd_inflate_fast:
 .Lmargin:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
 .Lreturn:
-    add     sp, sp, #4
     pop     {r12}
     stmia   r12, {r0-r3}
     mov     r0, r10
     pop     {r4-r11, lr}
     bx      lr
-
-    .pool
