@@ -1,14 +1,14 @@
 #pragma once
 
-// Decoders that turn a JPEG, PNG or WebP file straight into its fitted picture:
-// the decoder's rows go to the row resampler as they come out, and nothing of
-// the file's full size is ever held whole (an interlaced PNG aside). Each takes
-// the file's bytes and the box, and gives the upright fitted picture with the
-// file's upright size as its source size, or null with the reason in status.
-// Unsupported means a variant the decoder leaves to the general readers (a
-// CMYK JPEG, an animated WebP); they may still read it. Only a JPEG's EXIF
-// orientation is applied: Qt's readers, which decode these formats whole, read
-// none for PNG and WebP.
+// Decoders that turn a JPEG, PNG or WebP file straight into its fitted picture,
+// never holding the file's full size whole (an interlaced PNG aside): a JPEG's
+// and a PNG's rows go to the row resampler as they come out; libwebp scales a
+// WebP itself as it converts its rows. Each takes the file's bytes and the box,
+// and gives the upright fitted picture with the file's upright size as its
+// source size, or null with the reason in status. Unsupported means a variant
+// the decoder leaves to the general readers (a CMYK JPEG, an animated WebP);
+// they may still read it. Only a JPEG's EXIF orientation is applied: Qt's
+// readers, which decode these formats whole, read none for PNG and WebP.
 
 #include "picture/PictureLibrary.h"
 
