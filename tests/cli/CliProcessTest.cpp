@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <filesystem>
 #include <functional>
@@ -192,6 +193,30 @@ TEST_F(Cli, PhotosWithoutPictureAreToldAndLeftOut)
     EXPECT_EQ(report.photos[0].strTitle, "a");
     EXPECT_EQ(report.photos[1].strTitle, "b");
     EXPECT_EQ(ReadBytes(strOut), Expected(strList, 0));
+}
+
+TEST_F(Cli, AProgressBarOnlyOnATerminal)
+{
+    const std::string strList = List("album.pl", {Photo("a.png", 60, 40), Photo("b.png", 30, 30)});
+    const QStringList arguments{QStringLiteral("-g"), Q(strList), QStringLiteral("-o"),
+                                Q(m_folder.Path("out.gba"))};
+    const ProcessResult piped = Run(arguments);
+    ASSERT_EQ(piped.nExit, 0);
+    EXPECT_FALSE(piped.strErr.contains(QLatin1Char('\r'))) << piped.strErr.toStdString();
+
+    // script(1) gives the program a terminal and copies what it draws.
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script is missing";
+    QString strCommand;
+    for (const QString& strWord : QStringList{kProgram} + arguments)
+        strCommand += QLatin1Char('\'') + strWord + QStringLiteral("' ");
+    const ProcessResult terminal = RunProcess(
+        QStringLiteral("script"), {QStringLiteral("-qec"), strCommand, QStringLiteral("/dev/null")}, Config());
+    ASSERT_EQ(terminal.nExit, 0) << terminal.strOut.toStdString();
+    EXPECT_TRUE(terminal.strOut.contains(QStringLiteral("\rLoading [##############################] 2/2")))
+        << terminal.strOut.toStdString();
+    EXPECT_TRUE(terminal.strOut.contains(QStringLiteral("\rWriting [##############################] 2/2")))
+        << terminal.strOut.toStdString();
 }
 
 struct FailedList
