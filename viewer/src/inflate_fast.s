@@ -101,15 +101,21 @@ kd_inflate_fast:
     str     r9, [r3], #4
     .endm
 
-    @ With the output word-aligned, four words of literals a turn, the margins
-    @ tested at its end; otherwise single literals until it is aligned. The
-    @ margins cover nineteen symbols, three single literals, fifteen more and
-    @ a match: twenty-two refills, 276 bytes.
+    @ Single literals until the output is word-aligned (most turns start
+    @ after a match, unaligned), falling through to four words of literals
+    @ a turn, the margins tested at its end. The margins cover nineteen
+    @ symbols, three single literals, fifteen more and a match: twenty-two
+    @ refills, 276 bytes.
 1:  cmp     r2, r6
     cmplo   r3, r7
     bhs     .Lmargin
     tst     r3, #3
-    bne     6f
+    beq     7f
+6:  SYMBOL  8f
+    mov     r10, r11, lsr #24
+    strb    r10, [r3], #1
+    tst     r3, #3
+    bne     6b
 7:  WORD_OF_LITERALS
     WORD_OF_LITERALS
     WORD_OF_LITERALS
@@ -118,13 +124,6 @@ kd_inflate_fast:
     cmplo   r3, r7
     blo     7b
     b       .Lmargin
-
-6:  SYMBOL  8f
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    tst     r3, #3
-    bne     6b
-    b       7b
 
     @ Not a literal after one, two or three: those first.
 11: strb    r9, [r3], #1
