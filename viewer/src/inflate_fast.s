@@ -86,57 +86,41 @@ kd_inflate_fast:
     ldr     r6, [r12, #24]
     ldr     r7, [r12, #28]
     ldr     r5, [r12, #32]
+    b       1f
 
     @ Four literals gathered in r9 and stored as one word.
     .macro WORD_OF_LITERALS
-    SYMBOL  8f
+    SYMBOL  .Lmatch
     mov     r9, r11, lsr #24
-    SYMBOL  11f
+    SYMBOL  .Lpending1
     orr     r9, r9, r11, lsr #16
-    SYMBOL  12f
+    SYMBOL  .Lpending2
     orr     r9, r9, r11, lsr #8
-    SYMBOL  13f
+    SYMBOL  .Lpending3
     mov     r11, r11, lsr #24
     orr     r9, r9, r11, lsl #24
     str     r9, [r3], #4
     .endm
 
-    @ Single literals until the output is word-aligned (most turns start
-    @ after a match, unaligned), falling through to four words of literals
-    @ a turn, the margins tested at its end. The margins cover nineteen
-    @ symbols, three single literals, fifteen more and a match: twenty-two
-    @ refills, 276 bytes.
-1:  cmp     r2, r6
-    cmplo   r3, r7
-    bhs     .Lmargin
-    tst     r3, #3
-    beq     7f
-6:  SYMBOL  8f
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    tst     r3, #3
-    bne     6b
-7:  WORD_OF_LITERALS
-    WORD_OF_LITERALS
-    WORD_OF_LITERALS
-    WORD_OF_LITERALS
-    cmp     r2, r6
-    cmplo   r3, r7
-    blo     7b
-    b       .Lmargin
+    @ A match's decoding and its short copy come before the loop's top,
+    @ which the copy falls through to.
 
     @ Not a literal after one, two or three: those first.
-11: strb    r9, [r3], #1
-    b       8f
-12: strh    r9, [r3], #2
-    b       8f
-13: strh    r9, [r3], #2
+.Lpending1:
+    strb    r9, [r3], #1
+    b       .Lmatch
+.Lpending2:
+    strh    r9, [r3], #2
+    b       .Lmatch
+.Lpending3:
+    strh    r9, [r3], #2
     mov     r9, r9, lsr #16
     strb    r9, [r3], #1
 
     @ Not a literal: a length, or rarely a subtable, the end or an unassigned
     @ code, all tested at once.
-8:  tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
+.Lmatch:
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare
 2:  mov     lr, r11, lsr #16            @ length
     tst     r11, #0xF00                 @ extra bits: lengths past 10, the fewer
@@ -183,7 +167,30 @@ kd_inflate_fast:
     tst     lr, #1
     ldrbne  r11, [r10]
     strbne  r11, [r3], #1
-    b       1b
+
+    @ Single literals until the output is word-aligned (most turns start
+    @ after a match, unaligned), falling through to four words of literals
+    @ a turn, the margins tested at its end. The margins cover nineteen
+    @ symbols, three single literals, fifteen more and a match: twenty-two
+    @ refills, 276 bytes.
+1:  cmp     r2, r6
+    cmplo   r3, r7
+    bhs     .Lmargin
+    tst     r3, #3
+    beq     7f
+6:  SYMBOL  .Lmatch
+    mov     r10, r11, lsr #24
+    strb    r10, [r3], #1
+    tst     r3, #3
+    bne     6b
+7:  WORD_OF_LITERALS
+    WORD_OF_LITERALS
+    WORD_OF_LITERALS
+    WORD_OF_LITERALS
+    cmp     r2, r6
+    cmplo   r3, r7
+    blo     7b
+    b       .Lmargin
 
 .Lcopy_bytes:
     ldrb    r11, [r10], #1
