@@ -22,10 +22,12 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    itself), extra bits or subtable index bits (8-11), kind (12-15; none for a
    literal), value (16-31): base length or distance, or the subtable's offset;
    a literal's byte alone in 24-31, so that shifts place it in a word.
-   A distance entry drops its code and its extra bits together, and holds 32
-   less the extra bits in 8-13, so that two shifts by the entry extract them;
-   one whose code and extra bits exceed the 16 a fast refill leaves is marked
-   E_LONG and taken in two steps. inflate_fast.s reads the same layout. */
+   A distance's root entry drops its code and its extra bits together, and
+   holds 32 less the extra bits in 8-13, so that two shifts by the entry
+   extract them; one whose code and extra bits exceed the 16 a fast refill
+   leaves is marked E_LONG and, like the entries of subtables, keeps the
+   first layout: its code, a refill, its extra bits. inflate_fast.s reads
+   the same layout. */
 #define E_LENGTH 0x1000u
 #define E_END 0x2000u
 #define E_SUBTABLE 0x4000u
@@ -83,8 +85,7 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     if (kind == CODE_PRECODE)
         return sym << 16;
     if (kind == CODE_DIST)
-        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) |
-                              ((32u - k_dist_extra[sym]) << 8) | k_dist_extra[sym]
+        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
                         : E_INVALID;
     if (sym < 256)
         return sym << 24;
@@ -94,6 +95,17 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     return sym < 29 ? E_LENGTH | ((uint32_t)k_length_base[sym] << 16) |
                           ((uint32_t)k_length_extra[sym] << 8)
                     : E_INVALID;
+}
+
+/* A distance's root entry in the layout for its code and extra bits at once,
+   when a fast refill leaves enough for both. */
+static inline uint32_t dist_root_entry(uint32_t e)
+{
+    if (e & E_INVALID)
+        return e;
+    const uint32_t bits = E_BITS(e) + E_EXTRA(e);
+    return bits <= FAST_REFILL_BITS ? (e & 0xFFFF0000u) | ((32u - E_EXTRA(e)) << 8) | bits
+                                    : e | E_LONG;
 }
 
 /* The bit-reversed code after huff, of len bits. */
@@ -178,10 +190,8 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
        overwritten by subtables, or was filled as invalid. */
     for (; len <= root; len++) {
         for (unsigned k = count[len]; k > 0; k--) {
-            uint32_t entry = symbol_entry(kind, sorted[i++]) + len;
-            if (kind == CODE_DIST && E_BITS(entry) > FAST_REFILL_BITS)
-                entry |= E_LONG;
-            table[huff] = entry;
+            const uint32_t entry = symbol_entry(kind, sorted[i++]) | len;
+            table[huff] = kind == CODE_DIST ? dist_root_entry(entry) : entry;
             huff = next_code(huff, len);
         }
         if (len < root)
@@ -211,7 +221,7 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                 next += 1u << bits;
             }
             for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
-                table[sub_base + at] = entry + (len - root);
+                table[sub_base + at] = entry | (len - root);
             huff = next_code(huff, len);
         }
     }
@@ -373,10 +383,10 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
                 r = KD_INFLATE_BAD_SYMBOL;
                 break;
             }
-            take_bits(&s, E_BITS(e) - E_DIST_EXTRA(e));
-            if (s.cnt < E_DIST_EXTRA(e))
+            take_bits(&s, E_BITS(e));
+            if (s.cnt < E_EXTRA(e))
                 refill(&s, careful);
-            dist = E_VALUE(e) + take_bits(&s, E_DIST_EXTRA(e));
+            dist = E_VALUE(e) + take_bits(&s, E_EXTRA(e));
         }
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;

@@ -6,8 +6,9 @@
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
 @ index bits in 8-11, kind in 12-15 (none for a literal), value in 16-31 (a
-@ literal's byte in 24-31); a distance entry drops its extra bits with its
-@ code and holds 32 less their count in 8-13. The bit count is the low byte of r1, whatever the
+@ literal's byte in 24-31); a distance's root entry drops its extra bits
+@ with its code and holds 32 less their count in 8-13, unless marked long
+@ (subtable and invalid both). The bit count is the low byte of r1, whatever the
 @ bits above it: subtracting a whole entry leaves that byte exact, and shifts
 @ by r1 read only it. The buffer is topped up with an aligned halfword
 @ whenever fewer than 16 bits are left, which covers any code (15 bits) or
@@ -234,34 +235,27 @@ kd_inflate_fast:
     REFILL
     b       2b
 
-    @ A subtable, a code too long with its extra bits for one refill, or
-    @ an unassigned code: the code's bits, a refill, then the extra bits.
+    @ A code too long with its extra bits for one refill, a subtable or an
+    @ unassigned code; the first two in the first layout, taken as the
+    @ code, a refill and the extra bits.
 .Ldist_rare:
     and     r10, r11, #(E_SUBTABLE | E_INVALID)
-    cmp     r10, #E_INVALID
-    beq     .Lbad_symbol
-    cmp     r10, #E_SUBTABLE
-    bne     3f
+    cmp     r10, #(E_SUBTABLE | E_INVALID)
+    bne     5f
+3:  DROP
+    REFILL
+    mov     r12, r11, lsr #16
+    ADD_EXTRA r12, r9
+    b       4b
+5:  tst     r11, #E_INVALID
+    bne     .Lbad_symbol
     DROP
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r8, r12, lsl #2]
     tst     r11, #E_INVALID             @ a subtable holds no subtables
-    bne     .Lbad_symbol
-3:  mov     r9, r11, lsr #8
-    and     r9, r9, #0x3F
-    rsb     r9, r9, #32                 @ extra bits
-    and     r12, r11, #0xFF
-    sub     r12, r12, r9
-    mov     r0, r0, lsr r12
-    sub     r1, r1, r12
-    REFILL
-    mvn     r12, #0
-    bic     r12, r0, r12, lsl r9
-    mov     r0, r0, lsr r9
-    sub     r1, r1, r9
-    add     r12, r12, r11, lsr #16
-    b       4b
+    beq     3b
+    b       .Lbad_symbol
 
 .Lend_or_invalid:
     tst     r11, #E_END
