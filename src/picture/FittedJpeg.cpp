@@ -40,9 +40,16 @@ struct CJpegError {
     std::longjmp(reinterpret_cast<CJpegError*>(pInfo->err)->jump, 1);
 }
 
-// Warnings (extraneous bytes, a scan that ends early) are not failures: Qt's
-// reader takes such files as they are, and so does this one.
-void OnJpegMessage(j_common_ptr) {}
+// A scan whose data ends before its last block is a cut file that was closed
+// again: libjpeg would only warn and fill the rest with grey. Other warnings,
+// such as stray bytes between segments, are not failures, as Qt's reader
+// takes such files too.
+void OnJpegMessage(j_common_ptr pInfo, int nLevel)
+{
+    const int nCode = pInfo->err->msg_code;
+    if (nLevel < 0 && (nCode == JWRN_HIT_MARKER || nCode == JWRN_JPEG_EOF))
+        OnJpegError(pInfo);
+}
 
 struct CJpegDecode {
     jpeg_decompress_struct info{};
@@ -65,7 +72,7 @@ struct CJpegDecode {
     {
         info.err = jpeg_std_error(&error.manager);
         error.manager.error_exit = OnJpegError;
-        error.manager.output_message = OnJpegMessage;
+        error.manager.emit_message = OnJpegMessage;
     }
     // Safe also when creating failed half-way: libjpeg then has no memory.
     ~CJpegDecode() { jpeg_destroy_decompress(&info); }
@@ -86,9 +93,7 @@ bool Guarded(CJpegDecode& decode, void (*step)(CJpegDecode&))
 void ReadHeader(CJpegDecode& d)
 {
     jpeg_create_decompress(&d.info);
-    // Progressive files keep every coefficient of the picture until the last
-    // scan: the bound keeps a hostile one within one decode's memory.
-    d.info.mem->max_memory_to_use = long(kMaxDecodeBytes);
+    d.info.mem->max_memory_to_use = long(kMaxJpegCoefficientBytes);
     jpeg_mem_src(&d.info, d.pData, static_cast<unsigned long>(d.nSize));
     jpeg_read_header(&d.info, TRUE);
     // Smoothing guesses the AC coefficients no scan has sent yet; those left
@@ -270,11 +275,8 @@ std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize
         // Rows of the batch and libjpeg's working rows (upsampling, colour
         // conversion), a few of the output's width each.
         std::size_t nBytes = std::size_t(decode.scale.nWidth) * nComponents * (kBatchRows + 48);
-        // A progressive file keeps all its coefficients: 64 of 2 bytes a block.
-        if (decode.info.progressive_mode)
-            for (int c = 0; c < decode.info.num_components; ++c)
-                nBytes += std::size_t(decode.info.comp_info[c].width_in_blocks) *
-                          decode.info.comp_info[c].height_in_blocks * 128;
+        // A progressive file keeps all its coefficients.
+        nBytes += std::size_t(JpegCoefficientBytes(pData, nSize));
         return nBytes + EstimateResamplerBytes(decode.scale.nWidth, decode.fitted.nWidth,
                                                decode.fitted.nHeight);
     }

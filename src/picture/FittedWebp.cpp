@@ -38,12 +38,11 @@ PictureStatus PlanDecode(const std::uint8_t* pData, std::size_t nSize, int nBoxW
     const int nHeight = plan.features.height;
     if (nWidth <= 0 || nHeight <= 0)
         return PictureStatus::Damaged;
-    // A lossless picture is decoded whole at 4 bytes a pixel, a lossy one's
-    // alpha plane at one byte a pixel.
+    // libwebp holds a lossless picture, and a lossy one's alpha plane, whole:
+    // they must meet one decode's bound. A lossy one's rows stream through.
     const std::int64_t nPixels = std::int64_t(nWidth) * nHeight;
-    if (nPixels > kMaxSourcePixels ||
-        (plan.features.format == 2 && nPixels * 4 > kMaxDecodeBytes) ||
-        (plan.features.has_alpha && nPixels > kMaxDecodeBytes))
+    const bool bWhole = plan.features.format == 2 || plan.features.has_alpha;
+    if (nPixels > kMaxSourcePixels || (bWhole && nPixels > kMaxDecodedPixels))
         return PictureStatus::TooLarge;
     plan.fitted = FitIntoBox(nWidth, nHeight, nBoxWidth, nBoxHeight);
     return PictureStatus::Loaded;

@@ -15,14 +15,14 @@ inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;
 // files of 20 to 32 MP cameras and scanners still load. A JPEG is decoded at a
 // reduced size and meets it up to kMaxSourcePixels; other formats are decoded
 // whole and must meet it as they stand, except in a fitted loading, where the
-// rows of a plain PNG and of a lossy WebP stream through and only the source
-// bound applies.
+// rows of a plain PNG and of a lossy WebP without alpha stream through and only
+// the source bound applies.
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 25;
 
-// The memory one decoder may take for its own working, beyond the rows it hands
-// out: what a progressive JPEG keeps of its coefficients until its last scan,
-// an interlaced PNG's whole picture, a lossless WebP's.
-inline constexpr std::int64_t kMaxDecodeBytes = kMaxDecodedPixels * 4;
+// A progressive JPEG keeps every coefficient of the picture until its last
+// scan, 2 bytes each, 3 bytes a pixel at 4:2:0 and 6 at 4:4:4: 256 MiB takes
+// 85 and 44 MP, and bounds what a false size claim can make it allocate.
+inline constexpr std::int64_t kMaxJpegCoefficientBytes = std::int64_t(1) << 28;
 
 // GraphicsMagick keeps 16 bits per channel, 8 bytes a pixel: half as many pixels
 // keep its decode within the same 128 MiB.

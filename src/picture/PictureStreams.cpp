@@ -75,6 +75,49 @@ bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize)
            WalkJpegSegments(pData, nSize, [](std::uint8_t, std::size_t, std::size_t) {});
 }
 
+std::int64_t JpegCoefficientBytes(const std::uint8_t* pData, std::size_t nSize)
+{
+    std::int64_t nBytes = 0;
+    bool bFrame = false;
+    if (!IsJpegStream(pData, nSize))
+        return 0;
+    WalkJpegSegments(pData, nSize, [&](std::uint8_t marker, std::size_t first, std::size_t end) {
+        // SOF2, 6, 10 and 14 are the progressive frames; the first frame counts.
+        const bool bProgressive =
+            marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        const bool bSequential = (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 &&
+                                 marker != 0xC8 && marker != 0xCC && !bProgressive;
+        if (bFrame || (!bProgressive && !bSequential))
+            return;
+        bFrame = true;
+        // Length, precision, height, width, component count, then three bytes a
+        // component: id, sampling factors, quantisation table.
+        const std::size_t at = first + 4;
+        if (!bProgressive || at + 6 > end)
+            return;
+        const std::int64_t nHeight = std::int64_t(pData[at + 1]) << 8 | pData[at + 2];
+        const std::int64_t nWidth = std::int64_t(pData[at + 3]) << 8 | pData[at + 4];
+        const std::size_t nComponents = pData[at + 5];
+        if (at + 6 + 3 * nComponents > end)
+            return;
+        int nMaxH = 1;
+        int nMaxV = 1;
+        for (std::size_t c = 0; c < nComponents; ++c) {
+            nMaxH = std::max(nMaxH, pData[at + 7 + 3 * c] >> 4);
+            nMaxV = std::max(nMaxV, pData[at + 7 + 3 * c] & 15);
+        }
+        // Blocks of a component, padded to whole MCUs as libjpeg keeps them.
+        for (std::size_t c = 0; c < nComponents; ++c) {
+            const int h = std::max(1, pData[at + 7 + 3 * c] >> 4);
+            const int v = std::max(1, pData[at + 7 + 3 * c] & 15);
+            const std::int64_t nMcuAcross = (nWidth + 8 * nMaxH - 1) / (8 * nMaxH);
+            const std::int64_t nMcuDown = (nHeight + 8 * nMaxV - 1) / (8 * nMaxV);
+            nBytes += nMcuAcross * h * nMcuDown * v * 128;
+        }
+    });
+    return nBytes;
+}
+
 std::vector<std::uint8_t> JpegWithoutAcScans(const std::uint8_t* pData, std::size_t nSize,
                                              const std::vector<int>& componentIds)
 {

@@ -13,6 +13,11 @@ bool IsJpegStream(const std::uint8_t* pData, std::size_t nSize);
 // True when the marker structure reaches the end-of-image marker.
 bool IsJpegStreamComplete(const std::uint8_t* pData, std::size_t nSize);
 
+// The bytes a progressive JPEG's coefficients take while it is decoded, from
+// its frame header: every block of every component is kept until the last
+// scan. 0 for a sequential stream, or when there is no frame header.
+std::int64_t JpegCoefficientBytes(const std::uint8_t* pData, std::size_t nSize);
+
 // A progressive JPEG stream without the scans of the AC coefficients of the
 // components named (by their ids), all the rest kept: a decode that makes one
 // pixel of each of their blocks reads the DC alone. Empty for a stream that is

@@ -47,7 +47,10 @@ EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWid
     if (!stored.isValid() || stored.isEmpty())
         return EReadResult::Failed;
     const std::int64_t nPixels = std::int64_t(stored.width()) * stored.height();
-    if (nPixels > kMaxSourcePixels) {
+    // A progressive JPEG's coefficients are all held at once, whatever the
+    // decode's size: a false claim would otherwise take gigabytes.
+    if (nPixels > kMaxSourcePixels ||
+        (bJpeg && JpegCoefficientBytes(pData, nSize) > kMaxJpegCoefficientBytes)) {
         status = PictureStatus::TooLarge;
         return EReadResult::Refused;
     }

@@ -311,6 +311,27 @@ Bytes WebpLosslessHeader(int nWidth, int nHeight)
     return bytes;
 }
 
+// A grey progressive JPEG header alone: its coefficients would take 2 bytes a
+// pixel, more than the decoder may hold, though the size itself is allowed.
+Bytes ProgressiveJpegHeader(std::uint16_t nWidth, std::uint16_t nHeight)
+{
+    Bytes bytes = JpegHeader(nWidth, nHeight);
+    const auto at = [&](std::uint8_t marker) {
+        const std::uint8_t pattern[] = {0xFF, marker};
+        return std::size_t(std::search(bytes.begin(), bytes.end(), pattern, pattern + 2) -
+                           bytes.begin());
+    };
+    bytes[at(0xC0) + 1] = 0xC2; // SOF2
+    bytes[at(0xDA) + 8] = 0;    // a DC scan: coefficients 0 to 0
+    // The DC scan's Huffman table, which progressive files must define: one
+    // code of one bit for the value 0.
+    Bytes table = {0xFF, 0xC4, 0x00, 20, 0x00, 1};
+    table.insert(table.end(), 15, 0);
+    table.push_back(0);
+    bytes.insert(bytes.begin() + std::ptrdiff_t(at(0xDA)), table.begin(), table.end());
+    return bytes;
+}
+
 Bytes CutInHalf(const std::string& strPath)
 {
     Bytes bytes = ReadBytes(strPath);
@@ -411,6 +432,9 @@ const FailureCase kFailures[] = {
     {"HugePng", FileOf("huge.png", [](const CPictureFolder&) { return PngHeader(100000, 100000); }),
      PictureStatus::TooLarge},
     {"HugeJpeg", FileOf("huge.jpg", [](const CPictureFolder&) { return JpegHeader(30000, 30000); }),
+     PictureStatus::TooLarge},
+    {"HugeProgressiveJpeg",
+     FileOf("huge.jpg", [](const CPictureFolder&) { return ProgressiveJpegHeader(16384, 16000); }),
      PictureStatus::TooLarge},
     {"HugeWebp",
      FileOf("huge.webp", [](const CPictureFolder&) { return WebpLosslessHeader(16384, 16384); }),
