@@ -10,9 +10,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -86,21 +90,152 @@ private:
     bool m_bOk = true;
 };
 
-void WriteRecord(CImageOutput& out, const RomPhoto& photo, std::uint8_t* pPixels,
-                 std::uint8_t* pStream, uLong nStreamCapacity)
+// zlib's worst case for a screen that does not compress (noise).
+const uLong kStreamCapacity = compressBound(kScreenPixelBytes);
+
+// One record's pixels and stream, in a buffer that holds a full screen and
+// the longest stream of one.
+struct CompressedRecord
 {
-    const PPL_Picture& picture = *photo.pPicture;
-    const std::size_t nRaw = EncodePixels(picture, pPixels, kScreenPixelBytes);
-    uLongf n = nStreamCapacity;
-    if (compress2(pStream, &n, pPixels, uLong(nRaw), Z_BEST_COMPRESSION) != Z_OK) {
-        // Cannot happen with compressBound's room; a record without its whole
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t nRaw = 0;
+    uLongf nStream = 0;
+    bool bOk = false;
+    bool bDone = false;
+
+    std::uint8_t* Pixels() const { return buffer.get(); }
+    std::uint8_t* Stream() const { return buffer.get() + kScreenPixelBytes; }
+
+    void Compress(const PPL_Picture& picture)
+    {
+        nRaw = EncodePixels(picture, Pixels(), kScreenPixelBytes);
+        nStream = kStreamCapacity;
+        // Cannot fail with compressBound's room; a record without its whole
         // stream must never reach the image.
+        bOk = compress2(Stream(), &nStream, Pixels(), uLong(nRaw), Z_BEST_COMPRESSION) == Z_OK;
+    }
+};
+
+// Level 9 takes nearly all of a write's time, and each record's stream
+// depends on its photo alone: worker threads compress the records ahead of
+// the one the calling thread writes next, into a ring of a few buffers per
+// thread, so that memory stays bounded however long the list. The calling
+// thread compresses a record itself when no worker has taken it yet, which
+// with one thread is the whole work.
+class CRecordCompressor
+{
+public:
+    explicit CRecordCompressor(const std::vector<const RomPhoto*>& records) : m_records(records) {}
+    ~CRecordCompressor()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bStop = true;
+        }
+        m_workAvailable.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+    CRecordCompressor(const CRecordCompressor&) = delete;
+    CRecordCompressor& operator=(const CRecordCompressor&) = delete;
+
+    // The buffers for nThreads threads; false when memory ran out.
+    bool Allocate(unsigned nThreads)
+    {
+        m_nThreads = unsigned(std::min<std::size_t>(std::max(nThreads, 1u), m_records.size()));
+        m_slots.resize(std::min<std::size_t>(m_records.size(), kSlotsPerThread * m_nThreads));
+        for (CompressedRecord& slot : m_slots) {
+            slot.buffer.reset(new (std::nothrow)
+                                  std::uint8_t[kScreenPixelBytes + kStreamCapacity]);
+            if (!slot.buffer)
+                return false;
+        }
+        return true;
+    }
+
+    // Starts the workers; with fewer than asked for (the system refused a
+    // thread) the calling thread takes up the rest.
+    void Start()
+    {
+        try {
+            for (unsigned i = 1; i < m_nThreads; ++i)
+                m_workers.emplace_back([this] { Work(); });
+        }
+        catch (const std::system_error&) {
+        }
+    }
+
+    // Record i, compressed; valid until Release(i). Records are taken in
+    // order, each once.
+    const CompressedRecord& Take(std::size_t i)
+    {
+        CompressedRecord& slot = m_slots[i % m_slots.size()];
+        std::unique_lock lock(m_mutex);
+        m_recordDone.wait(lock, [&] { return slot.bDone || m_nNext == i; });
+        if (!slot.bDone) {
+            ++m_nNext;
+            lock.unlock();
+            slot.Compress(*m_records[i]->pPicture);
+            lock.lock();
+            slot.bDone = true;
+        }
+        return slot;
+    }
+
+    void Release(std::size_t i)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_slots[i % m_slots.size()].bDone = false;
+            m_nReleased = i + 1;
+        }
+        m_workAvailable.notify_one();
+    }
+
+private:
+    static constexpr std::size_t kSlotsPerThread = 2;
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_workAvailable.wait(lock, [&] {
+                return m_bStop || m_nNext >= m_records.size() || m_nNext < m_nReleased + m_slots.size();
+            });
+            if (m_bStop || m_nNext >= m_records.size())
+                return;
+            const std::size_t i = m_nNext++;
+            CompressedRecord& slot = m_slots[i % m_slots.size()];
+            lock.unlock();
+            slot.Compress(*m_records[i]->pPicture);
+            lock.lock();
+            slot.bDone = true;
+            m_recordDone.notify_one();
+        }
+    }
+
+    const std::vector<const RomPhoto*>& m_records;
+    unsigned m_nThreads = 1;
+    std::vector<CompressedRecord> m_slots;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_workAvailable; // a slot was freed, or stop
+    std::condition_variable m_recordDone;
+    std::size_t m_nNext = 0;     // the first record no thread has taken
+    std::size_t m_nReleased = 0; // the records written, whose slots are free again
+    bool m_bStop = false;
+};
+
+void WriteRecord(CImageOutput& out, const RomPhoto& photo, const CompressedRecord& record)
+{
+    if (!record.bOk) {
         out.Fail();
         return;
     }
-    const auto nStored = std::uint32_t(KD_STORED_SIZE(n));
-    out.WriteU32(std::uint32_t(nRaw));
-    out.WriteU32(std::uint32_t(n));
+    const PPL_Picture& picture = *photo.pPicture;
+    const auto nStored = std::uint32_t(KD_STORED_SIZE(record.nStream));
+    out.WriteU32(std::uint32_t(record.nRaw));
+    out.WriteU32(std::uint32_t(record.nStream));
     out.WriteU32(nStored);
     out.WriteU32(std::uint32_t(picture.width));
     out.WriteU32(std::uint32_t(picture.height));
@@ -108,8 +243,8 @@ void WriteRecord(CImageOutput& out, const RomPhoto& photo, std::uint8_t* pPixels
     out.WriteU32(EncodeDate(photo.strPath));
     const TitleField title = FoldTitle(photo.strTitle);
     out.Write(title.data(), title.size());
-    out.Write(pStream, n);
-    out.WriteZeros(nStored - n);
+    out.Write(record.Stream(), record.nStream);
+    out.WriteZeros(nStored - record.nStream);
 }
 
 } // namespace
@@ -123,33 +258,32 @@ int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, in
     if (options.pLogo != nullptr && !StampBootLogo(stub, *options.pLogo))
         return 0;
 
-    const auto nPhotos = std::size_t(std::count_if(photos.begin(), photos.end(), IsRecordable));
-    if (nPhotos == 0)
+    std::vector<const RomPhoto*> records;
+    for (const RomPhoto& photo : photos)
+        if (IsRecordable(photo))
+            records.push_back(&photo);
+    if (records.empty())
         return 0;
 
-    // zlib's worst case for a screen that does not compress (noise).
-    const uLong nStreamCapacity = compressBound(kScreenPixelBytes);
-    std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[kScreenPixelBytes]);
-    std::unique_ptr<std::uint8_t[]> stream(new (std::nothrow) std::uint8_t[nStreamCapacity]);
+    const unsigned nThreads =
+        options.nThreads != 0 ? options.nThreads : std::max(std::thread::hardware_concurrency(), 1u);
+    CRecordCompressor compressor(records);
     CAtomicFile file;
-    if (!pixels || !stream || !file.Open(strPath))
+    if (!compressor.Allocate(nThreads) || !file.Open(strPath))
         return 0;
+    compressor.Start();
 
     static constexpr char kMagic[KD_MAGIC_BYTES] = KD_MAGIC;
     CImageOutput out(file);
     out.Write(stub.data(), stub.size());
     out.Write(kMagic, sizeof kMagic);
     out.WriteU32(std::uint32_t(nLanguage));
-    out.WriteU32(std::uint32_t(nPhotos));
-    std::size_t nDone = 0;
-    for (const RomPhoto& photo : photos) {
-        if (!out.Ok())
-            break;
-        if (!IsRecordable(photo))
-            continue;
-        WriteRecord(out, photo, pixels.get(), stream.get(), nStreamCapacity);
+    out.WriteU32(std::uint32_t(records.size()));
+    for (std::size_t i = 0; i < records.size() && out.Ok(); ++i) {
+        WriteRecord(out, *records[i], compressor.Take(i));
+        compressor.Release(i);
         if (out.Ok() && options.progress)
-            options.progress(++nDone, nPhotos);
+            options.progress(i + 1, records.size());
     }
     // A cut-short or oversized image is never committed; the file's
     // destructor takes the new file back.

@@ -28,8 +28,12 @@ struct RomOptions
     // Copied into the image's header at KD_LOGO_OFFSET, whose complement check
     // is then written again; the viewer's file is not changed.
     const BootLogo* pLogo = nullptr;
-    // Called after each record written, with the records done and their total.
+    // Called after each record written, with the records done and their total,
+    // in order and on the thread that called WriteRom.
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Threads that compress the records, the calling one included; 0 = one
+    // per core. The image is the same whatever the number.
+    unsigned nThreads = 0;
 };
 
 // Writes the image to strPath as a whole: the target is replaced only once

@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -389,6 +392,140 @@ TEST_F(RomWriter, WriteRomTakesWhatItIsGivenAndOnlyPicturesThatFitTheScreen)
     EXPECT_EQ(records[0].date, 0x0E0307D4u);
     EXPECT_EQ(records[0].title, "Ete ok");
     EXPECT_EQ(records[0].pixels, Bytes(12, 0xFF));
+}
+
+// Pictures of what records meet, from a dot to the whole screen: flat, smooth,
+// and noise whose stream is longer than its pixels; every seventh photo has
+// none and gets no record. Enough records to go round the writer's buffers
+// several times.
+class ManyRecords : public RomWriter
+{
+protected:
+    static constexpr std::size_t kPhotos = 56;
+
+    void SetUp() override
+    {
+        RomWriter::SetUp();
+        const std::string dated = Photo("dated.png", 1, 1);
+        std::mt19937 random(7);
+        m_pixels.resize(kPhotos);
+        m_pictures.resize(kPhotos);
+        for (std::size_t i = 0; i < kPhotos; ++i) {
+            const int w = i % 3 == 0 ? 240 : int(1 + random() % 240);
+            const int h = i % 5 == 0 ? 160 : int(1 + random() % 160);
+            Bytes& pixels = m_pixels[i];
+            pixels.resize(std::size_t(w) * std::size_t(h) * 3);
+            for (std::size_t at = 0; at < pixels.size(); ++at)
+                pixels[at] = i % 4 == 0 ? std::uint8_t(random())
+                             : i % 4 == 1 ? std::uint8_t(i * 9)
+                                          : std::uint8_t(at / 3 % std::size_t(w) + at / 700);
+            m_pictures[i] = PPL_Picture{2, w, h, pixels.data(), w, h};
+            m_photos.push_back({i % 7 == 3 ? nullptr : &m_pictures[i], RGB(i, 2 * i, 3 * i),
+                                "photo " + std::to_string(i), dated});
+        }
+    }
+    std::size_t Records() const
+    {
+        return std::size_t(std::count_if(m_photos.begin(), m_photos.end(),
+                                          [](const RomPhoto& p) { return p.pPicture != nullptr; }));
+    }
+    int Write(const std::string& strName, unsigned nThreads,
+              const std::function<void(std::size_t, std::size_t)>& progress = {})
+    {
+        RomOptions options;
+        options.nThreads = nThreads;
+        options.progress = progress;
+        return WriteRom(m_folder.Path(strName), m_photos, 0, options);
+    }
+
+    std::vector<Bytes> m_pixels;
+    std::vector<PPL_Picture> m_pictures;
+    std::vector<RomPhoto> m_photos;
+    const std::thread::id m_caller = std::this_thread::get_id();
+};
+
+TEST_F(ManyRecords, AnyNumberOfThreadsWritesTheImageOfOne)
+{
+    ASSERT_EQ(Write("one.gba", 1), 1);
+    const Bytes one = ReadBytes(m_folder.Path("one.gba"));
+    const std::vector<Record> records = ParseBlock(one, kStub.size());
+    ASSERT_EQ(records.size(), Records());
+    std::size_t nRecord = 0;
+    for (const RomPhoto& photo : m_photos) {
+        if (photo.pPicture == nullptr)
+            continue;
+        Bytes expected(kScreenPixelBytes);
+        expected.resize(EncodePixels(*photo.pPicture, expected.data()));
+        EXPECT_EQ(records[nRecord].pixels, expected) << photo.strTitle;
+        EXPECT_EQ(records[nRecord++].title, photo.strTitle);
+    }
+
+    std::vector<std::pair<std::size_t, std::size_t>> expectedCalls;
+    for (std::size_t i = 1; i <= Records(); ++i)
+        expectedCalls.emplace_back(i, Records());
+    for (const unsigned nThreads : {2u, 3u, 8u, 200u, 0u}) {
+        std::vector<std::pair<std::size_t, std::size_t>> calls;
+        bool bOnCaller = true;
+        ASSERT_EQ(Write("many.gba", nThreads,
+                        [&](std::size_t nDone, std::size_t nTotal) {
+                            calls.emplace_back(nDone, nTotal);
+                            bOnCaller = bOnCaller && std::this_thread::get_id() == m_caller;
+                        }),
+                  1)
+            << nThreads;
+        EXPECT_EQ(ReadBytes(m_folder.Path("many.gba")), one) << nThreads << " threads";
+        EXPECT_EQ(calls, expectedCalls) << nThreads << " threads";
+        EXPECT_TRUE(bOnCaller) << nThreads << " threads";
+    }
+}
+
+// A write that fails part-way, with workers still compressing the records
+// ahead, leaves the earlier image and nothing beside it, and returns.
+TEST_F(ManyRecords, AFailurePartWayStopsTheThreadsAndKeepsTheEarlierImage)
+{
+    ASSERT_EQ(Write("one.gba", 1), 1);
+    const std::size_t nBlock = ReadBytes(m_folder.Path("one.gba")).size() - kStub.size();
+    std::filesystem::remove(m_folder.Path("one.gba"));
+    const Bytes old = BytesOf("an earlier image");
+    WriteBytes(m_folder.Path("out.gba"), old);
+    const std::ptrdiff_t nFiles = FilesIn(m_folder.Dir());
+
+    const struct
+    {
+        const char* szWhat;
+        std::function<int()> write;
+    } cases[] = {
+        {"a full disk half-way",
+         [&] {
+             const FileSizeLimit full(kStub.size() + nBlock / 2);
+             return Write("out.gba", 8);
+         }},
+        {"the largest cartridge passed half-way",
+         [&] {
+             SetStub(Bytes(KD_MAX_CARTRIDGE_BYTES - nBlock / 2, 0xAA));
+             const int result = Write("out.gba", 8);
+             SetStub(kStub);
+             return result;
+         }},
+        {"a progress that throws",
+         [&] {
+             try {
+                 Write("out.gba", 8, [](std::size_t nDone, std::size_t) {
+                     if (nDone == 5)
+                         throw std::runtime_error("cancelled");
+                 });
+             }
+             catch (const std::runtime_error&) {
+                 return 0;
+             }
+             return -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.write(), 0) << c.szWhat;
+        EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), old) << c.szWhat;
+        EXPECT_EQ(FilesIn(m_folder.Dir()), nFiles) << c.szWhat;
+    }
 }
 
 } // namespace
