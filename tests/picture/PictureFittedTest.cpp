@@ -367,6 +367,7 @@ struct FailureCase {
     const char* szName;
     Maker make;
     PictureStatus status;
+    bool bWholeLoadRefuses = true; // PPL_LoadPicture gives no picture either
 };
 
 const FailureCase kFailures[] = {
@@ -409,6 +410,18 @@ const FailureCase kFailures[] = {
     {"Text", FileOf("text.txt", [](const CPictureFolder&) { return Bytes(300, 'a'); }),
      PictureStatus::Unsupported},
     {"CutJpeg", CutFileOf("cut.jpg", Qt(Noise(130, 70), "jpeg", 90)), PictureStatus::Damaged},
+    // Cut inside its scan and closed again: Qt's reader, behind PPL_LoadPicture,
+    // fills the rest with grey.
+    {"CutAndClosedJpeg",
+     FileOf("closed.jpg",
+            [](const CPictureFolder& f) {
+                const std::string whole = f.Path("whole.jpg");
+                WriteWithQt(whole, NoiseImage(130, 70), "jpeg", 90);
+                Bytes bytes = CutInHalf(whole);
+                bytes.insert(bytes.end(), {0xFF, 0xD9});
+                return bytes;
+            }),
+     PictureStatus::Damaged, false},
     {"CutProgressiveJpeg",
      CutFileOf("cut.jpg",
                [](const std::string& p) {
@@ -466,8 +479,10 @@ TEST_P(FittedFailure, GivesNoPictureAndItsReasonAtOnce)
     PictureStatus status = PictureStatus::Loaded;
     EXPECT_EQ(WithinSeconds(path, [&] { return LoadFitted(path, 240, 160, &status); }), nullptr);
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(WithinSeconds(path, [&] { return Load(path, 240, 160); }), nullptr);
-    EXPECT_EQ(WithinSeconds(path, [&] { return Load(path); }), nullptr);
+    if (c.bWholeLoadRefuses) {
+        EXPECT_EQ(WithinSeconds(path, [&] { return Load(path, 240, 160); }), nullptr);
+        EXPECT_EQ(WithinSeconds(path, [&] { return Load(path); }), nullptr);
+    }
     if (c.status != PictureStatus::TooLarge && c.status != PictureStatus::Damaged) {
         EXPECT_EQ(
             WithinSeconds(path, [&] { return PPL_EstimateLoadBytes(path.c_str(), 240, 160); }), 0u);
