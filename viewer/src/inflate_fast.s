@@ -119,13 +119,12 @@ kd_inflate_fast:
     strb    r9, [r3], #1
 
     @ Not a literal: a length, or rarely a subtable, the end or an unassigned
-    @ code, all tested at once.
+    @ code, all tested at once with the length's extra bits (lengths past
+    @ 10, the fewer).
 .Lmatch:
-    tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
-    bne     .Llitlen_rare
-2:  mov     lr, r11, lsr #16            @ length
-    tst     r11, #0xF00                 @ extra bits: lengths past 10, the fewer
-    bne     .Llength_extra
+    mov     lr, r11, lsr #16            @ length
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
+    bne     .Llength_rare
     @ A distance's code and extra bits, at most 16, taken at once: shifted
     @ to the top of r12 by 32 less their count, then down by 32 less the
     @ extra bits' count (none: a shift by 32 leaves 0).
@@ -149,10 +148,9 @@ kd_inflate_fast:
     @ the destination is even (the source then is too, and a distance of 2
     @ repeats what the previous store wrote), unrolled and entered at the
     @ length; the rest byte by byte.
-    cmp     lr, #32
-    bhs     .Lcopy_long
-    tst     r12, #1
-    bne     .Lcopy_bytes
+    movs    r9, r12, lsr #1             @ carry: an odd distance
+    cmpcc   lr, #32                     @ carry: a long match
+    bcs     .Lcopy_rare
     tst     r3, #1
     ldrbne  r11, [r10], #1
     strbne  r11, [r3], #1
@@ -193,6 +191,9 @@ kd_inflate_fast:
     blo     7b
     b       .Lmargin
 
+.Lcopy_rare:
+    cmp     lr, #32
+    bhs     .Lcopy_long
 .Lcopy_bytes:
     ldrb    r11, [r10], #1
     strb    r11, [r3], #1
@@ -212,6 +213,9 @@ kd_inflate_fast:
     mov     r3, r10
     b       1b
 
+.Llength_rare:
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
+    bne     .Llitlen_rare
 .Llength_extra:
     ADD_EXTRA lr, r12
     b       9b
@@ -233,7 +237,10 @@ kd_inflate_fast:
     @ A code of up to 15 bits may have left a single bit: enough again for
     @ a length's extra bits, which a root code (10 bits at most) leaves.
     REFILL
-    b       2b
+    mov     lr, r11, lsr #16
+    tst     r11, #0xF00
+    beq     9b
+    b       .Llength_extra
 
     @ A code too long with its extra bits for one refill, a subtable or an
     @ unassigned code; the first two in the first layout, taken as the
