@@ -41,23 +41,19 @@ kd_adler32_chunks:
     LANES   r11
     .endr
     @ s2 += 80 s1 + 4 (sum of the running lanes) - (x1 + 2 x2 + 3 x3), where
-    @ x0, x2 are r4's lanes and x1, x3 r5's; s1 += x0 + x1 + x2 + x3.
+    @ x0, x2 are r4's lanes and x1, x3 r5's; s1 += x0 + x1 + x2 + x3. The
+    @ lanes of r4 + r5, x0 + x1 and x2 + x3, stay below 65536, and x1 + 2 x2
+    @ + 3 x3 = (x1 + x3) + 2 (x2 + x3).
     add     r3, r3, r2, lsl #6
     add     r3, r3, r2, lsl #4
-    mov     r8, r4, lsl #16
-    mov     r8, r8, lsr #16             @ x0
-    mov     r9, r5, lsl #16
-    mov     r9, r9, lsr #16             @ x1
-    mov     r10, r4, lsr #16            @ x2
-    mov     r11, r5, lsr #16            @ x3
-    add     r2, r2, r8
+    add     r8, r4, r5
+    mov     r9, r8, lsr #16             @ x2 + x3
     add     r2, r2, r9
-    add     r2, r2, r10
-    add     r2, r2, r11
-    sub     r3, r3, r9
-    sub     r3, r3, r10, lsl #1
-    add     r11, r11, r11, lsl #1
-    sub     r3, r3, r11
+    sub     r3, r3, r9, lsl #1
+    mov     r8, r8, lsl #16
+    add     r2, r2, r8, lsr #16         @ x0 + x1
+    add     r9, r5, r5, lsl #16
+    sub     r3, r3, r9, lsr #16         @ x1 + x3
     mov     r8, r6, lsl #16
     mov     r8, r8, lsr #16
     add     r8, r8, r6, lsr #16
