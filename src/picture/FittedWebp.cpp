@@ -79,6 +79,9 @@ PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int 
         status = PictureStatus::TooLarge;
         return nullptr;
     }
+    // libwebp's worker thread filters one row of macroblocks while the next is
+    // parsed: 3 to 15 % faster, as libvips has it too.
+    config.options.use_threads = 1;
     if (fitted.nWidth != plan.features.width || fitted.nHeight != plan.features.height) {
         config.options.use_scaling = 1;
         config.options.scaled_width = fitted.nWidth;
