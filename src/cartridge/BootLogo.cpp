@@ -27,5 +27,5 @@ std::uint8_t HeaderComplement(const std::uint8_t* pHeader)
     unsigned sum = 0;
     for (unsigned i = KD_CHECKED_OFFSET; i < KD_COMPLEMENT_OFFSET; ++i)
         sum += pHeader[i];
-    return std::uint8_t(0u - sum - 0x19u);
+    return std::uint8_t(0u - sum - KD_COMPLEMENT_BIAS);
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The viewer's last word in ROM, written by its linker script.
-constexpr char kViewerEndMark[4] = {'K', 'D', 'E', 'N'};
-
 std::uint32_t Read32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
@@ -25,9 +22,9 @@ std::uint32_t Read32(const std::uint8_t* p)
 // the first word-aligned one after the header is the viewer's.
 std::uint32_t FindViewerEnd(const std::uint8_t* pImage, std::size_t nLimit)
 {
-    for (std::size_t at = KD_ROM_HEADER_BYTES; at + 4 <= nLimit; at += 4) {
-        if (std::memcmp(pImage + at, kViewerEndMark, sizeof kViewerEndMark) == 0)
-            return std::uint32_t(at + 4);
+    for (std::size_t at = KD_ROM_HEADER_BYTES; at + KD_VIEWER_END_MARK_BYTES <= nLimit; at += 4) {
+        if (std::memcmp(pImage + at, KD_VIEWER_END_MARK, KD_VIEWER_END_MARK_BYTES) == 0)
+            return std::uint32_t(at + KD_VIEWER_END_MARK_BYTES);
     }
     return 0;
 }

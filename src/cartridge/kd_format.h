@@ -39,7 +39,7 @@
 /* The cartridge header in front of the viewer, as far as the console's BIOS
    checks it before starting: the boot logo, a fixed byte, and a complement
    check over the bytes from KD_CHECKED_OFFSET up to the complement itself
-   (their sum plus 0x19 plus the complement is 0 modulo 256). */
+   (their sum plus KD_COMPLEMENT_BIAS plus the complement is 0 modulo 256). */
 #define KD_ROM_HEADER_BYTES 0xC0u
 #define KD_LOGO_OFFSET 0x04u
 #define KD_LOGO_BYTES 156u
@@ -47,6 +47,13 @@
 #define KD_FIXED_OFFSET 0xB2u
 #define KD_FIXED_VALUE 0x96u
 #define KD_COMPLEMENT_OFFSET 0xBDu
+#define KD_COMPLEMENT_BIAS 0x19u
+
+/* The viewer's last word in ROM, right before the PHOTOS block. Its linker
+   script writes the same four letters as a number, since a linker script
+   cannot include this header. */
+#define KD_VIEWER_END_MARK "KDEN"
+#define KD_VIEWER_END_MARK_BYTES 4u
 
 /* The largest cartridge the console can address. */
 #define KD_MAX_CARTRIDGE_BYTES 0x02000000u
@@ -63,6 +70,7 @@ KD_STATIC_ASSERT(KD_TITLE_FIELD_BYTES >= KD_TITLE_MAX_CHARS + 1u, "a title ends 
 KD_STATIC_ASSERT(KD_SCREEN_BYTES == 76800u, "a full photo is 76800 bytes");
 KD_STATIC_ASSERT(KD_LOGO_OFFSET + KD_LOGO_BYTES == KD_CHECKED_OFFSET, "the checked bytes follow the logo");
 KD_STATIC_ASSERT(KD_COMPLEMENT_OFFSET < KD_ROM_HEADER_BYTES, "the complement is in the header");
+KD_STATIC_ASSERT(sizeof(KD_VIEWER_END_MARK) == KD_VIEWER_END_MARK_BYTES + 1u, "the end mark is one word");
 #undef KD_STATIC_ASSERT
 
 #endif

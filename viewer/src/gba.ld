@@ -81,7 +81,9 @@ SECTIONS
     /* A last word in ROM, so that the raw binary ends exactly here. */
     .kd_end LOADADDR(.data) + SIZEOF(.data) : ALIGN(4)
     {
-        LONG(0x4E45444B) /* "KDEN" */
+        /* "KDEN", KD_VIEWER_END_MARK of kd_format.h, which a linker script
+           cannot include. */
+        LONG(0x4E45444B)
         __kd_rom_end = .;
     } > ROM
 

@@ -2,15 +2,12 @@
    copies the boot logo from a ROM the builder owns when one is given, and
    writes the header's complement check.
    Usage: kd_stamp RAW.BIN KD.BIN [LOGO-SOURCE.gba] */
+#include "kd_format.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#define HEADER_BYTES 0xC0
-#define LOGO_START 0x04
-#define LOGO_END 0xA0
-#define CHECKED_START 0xA0
-#define COMPLEMENT 0xBD
 #define MAX_BYTES (1L << 24)
 
 static unsigned char *read_file(const char *path, long *size)
@@ -39,7 +36,8 @@ int main(int argc, char **argv)
     }
     long size = 0;
     unsigned char *image = read_file(argv[1], &size);
-    if (!image || size < HEADER_BYTES || image[3] != 0xEA || image[0xB2] != 0x96) {
+    if (!image || size < KD_ROM_HEADER_BYTES || image[3] != 0xEA ||
+        image[KD_FIXED_OFFSET] != KD_FIXED_VALUE) {
         fprintf(stderr, "kd_stamp: %s is not a linked viewer\n", argv[1]);
         free(image);
         return 1;
@@ -50,20 +48,20 @@ int main(int argc, char **argv)
     if (argc == 4) {
         long logo_size = 0;
         unsigned char *source = read_file(argv[3], &logo_size);
-        if (!source || logo_size < HEADER_BYTES) {
+        if (!source || logo_size < KD_ROM_HEADER_BYTES) {
             fprintf(stderr, "kd_stamp: %s is not a GBA ROM\n", argv[3]);
             free(source);
             free(image);
             return 1;
         }
-        memcpy(image + LOGO_START, source + LOGO_START, LOGO_END - LOGO_START);
+        memcpy(image + KD_LOGO_OFFSET, source + KD_LOGO_OFFSET, KD_LOGO_BYTES);
         free(source);
     }
 
     unsigned sum = 0;
-    for (int i = CHECKED_START; i < COMPLEMENT; i++)
+    for (unsigned i = KD_CHECKED_OFFSET; i < KD_COMPLEMENT_OFFSET; i++)
         sum += image[i];
-    image[COMPLEMENT] = (unsigned char)(0u - sum - 0x19u);
+    image[KD_COMPLEMENT_OFFSET] = (unsigned char)(0u - sum - KD_COMPLEMENT_BIAS);
 
     FILE *out = fopen(argv[2], "wb");
     const int ok = out && fwrite(image, 1, (size_t)size, out) == (size_t)size;
