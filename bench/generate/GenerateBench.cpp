@@ -1,9 +1,11 @@
-// Times GenerateRom on 100 fitted photos against compress2 at level 9 alone on
-// the same pixels, the floor that any writer of this format pays. Prints the
-// ratio; the goal is at most 1.1.
+// Times GenerateRom on 100 fitted photos, on one thread against compress2 at
+// level 9 alone on the same pixels (the floor that a one-thread writer of this
+// format pays; the goal is at most 1.1 x), and on every core against that one
+// thread: the speed-up and the machine's core count.
 
 #include "cartridge/AppDirectory.h"
 #include "cartridge/RecordEncoding.h"
+#include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -84,10 +87,16 @@ int main()
     }
 
     const std::string target = dir + "bench.gba";
-    const double generate = BestMilliseconds([&] {
-        if (list.GenerateRom(target, 0) != 1)
-            std::fprintf(stderr, "GenerateRom failed\n");
-    });
+    const auto generate = [&](unsigned nThreads) {
+        RomOptions options;
+        options.nThreads = nThreads;
+        return BestMilliseconds([&] {
+            if (list.GenerateRom(target, 0, options) != 1)
+                std::fprintf(stderr, "GenerateRom failed\n");
+        });
+    };
+    const double oneThread = generate(1);
+    const double allCores = generate(0);
     std::vector<std::uint8_t> stream(compressBound(kScreenPixelBytes));
     const double compressOnly = BestMilliseconds([&] {
         for (const auto& raw : pixels) {
@@ -96,8 +105,11 @@ int main()
         }
     });
 
-    std::printf("GenerateRom, %d photos:        %8.1f ms\n", kPhotos, generate);
-    std::printf("compress2 level 9 alone:        %8.1f ms\n", compressOnly);
-    std::printf("ratio GenerateRom / compress2:  %8.3f  (goal <= 1.10)\n", generate / compressOnly);
+    std::printf("GenerateRom, %d photos, 1 thread:  %8.1f ms\n", kPhotos, oneThread);
+    std::printf("compress2 level 9 alone:             %8.1f ms\n", compressOnly);
+    std::printf("ratio 1 thread / compress2:          %8.3f  (goal <= 1.10)\n", oneThread / compressOnly);
+    std::printf("GenerateRom, all %2u cores:           %8.1f ms\n", std::thread::hardware_concurrency(),
+                allCores);
+    std::printf("speed-up all cores / 1 thread:       %8.2f x\n", oneThread / allCores);
     return 0;
 }
