@@ -8,11 +8,11 @@
 @ index bits in 8-11, kind in 12-15 (none for a literal), value in 16-31 (a
 @ literal's byte in 24-31); a distance's root entry drops its extra bits
 @ with its code and holds 32 less their count in 8-13, unless marked long
-@ (subtable and invalid both). The bit count is the low byte of r1, whatever the
-@ bits above it: subtracting a whole entry leaves that byte exact, and shifts
-@ by r1 read only it. The buffer is topped up with an aligned halfword
-@ whenever fewer than 16 bits are left, which covers any code (15 bits) or
-@ any extra bits (13).
+@ (subtable and invalid both). The bit count is the low byte of r1,
+@ whatever the bits above it: subtracting a whole entry leaves that byte
+@ exact, and shifts by r1 read only it. The buffer is topped up with an
+@ aligned halfword whenever fewer than 16 bits are left, which covers any
+@ code (15 bits) or any extra bits (13).
 
     .syntax unified
     .section .iwram, "ax", %progbits
@@ -106,16 +106,17 @@ kd_inflate_fast:
     @ A match's decoding and its short copy come before the loop's top,
     @ which the copy falls through to.
 
-    @ Not a literal after one, two or three: those first.
-.Lpending1:
+    @ Not a literal after one, two or three: those first, the most often
+    @ one falling through.
+.Lpending3:
+    strh    r9, [r3], #2
+    mov     r9, r9, lsr #16
     strb    r9, [r3], #1
     b       .Lmatch
 .Lpending2:
     strh    r9, [r3], #2
     b       .Lmatch
-.Lpending3:
-    strh    r9, [r3], #2
-    mov     r9, r9, lsr #16
+.Lpending1:
     strb    r9, [r3], #1
 
     @ Not a literal: a length, or rarely a subtable, the end or an unassigned
