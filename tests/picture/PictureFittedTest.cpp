@@ -128,7 +128,7 @@ const FittedCase kFitted[] = {
     {"PngGreyAlpha", "p.png", Png({997, 601, kGreyAlpha, 8}), 50},
     {"PngFits", "p.png", Png({203, 101, kRgba, 8}), 50},
     {"PngOneRow", "p.png", Png({1203, 1, kRgb, 8}), 50},
-    // WebP: scaled by libwebp itself to twice the fitted size first.
+    // WebP: scaled by libwebp itself, averaging areas, straight to the fitted size.
     {"WebpLossy", "p.webp", Qt(Waves(1500, 1001), "webp", 90), 38},
     {"WebpLossless", "p.webp", Qt(Waves(901, 601), "webp", 100), 38},
     {"WebpAlpha", "p.webp", Qt(Waves(1500, 1001, QImage::Format_ARGB32), "webp", 90), 38},
