@@ -54,10 +54,11 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeig
 
 // Loads the picture at szPath upright and returns it already fitted into the
 // box by the same rule as FitIntoBox (products truncated, never below 1;
-// unchanged when it already fits); both sides of the box at least 1. JPEG, PNG
-// and WebP are decoded straight into the fitted size, their rows resampled as
-// they come, so that memory holds a few rows of the file's picture; other
-// formats are loaded whole and then scaled. Null on failure, with *pStatus
+// unchanged when it already fits); a side of the box below 1 counts as 1. JPEG,
+// PNG and WebP are decoded straight into the fitted size (JPEG and PNG rows
+// resampled as they come, WebP scaled by libwebp), so that memory holds a few
+// rows of the file's picture; other formats are loaded whole and then scaled
+// as PPL_ScalePictureWithFilter does. Null on failure, with *pStatus
 // saying why (pStatus may be null; Loaded on success). Reentrant: safe from many
 // threads at once.
 PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
