@@ -417,7 +417,6 @@ struct kd_fast {
     uint8_t *out;
     const uint32_t *litlen;
     const uint32_t *dist;
-    const uint8_t *in_limit;
     const uint8_t *out_limit;
     const uint8_t *out_start;
 };
@@ -446,8 +445,16 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
     const uint8_t *out_limit = s->out_end - FAST_ASM_OUT_MARGIN;
     if (slice_end < out_limit)
         out_limit = slice_end;
-    struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist,
-                        s->in_end - FAST_ASM_IN_MARGIN, out_limit, s->out_start};
+    /* An output byte takes at most 16 bits of input (a match of 3 at most
+       48), and the buffer holds at most 4 bytes ahead: while the output stays
+       below in_room more, the input keeps its margin, and the loop tests the
+       output alone. */
+    const ptrdiff_t in_room = (s->in_end - FAST_ASM_IN_MARGIN - 4 - s->in) / 2;
+    if (in_room <= 0)
+        return KD_NEED_CAREFUL;
+    if (in_room < out_limit - s->out)
+        out_limit = s->out + in_room;
+    struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist, out_limit, s->out_start};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;
@@ -463,7 +470,9 @@ static int stop_asked(const struct kd_inflater *z)
 }
 
 /* The fast loop in slices of output, with a look at *stop between them,
-   until its margins run out; the careful loop finishes the block. */
+   until its margins run out; the careful loop finishes the block. Within a
+   slice the fast loop runs again while it makes progress: the assembly one
+   stops short of the slice where the input's margin bounds the output. */
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
     int r;
@@ -472,11 +481,15 @@ static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_st
         const uint8_t *const slice_end =
             (uint32_t)(s->out_end - start) > KD_INFLATE_SLICE_BYTES ? start + KD_INFLATE_SLICE_BYTES
                                                                     : s->out_end;
+        const uint8_t *before;
+        do {
+            before = s->out;
 #ifdef KD_GBA
-        r = fast_symbols(z, s, slice_end);
+            r = fast_symbols(z, s, slice_end);
 #else
-        r = decode_symbols(z, s, slice_end, 0);
+            r = decode_symbols(z, s, slice_end, 0);
 #endif
+        } while (r == KD_NEED_CAREFUL && s->out < slice_end && s->out != before);
         if (r != KD_NEED_CAREFUL || s->out < slice_end || s->out == start)
             break;
         if (stop_asked(z))

@@ -29,9 +29,10 @@
     .equ    R_BAD_DISTANCE, 5
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
-@ r5 the output's start, r6 in limit, r7 out limit, r8 distance table, r9
-@ literals not yet stored (scratch in a match, where none are pending);
-@ r10-r12 and lr scratch. [sp] holds the struct kd_fast.
+@ r5 the output's start, r7 out limit (which the C caller lowers so that it
+@ also keeps the input's margin), r8 distance table, r9 literals not yet
+@ stored (scratch in a match, where none are pending); r10-r12 and lr
+@ scratch, r6 unused. [sp] holds the struct kd_fast.
 
     @ Four instructions: the count in the low byte needs no shift to test.
     .macro REFILL
@@ -84,9 +85,8 @@ kd_inflate_fast:
     mov     r12, r0
     ldmia   r12, {r0-r4}
     ldr     r8, [r12, #20]
-    ldr     r6, [r12, #24]
-    ldr     r7, [r12, #28]
-    ldr     r5, [r12, #32]
+    ldr     r7, [r12, #24]
+    ldr     r5, [r12, #28]
     b       1f
 
     @ Four literals gathered in r9 and stored as one word.
@@ -173,8 +173,7 @@ kd_inflate_fast:
     @ a turn, the margins tested at its end. The margins cover nineteen
     @ symbols, three single literals, fifteen more and a match: twenty-two
     @ refills, 276 bytes.
-1:  cmp     r2, r6
-    cmplo   r3, r7
+1:  cmp     r3, r7
     bhs     .Lmargin
     tst     r3, #3
     beq     7f
@@ -187,8 +186,7 @@ kd_inflate_fast:
     WORD_OF_LITERALS
     WORD_OF_LITERALS
     WORD_OF_LITERALS
-    cmp     r2, r6
-    cmplo   r3, r7
+    cmp     r3, r7
     blo     7b
     b       .Lmargin
 
