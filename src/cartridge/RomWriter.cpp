@@ -93,6 +93,41 @@ private:
 // zlib's worst case for a screen that does not compress (noise).
 const uLong kStreamCapacity = compressBound(kScreenPixelBytes);
 
+// Level 9 kept for all the records one thread compresses: after deflateReset
+// it gives the stream compress2 gives, without compress2's quarter megabyte
+// of state allocated and freed for each record.
+class CDeflater
+{
+public:
+    CDeflater() { m_bReady = deflateInit(&m_z, Z_BEST_COMPRESSION) == Z_OK; }
+    ~CDeflater()
+    {
+        if (m_bReady)
+            deflateEnd(&m_z);
+    }
+    CDeflater(const CDeflater&) = delete;
+    CDeflater& operator=(const CDeflater&) = delete;
+
+    // False when the state could not be had or the room is short.
+    bool Compress(const std::uint8_t* pIn, std::size_t nIn, std::uint8_t* pOut, uLongf& nOut)
+    {
+        if (!m_bReady || deflateReset(&m_z) != Z_OK)
+            return false;
+        m_z.next_in = const_cast<Bytef*>(pIn);
+        m_z.avail_in = uInt(nIn);
+        m_z.next_out = pOut;
+        m_z.avail_out = uInt(nOut);
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return false;
+        nOut = m_z.total_out;
+        return true;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_bReady = false;
+};
+
 // One record's pixels and stream, in a buffer that holds a full screen and
 // the longest stream of one.
 struct CompressedRecord
@@ -106,13 +141,13 @@ struct CompressedRecord
     std::uint8_t* Pixels() const { return buffer.get(); }
     std::uint8_t* Stream() const { return buffer.get() + kScreenPixelBytes; }
 
-    void Compress(const PPL_Picture& picture)
+    void Compress(const PPL_Picture& picture, CDeflater& deflater)
     {
         nRaw = EncodePixels(picture, Pixels(), kScreenPixelBytes);
         nStream = kStreamCapacity;
-        // Cannot fail with compressBound's room; a record without its whole
-        // stream must never reach the image.
-        bOk = compress2(Stream(), &nStream, Pixels(), uLong(nRaw), Z_BEST_COMPRESSION) == Z_OK;
+        // Fails only without memory, given compressBound's room; a record
+        // without its whole stream must never reach the image.
+        bOk = deflater.Compress(Pixels(), nRaw, Stream(), nStream);
     }
 };
 
@@ -175,7 +210,7 @@ public:
         if (!slot.bDone) {
             ++m_nNext;
             lock.unlock();
-            slot.Compress(*m_records[i]->pPicture);
+            slot.Compress(*m_records[i]->pPicture, m_deflater);
             lock.lock();
             slot.bDone = true;
         }
@@ -197,6 +232,7 @@ private:
 
     void Work()
     {
+        CDeflater deflater;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_workAvailable.wait(lock, [&] {
@@ -207,7 +243,7 @@ private:
             const std::size_t i = m_nNext++;
             CompressedRecord& slot = m_slots[i % m_slots.size()];
             lock.unlock();
-            slot.Compress(*m_records[i]->pPicture);
+            slot.Compress(*m_records[i]->pPicture, deflater);
             lock.lock();
             slot.bDone = true;
             m_recordDone.notify_one();
@@ -218,6 +254,7 @@ private:
     unsigned m_nThreads = 1;
     std::vector<CompressedRecord> m_slots;
     std::vector<std::thread> m_workers;
+    CDeflater m_deflater; // the calling thread's
     std::mutex m_mutex;
     std::condition_variable m_workAvailable; // a slot was freed, or stop
     std::condition_variable m_recordDone;

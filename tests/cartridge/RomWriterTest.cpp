@@ -56,6 +56,7 @@ struct Record
     std::string title;
     Bytes pixels;  // the stream inflated
     Bytes padding; // the bytes between the stream and the next record
+    Bytes stream;
 };
 
 // Parses the block after the stub, checking that every record is whole.
@@ -71,7 +72,7 @@ std::vector<Record> ParseBlock(const Bytes& image, std::size_t nStub, std::uint3
     for (std::uint32_t i = 0; i < count; ++i) {
         Record r{ReadU32(image, at),      ReadU32(image, at + 4),  ReadU32(image, at + 8),
                  ReadU32(image, at + 12), ReadU32(image, at + 16), ReadU32(image, at + 20),
-                 ReadU32(image, at + 24), {}, {}, {}};
+                 ReadU32(image, at + 24), {}, {}, {}, {}};
         r.title = reinterpret_cast<const char*>(&image.at(at + 28));
         EXPECT_EQ(image.at(at + 28 + 24), 0);
         EXPECT_LE(at + 56 + r.stored, image.size());
@@ -80,6 +81,7 @@ std::vector<Record> ParseBlock(const Bytes& image, std::size_t nStub, std::uint3
         EXPECT_EQ(uncompress(r.pixels.data(), &nRaw, &image.at(at + 56), r.n), Z_OK);
         EXPECT_EQ(nRaw, r.raw);
         r.padding.assign(image.begin() + long(at + 56 + r.n), image.begin() + long(at + 56 + r.stored));
+        r.stream.assign(image.begin() + long(at + 56), image.begin() + long(at + 56 + r.n));
         records.push_back(r);
         at += 56 + r.stored;
     }
@@ -456,8 +458,14 @@ TEST_F(ManyRecords, AnyNumberOfThreadsWritesTheImageOfOne)
             continue;
         Bytes expected(kScreenPixelBytes);
         expected.resize(EncodePixels(*photo.pPicture, expected.data()));
-        EXPECT_EQ(records[nRecord].pixels, expected) << photo.strTitle;
-        EXPECT_EQ(records[nRecord++].title, photo.strTitle);
+        Bytes stream(compressBound(uLong(expected.size())));
+        uLongf n = uLongf(stream.size());
+        ASSERT_EQ(compress2(stream.data(), &n, expected.data(), uLong(expected.size()), 9), Z_OK);
+        stream.resize(n);
+        const Record& record = records[nRecord++];
+        EXPECT_EQ(record.pixels, expected) << photo.strTitle;
+        EXPECT_EQ(record.stream, stream) << photo.strTitle << ": compress2's own stream";
+        EXPECT_EQ(record.title, photo.strTitle);
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> expectedCalls;
