@@ -449,7 +449,7 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
        48), and the buffer holds at most 4 bytes ahead: while the output stays
        below in_room more, the input keeps its margin, and the loop tests the
        output alone. */
-    const ptrdiff_t in_room = (s->in_end - FAST_ASM_IN_MARGIN - 4 - s->in) / 2;
+    const ptrdiff_t in_room = (s->in_end - s->in - FAST_ASM_IN_MARGIN - 4) / 2;
     if (in_room <= 0)
         return KD_NEED_CAREFUL;
     if (in_room < out_limit - s->out)
