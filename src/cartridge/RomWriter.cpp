@@ -93,62 +93,55 @@ private:
 // zlib's worst case for a screen that does not compress (noise).
 const uLong kStreamCapacity = compressBound(kScreenPixelBytes);
 
-// Level 9 kept for all the records one thread compresses: after deflateReset
-// it gives the stream compress2 gives, without compress2's quarter megabyte
-// of state allocated and freed for each record.
-class CDeflater
-{
-public:
-    CDeflater() { m_bReady = deflateInit(&m_z, Z_BEST_COMPRESSION) == Z_OK; }
-    ~CDeflater()
-    {
-        if (m_bReady)
-            deflateEnd(&m_z);
-    }
-    CDeflater(const CDeflater&) = delete;
-    CDeflater& operator=(const CDeflater&) = delete;
-
-    // False when the state could not be had or the room is short.
-    bool Compress(const std::uint8_t* pIn, std::size_t nIn, std::uint8_t* pOut, uLongf& nOut)
-    {
-        if (!m_bReady || deflateReset(&m_z) != Z_OK)
-            return false;
-        m_z.next_in = const_cast<Bytef*>(pIn);
-        m_z.avail_in = uInt(nIn);
-        m_z.next_out = pOut;
-        m_z.avail_out = uInt(nOut);
-        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
-            return false;
-        nOut = m_z.total_out;
-        return true;
-    }
-
-private:
-    z_stream m_z{};
-    bool m_bReady = false;
-};
-
-// One record's pixels and stream, in a buffer that holds a full screen and
-// the longest stream of one.
+// A record's stream, in a buffer that holds the longest stream of a screen.
 struct CompressedRecord
 {
-    std::unique_ptr<std::uint8_t[]> buffer;
+    std::unique_ptr<std::uint8_t[]> stream;
     std::size_t nRaw = 0;
     uLongf nStream = 0;
     bool bOk = false;
     bool bDone = false;
+};
 
-    std::uint8_t* Pixels() const { return buffer.get(); }
-    std::uint8_t* Stream() const { return buffer.get() + kScreenPixelBytes; }
-
-    void Compress(const PPL_Picture& picture, CDeflater& deflater)
+// What one thread needs to make records, kept for all it makes: a screen of
+// pixels and a level 9 deflater, which after deflateReset gives the stream
+// compress2 gives without compress2's quarter megabyte of state allocated and
+// freed for each record.
+class CRecordEncoder
+{
+public:
+    CRecordEncoder() : m_pixels(new (std::nothrow) std::uint8_t[kScreenPixelBytes])
     {
-        nRaw = EncodePixels(picture, Pixels(), kScreenPixelBytes);
-        nStream = kStreamCapacity;
-        // Fails only without memory, given compressBound's room; a record
-        // without its whole stream must never reach the image.
-        bOk = deflater.Compress(Pixels(), nRaw, Stream(), nStream);
+        m_bReady = m_pixels && deflateInit(&m_z, Z_BEST_COMPRESSION) == Z_OK;
     }
+    ~CRecordEncoder()
+    {
+        if (m_bReady)
+            deflateEnd(&m_z);
+    }
+    CRecordEncoder(const CRecordEncoder&) = delete;
+    CRecordEncoder& operator=(const CRecordEncoder&) = delete;
+
+    // With compressBound's room only a want of memory fails, and a record
+    // without its whole stream must never reach the image: bOk says so.
+    void Encode(const PPL_Picture& picture, CompressedRecord& record)
+    {
+        record.nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
+        record.bOk = false;
+        if (!m_bReady || deflateReset(&m_z) != Z_OK)
+            return;
+        m_z.next_in = m_pixels.get();
+        m_z.avail_in = uInt(record.nRaw);
+        m_z.next_out = record.stream.get();
+        m_z.avail_out = uInt(kStreamCapacity);
+        record.bOk = deflate(&m_z, Z_FINISH) == Z_STREAM_END;
+        record.nStream = m_z.total_out;
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_pixels;
+    z_stream m_z{};
+    bool m_bReady = false;
 };
 
 // Level 9 takes nearly all of a write's time, and each record's stream
@@ -180,9 +173,8 @@ public:
         m_nThreads = unsigned(std::min<std::size_t>(std::max(nThreads, 1u), m_records.size()));
         m_slots.resize(std::min<std::size_t>(m_records.size(), kSlotsPerThread * m_nThreads));
         for (CompressedRecord& slot : m_slots) {
-            slot.buffer.reset(new (std::nothrow)
-                                  std::uint8_t[kScreenPixelBytes + kStreamCapacity]);
-            if (!slot.buffer)
+            slot.stream.reset(new (std::nothrow) std::uint8_t[kStreamCapacity]);
+            if (!slot.stream)
                 return false;
         }
         return true;
@@ -210,7 +202,7 @@ public:
         if (!slot.bDone) {
             ++m_nNext;
             lock.unlock();
-            slot.Compress(*m_records[i]->pPicture, m_deflater);
+            m_encoder.Encode(*m_records[i]->pPicture, slot);
             lock.lock();
             slot.bDone = true;
         }
@@ -228,11 +220,14 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlotsPerThread = 2;
+    // Level 9 takes from 1 to 35 ms for a real photo: with four streams per
+    // thread the others run ahead of a slow one (100 photos, 15 cores: two
+    // per thread 98 ms, four 78, eight no faster).
+    static constexpr std::size_t kSlotsPerThread = 4;
 
     void Work()
     {
-        CDeflater deflater;
+        CRecordEncoder encoder;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_workAvailable.wait(lock, [&] {
@@ -243,7 +238,7 @@ private:
             const std::size_t i = m_nNext++;
             CompressedRecord& slot = m_slots[i % m_slots.size()];
             lock.unlock();
-            slot.Compress(*m_records[i]->pPicture, deflater);
+            encoder.Encode(*m_records[i]->pPicture, slot);
             lock.lock();
             slot.bDone = true;
             m_recordDone.notify_one();
@@ -254,7 +249,7 @@ private:
     unsigned m_nThreads = 1;
     std::vector<CompressedRecord> m_slots;
     std::vector<std::thread> m_workers;
-    CDeflater m_deflater; // the calling thread's
+    CRecordEncoder m_encoder; // the calling thread's
     std::mutex m_mutex;
     std::condition_variable m_workAvailable; // a slot was freed, or stop
     std::condition_variable m_recordDone;
@@ -280,7 +275,7 @@ void WriteRecord(CImageOutput& out, const RomPhoto& photo, const CompressedRecor
     out.WriteU32(EncodeDate(photo.strPath));
     const TitleField title = FoldTitle(photo.strTitle);
     out.Write(title.data(), title.size());
-    out.Write(record.Stream(), record.nStream);
+    out.Write(record.stream.get(), record.nStream);
     out.WriteZeros(nStored - record.nStream);
 }
 
