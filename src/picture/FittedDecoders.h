@@ -14,12 +14,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 bool IsPngStream(const std::uint8_t* pData, std::size_t nSize);
 bool IsWebpStream(const std::uint8_t* pData, std::size_t nSize);
 
+// onSourceDone is called when the JPEG decoder has copied what it decodes out
+// of pData and reads it no more.
 PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                              int nBoxHeight, PictureStatus& status);
+                              int nBoxHeight, PictureStatus& status,
+                              const std::function<void()>& onSourceDone = {});
 PPL_Picture* DecodeFittedPng(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
                              int nBoxHeight, PictureStatus& status);
 PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,

@@ -215,7 +215,8 @@ bool ChooseJpegScale(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth
 }
 
 PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                              int nBoxHeight, PictureStatus& status)
+                              int nBoxHeight, PictureStatus& status,
+                              const std::function<void()>& onSourceDone)
 {
     // libjpeg fills what a cut file lacks with grey and only warns.
     if (!IsJpegStreamComplete(pData, nSize)) {
@@ -250,8 +251,11 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
             if (!dc.empty()) {
                 CJpegDecode dcDecode(dc.data(), dc.size(), nBoxWidth, nBoxHeight);
                 dcDecode.bDcOnly = true;
-                if (Guarded(dcDecode, ReadHeader) && dcDecode.scale.nNumerator == 1)
+                if (Guarded(dcDecode, ReadHeader) && dcDecode.scale.nNumerator == 1) {
+                    if (onSourceDone)
+                        onSourceDone();
                     return DecodeWithHeader(dcDecode, status);
+                }
             }
         }
         return DecodeWithHeader(decode, status);

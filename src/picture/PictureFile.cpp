@@ -11,6 +11,12 @@ CPictureFile::~CPictureFile()
         munmap(const_cast<std::uint8_t*>(m_pData), m_nSize);
 }
 
+void CPictureFile::DropPages() const
+{
+    if (m_pData != nullptr)
+        madvise(const_cast<std::uint8_t*>(m_pData), m_nSize, MADV_DONTNEED);
+}
+
 bool CPictureFile::Open(const char* szPath, PictureStatus& status)
 {
     if (szPath == nullptr || *szPath == '\0') {
@@ -36,11 +42,9 @@ bool CPictureFile::Open(const char* szPath, PictureStatus& status)
         status = PictureStatus::Damaged;
     else {
         // Decoders read straight from the page cache: a large photo is never
-        // copied whole.
-        // Every byte is going to be read: the pages are mapped in one go rather
-        // than one fault at a time.
-        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                       fd, 0);
+        // copied whole. Pages are mapped as they are read: an estimate reads
+        // the header only, and a load's pages count as resident only once read.
+        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         bMapped = p != MAP_FAILED;
         if (bMapped) {
             m_pData = static_cast<const std::uint8_t*>(p);

@@ -21,6 +21,10 @@ public:
     bool Open(const char* szPath, PictureStatus& status);
 
     const std::uint8_t* Data() const { return m_pData; }
+    // Takes the pages read so far out of this process's resident memory, for a
+    // decoder that is done with the bytes (or with a stretch of them) before
+    // the peak of its decode. Reading them again maps them again.
+    void DropPages() const;
     std::size_t Size() const { return m_nSize; }
 
 private:

@@ -36,16 +36,21 @@ CPictureRecord* ReadWithReaders(const CPictureFile& file, const char* szPath, in
     return pRecord;
 }
 
-using FittedDecoder = PPL_Picture* (*)(const std::uint8_t*, std::size_t, int, int, PictureStatus&);
-
-FittedDecoder FittedDecoderFor(const CPictureFile& file)
+// The decoder of the file's format that fits while decoding; Unsupported for
+// the other formats.
+PPL_Picture* DecodeFitted(const CPictureFile& file, int nBoxWidth, int nBoxHeight,
+                          PictureStatus& status)
 {
-    if (IsJpegStream(file.Data(), file.Size()))
-        return DecodeFittedJpeg;
-    if (IsPngStream(file.Data(), file.Size()))
-        return DecodeFittedPng;
-    if (IsWebpStream(file.Data(), file.Size()))
-        return DecodeFittedWebp;
+    const std::uint8_t* pData = file.Data();
+    const std::size_t nSize = file.Size();
+    if (IsJpegStream(pData, nSize))
+        return DecodeFittedJpeg(pData, nSize, nBoxWidth, nBoxHeight, status,
+                                [&file] { file.DropPages(); });
+    if (IsPngStream(pData, nSize))
+        return DecodeFittedPng(pData, nSize, nBoxWidth, nBoxHeight, status);
+    if (IsWebpStream(pData, nSize))
+        return DecodeFittedWebp(pData, nSize, nBoxWidth, nBoxHeight, status);
+    status = PictureStatus::Unsupported;
     return nullptr;
 }
 
@@ -54,11 +59,9 @@ PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, Pictu
     CPictureFile file;
     if (!file.Open(szPath, status))
         return nullptr;
-    if (const FittedDecoder decode = FittedDecoderFor(file)) {
-        PPL_Picture* pPicture = decode(file.Data(), file.Size(), nBoxWidth, nBoxHeight, status);
-        if (pPicture != nullptr || status != PictureStatus::Unsupported)
-            return pPicture;
-    }
+    PPL_Picture* pPicture = DecodeFitted(file, nBoxWidth, nBoxHeight, status);
+    if (pPicture != nullptr || status != PictureStatus::Unsupported)
+        return pPicture;
     // Any other format: loaded whole (a JPEG at a reduced size), then scaled.
     CPictureRecord* pRecord = ReadWithReaders(file, szPath, nBoxWidth, nBoxHeight, status);
     if (pRecord == nullptr)
