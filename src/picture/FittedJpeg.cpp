@@ -51,6 +51,109 @@ void OnJpegMessage(j_common_ptr pInfo, int nLevel)
         OnJpegError(pInfo);
 }
 
+// A progressive file's coefficients are all kept until its last scan, 64 a
+// block. A component decoded at 1/8 whose AC scans were left out has its DC
+// alone: its blocks are kept here as their DC, and the rows libjpeg asks for
+// are lent to it as whole blocks in a window of its largest access, their AC
+// zero. libjpeg reads and writes such an array only through an access, and
+// its pointers hold until the next access of the same array.
+struct CDcOnlyArray {
+    JDIMENSION nBlocksPerRow = 0;
+    JDIMENSION nRows = 0;
+    JDIMENSION nMaxAccess = 0;
+    std::vector<JCOEF> dc;
+    std::vector<JCOEF> window; // nMaxAccess rows of whole blocks
+    std::vector<JBLOCKROW> rows;
+    JDIMENSION nLentStart = 0;
+    JDIMENSION nLentRows = 0;
+    bool bLentWritable = false;
+};
+
+struct CDcOnlyArrays {
+    jpeg_memory_mgr libjpeg{}; // its own functions, for the other arrays
+    std::vector<bool> dcOnly;  // by component index
+    int nRequested = 0;
+    std::vector<std::unique_ptr<CDcOnlyArray>> arrays;
+};
+
+bool IsDcOnlyComponent(const jpeg_decompress_struct& info, int c)
+{
+    return info.progressive_mode && info.comp_info[c].DCT_scaled_size == 1;
+}
+
+// The whole blocks a component's array holds, padded to whole MCUs.
+std::size_t ComponentBlocks(const jpeg_component_info& component)
+{
+    const auto RoundUp = [](JDIMENSION n, int nStep) {
+        return (std::size_t(n) + std::size_t(nStep) - 1) / std::size_t(nStep) * std::size_t(nStep);
+    };
+    return RoundUp(component.width_in_blocks, component.h_samp_factor) *
+           RoundUp(component.height_in_blocks, component.v_samp_factor);
+}
+
+CDcOnlyArray* NewDcOnlyArray(JDIMENSION nBlocksPerRow, JDIMENSION nRows, JDIMENSION nMaxAccess)
+{
+    try {
+        auto pArray = std::make_unique<CDcOnlyArray>();
+        pArray->nBlocksPerRow = nBlocksPerRow;
+        pArray->nRows = nRows;
+        pArray->nMaxAccess = nMaxAccess;
+        pArray->dc.assign(std::size_t(nBlocksPerRow) * nRows, 0);
+        const std::size_t nRowCoefficients = std::size_t(nBlocksPerRow) * DCTSIZE2;
+        pArray->window.assign(nRowCoefficients * nMaxAccess, 0);
+        for (JDIMENSION r = 0; r < nMaxAccess; ++r)
+            pArray->rows.push_back(
+                reinterpret_cast<JBLOCKROW>(pArray->window.data() + nRowCoefficients * r));
+        return pArray.release();
+    }
+    catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// libjpeg asks for the arrays in component order.
+jvirt_barray_ptr RequestBlockArray(j_common_ptr pInfo, int nPool, boolean bPreZero,
+                                   JDIMENSION nBlocksPerRow, JDIMENSION nRows, JDIMENSION nMaxAccess)
+{
+    auto& arrays = *static_cast<CDcOnlyArrays*>(pInfo->client_data);
+    const auto& info = *reinterpret_cast<j_decompress_ptr>(pInfo);
+    const int c = arrays.nRequested++;
+    const bool bDcOnly = c < info.num_components && arrays.dcOnly[std::size_t(c)] && bPreZero &&
+                         std::size_t(nBlocksPerRow) * nRows == ComponentBlocks(info.comp_info[c]);
+    if (!bDcOnly)
+        return arrays.libjpeg.request_virt_barray(pInfo, nPool, bPreZero, nBlocksPerRow, nRows,
+                                                  nMaxAccess);
+    CDcOnlyArray* pArray = NewDcOnlyArray(nBlocksPerRow, nRows, nMaxAccess);
+    if (pArray == nullptr)
+        ERREXIT(pInfo, JERR_OUT_OF_MEMORY);
+    arrays.arrays.emplace_back(pArray);
+    return reinterpret_cast<jvirt_barray_ptr>(pArray);
+}
+
+JBLOCKARRAY AccessBlockArray(j_common_ptr pInfo, jvirt_barray_ptr pHandle, JDIMENSION nStart,
+                             JDIMENSION nCount, boolean bWritable)
+{
+    auto& arrays = *static_cast<CDcOnlyArrays*>(pInfo->client_data);
+    CDcOnlyArray* pArray = nullptr;
+    for (const std::unique_ptr<CDcOnlyArray>& pOwn : arrays.arrays)
+        if (reinterpret_cast<jvirt_barray_ptr>(pOwn.get()) == pHandle)
+            pArray = pOwn.get();
+    if (pArray == nullptr)
+        return arrays.libjpeg.access_virt_barray(pInfo, pHandle, nStart, nCount, bWritable);
+    if (nStart + nCount < nStart || nStart + nCount > pArray->nRows || nCount > pArray->nMaxAccess)
+        ERREXIT(pInfo, JERR_BAD_VIRTUAL_ACCESS);
+    const std::size_t nAcross = pArray->nBlocksPerRow;
+    if (pArray->bLentWritable)
+        for (std::size_t i = 0; i < std::size_t(pArray->nLentRows) * nAcross; ++i)
+            pArray->dc[std::size_t(pArray->nLentStart) * nAcross + i] = pArray->window[i * DCTSIZE2];
+    for (std::size_t i = 0; i < std::size_t(nCount) * nAcross; ++i)
+        pArray->window[i * DCTSIZE2] = pArray->dc[std::size_t(nStart) * nAcross + i];
+    pArray->nLentStart = nStart;
+    pArray->nLentRows = nCount;
+    pArray->bLentWritable = bWritable != FALSE;
+    return pArray->rows.data();
+}
+
 struct CJpegDecode {
     jpeg_decompress_struct info{};
     CJpegError error{};
@@ -63,6 +166,7 @@ struct CJpegDecode {
     FittedSize fitted{}; // upright
     bool bColourSupported = true;
     bool bDcOnly = false; // the stream lacks some of a progressive file's AC scans
+    CDcOnlyArrays dcOnlyArrays;
     std::unique_ptr<CRowResampler> pResampler;
     std::vector<std::uint8_t> rows;
     PPL_Picture* pPicture = nullptr;
@@ -144,6 +248,15 @@ void ReadHeader(CJpegDecode& d)
 
 void DecodeRows(CJpegDecode& d)
 {
+    if (d.bDcOnly) {
+        CDcOnlyArrays& arrays = d.dcOnlyArrays;
+        for (int c = 0; c < d.info.num_components; ++c)
+            arrays.dcOnly.push_back(IsDcOnlyComponent(d.info, c));
+        arrays.libjpeg = *d.info.mem;
+        d.info.client_data = &arrays;
+        d.info.mem->request_virt_barray = RequestBlockArray;
+        d.info.mem->access_virt_barray = AccessBlockArray;
+    }
     jpeg_start_decompress(&d.info);
     const int nWidth = int(d.info.output_width);
     const int nHeight = int(d.info.output_height);
@@ -233,7 +346,10 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
             status = PictureStatus::Unsupported;
             return nullptr;
         }
-        if (decode.scale.nNumerator == 0) {
+        // The limit on a progressive file's coefficients holds for the
+        // whole file, whatever is kept of them below.
+        if (decode.scale.nNumerator == 0 ||
+            JpegCoefficientBytes(pData, nSize) > kMaxJpegCoefficientBytes) {
             status = PictureStatus::TooLarge;
             return nullptr;
         }
@@ -245,7 +361,7 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
         if (decode.info.progressive_mode && decode.scale.nNumerator == 1) {
             std::vector<int> dcOnly;
             for (int c = 0; c < decode.info.num_components; ++c)
-                if (decode.info.comp_info[c].DCT_scaled_size == 1)
+                if (IsDcOnlyComponent(decode.info, c))
                     dcOnly.push_back(decode.info.comp_info[c].component_id);
             const std::vector<std::uint8_t> dc = JpegWithoutAcScans(pData, nSize, dcOnly);
             if (!dc.empty()) {
@@ -279,8 +395,21 @@ std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize
         // Rows of the batch and libjpeg's working rows (upsampling, colour
         // conversion), a few of the output's width each.
         std::size_t nBytes = std::size_t(decode.scale.nWidth) * nComponents * (kBatchRows + 48);
-        // A progressive file keeps all its coefficients.
-        nBytes += std::size_t(JpegCoefficientBytes(pData, nSize));
+        // A progressive file keeps all its coefficients; at 1/8 its copy
+        // without the AC scans of the components that keep their DC alone.
+        if (decode.info.progressive_mode) {
+            const bool bDcCopy = decode.scale.nNumerator == 1;
+            for (int c = 0; c < decode.info.num_components; ++c) {
+                const jpeg_component_info& component = decode.info.comp_info[c];
+                const bool bDcOnly = bDcCopy && IsDcOnlyComponent(decode.info, c);
+                nBytes += ComponentBlocks(component) * (bDcOnly ? sizeof(JCOEF) : sizeof(JBLOCK));
+                if (bDcOnly)
+                    nBytes += std::size_t(component.width_in_blocks + component.h_samp_factor) *
+                              std::size_t(component.v_samp_factor) * 5 * sizeof(JBLOCK);
+            }
+            if (bDcCopy)
+                nBytes += nSize;
+        }
         return nBytes + EstimateResamplerBytes(decode.scale.nWidth, decode.fitted.nWidth,
                                                decode.fitted.nHeight);
     }

@@ -21,6 +21,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -537,6 +540,33 @@ INSTANTIATE_TEST_SUITE_P(Formats, FittedMemory, testing::ValuesIn(kMemory),
                          [](const testing::TestParamInfo<MemoryCase>& info) {
                              return std::string(info.param.szName);
                          });
+
+// At 1/8 a progressive file's grey (or luminance) is its DC alone: the load
+// and its estimate hold two bytes a block of it, not libjpeg's 128.
+TEST(FittedMemory, AProgressiveFileAtOneEighthHoldsItsDcAlone)
+{
+    CPictureFolder folder;
+    const std::string path = folder.Path("p.jpg");
+    ProgressiveJpeg(Waves(4000, 3000, QImage::Format_Grayscale8))(path);
+    const Bytes bytes = ReadBytes(path);
+    const std::int64_t nWhole = JpegCoefficientBytes(bytes.data(), bytes.size());
+    ASSERT_GE(nWhole, std::int64_t(4000) * 3000 * 2);
+    const std::size_t nEstimate = PPL_EstimateLoadBytes(path.c_str(), 240, 160);
+    EXPECT_GT(nEstimate, 0u);
+    EXPECT_LT(nEstimate, std::size_t(nWhole) / 4);
+
+    ASSERT_NE(LoadFitted(path, 240, 160), nullptr);
+#ifdef __GLIBC__
+    // The first load's freed blocks would serve the second one's.
+    malloc_trim(0);
+#endif
+    ResetPeakResident();
+    const std::int64_t nBefore = PeakResidentBytes();
+    const PicturePtr picture = LoadFitted(path, 240, 160);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(PeakResidentBytes() - nBefore, nWhole / 4);
+    EXPECT_EQ(picture->width, 213);
+}
 
 TEST(FittedEstimate, FollowsWhatEachDecoderHolds)
 {
