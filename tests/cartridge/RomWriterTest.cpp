@@ -89,6 +89,16 @@ std::vector<Record> ParseBlock(const Bytes& image, std::size_t nStub, std::uint3
     return records;
 }
 
+// The header fields a record's photo decides; the colour in the viewer's 15 bits.
+void ExpectRecord(const Record& record, std::uint32_t nWidth, std::uint32_t nHeight,
+                  std::uint32_t nColor, const std::string& strTitle)
+{
+    EXPECT_EQ(record.width, nWidth);
+    EXPECT_EQ(record.height, nHeight);
+    EXPECT_EQ(record.color, nColor);
+    EXPECT_EQ(record.title, strTitle);
+}
+
 TEST_F(RomWriter, WritesTheStubThenTheBlockHeader)
 {
     CPhotoList list;
@@ -117,17 +127,12 @@ TEST_F(RomWriter, RecordsHoldTheEncodedPhotosInListOrder)
     ASSERT_EQ(records.size(), 2u);
 
     EXPECT_EQ(records[0].raw, 76800u);
-    EXPECT_EQ(records[0].width, 240u);
-    EXPECT_EQ(records[0].height, 160u);
-    EXPECT_EQ(records[0].color, 0x2108u);
-    EXPECT_EQ(records[0].title, "full");
+    ExpectRecord(records[0], 240, 160, 0x2108, "full");
     EXPECT_EQ(records[0].pixels[0], 0xE0);
     EXPECT_EQ(records[0].pixels[1], 0x83);
 
     EXPECT_EQ(records[1].raw, 68160u);
-    EXPECT_EQ(records[1].width, 213u);
-    EXPECT_EQ(records[1].color, 0x9999u);
-    EXPECT_EQ(records[1].title, "Ete");
+    ExpectRecord(records[1], 213, 160, 0x9999, "Ete");
     for (const Record& r : records) {
         EXPECT_EQ(r.stored, (r.n + 4) & ~3u);
         EXPECT_EQ(r.padding, Bytes(r.stored - r.n, 0));
@@ -388,11 +393,8 @@ TEST_F(RomWriter, WriteRomTakesWhatItIsGivenAndOnlyPicturesThatFitTheScreen)
         ParseBlock(ReadBytes(m_folder.Path("view.gba")), kStub.size(), &language);
     EXPECT_EQ(language, 1u);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].width, 3u);
-    EXPECT_EQ(records[0].height, 2u);
-    EXPECT_EQ(records[0].color, 0xFFFFu);
+    ExpectRecord(records[0], 3, 2, 0xFFFF, "Ete ok");
     EXPECT_EQ(records[0].date, 0x0E0307D4u);
-    EXPECT_EQ(records[0].title, "Ete ok");
     EXPECT_EQ(records[0].pixels, Bytes(12, 0xFF));
 }
 
