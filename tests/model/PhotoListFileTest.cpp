@@ -4,6 +4,7 @@
 // that was there before; a save replaces the file the way an editor would.
 
 #include "HostileFiles.h"
+#include "KeptWorkingDirectory.h"
 #include "TestFiles.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
@@ -44,14 +45,10 @@ std::vector<std::string> Titles(const CPhotoList& list)
     return titles;
 }
 
-class ListFile : public testing::Test
+class ListFile : public KeptWorkingDirectory
 {
 protected:
-    void SetUp() override { m_saved = std::filesystem::current_path(); }
-    void TearDown() override { std::filesystem::current_path(m_saved); }
-
     TempFolder m_folder;
-    std::filesystem::path m_saved;
 };
 
 TEST_F(ListFile, SaveWritesTheExactBytes)

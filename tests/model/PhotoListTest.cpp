@@ -1,6 +1,7 @@
 // The list keeps its chain consistent, its current photo and its modified flag
 // exactly as each edit promises, and refuses edits at the ends of the chain.
 
+#include "KeptWorkingDirectory.h"
 #include "TestFiles.h"
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
@@ -129,13 +130,7 @@ TEST(PhotoList, RemoveAllKeepsPathAndFlag)
     EXPECT_EQ(list.IsModified(), 1);
 }
 
-class PhotoListPath : public testing::Test
-{
-protected:
-    void SetUp() override { m_saved = std::filesystem::current_path(); }
-    void TearDown() override { std::filesystem::current_path(m_saved); }
-    std::filesystem::path m_saved;
-};
+using PhotoListPath = KeptWorkingDirectory;
 
 TEST_F(PhotoListPath, SetPathSplitsAndMovesTheWorkingDirectory)
 {
@@ -268,14 +263,7 @@ Bytes PictureBytes(const CPhotoItem& photo)
     return Bytes(p->pixels, p->pixels + std::size_t(p->width) * p->height * PPL_BytesPerPixel(p->layout));
 }
 
-// Opening and saving lists moves the working directory into temporary folders.
-class PhotoLoading : public testing::Test
-{
-protected:
-    void SetUp() override { m_saved = std::filesystem::current_path(); }
-    void TearDown() override { std::filesystem::current_path(m_saved); }
-    std::filesystem::path m_saved;
-};
+using PhotoLoading = KeptWorkingDirectory;
 
 TEST_F(PhotoLoading, LoadsEveryPendingPhotoAsLoadWould)
 {
