@@ -79,14 +79,7 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     if (pBefore == nullptr)
         while (pPrevious != nullptr && pPrevious->GetNext() != nullptr)
             pPrevious = pPrevious->GetNext();
-    pPhoto->SetPrevious(pPrevious);
-    pPhoto->SetNext(pBefore);
-    if (pPrevious != nullptr)
-        pPrevious->SetNext(pPhoto);
-    else
-        m_pFirst = pPhoto;
-    if (pBefore != nullptr)
-        pBefore->SetPrevious(pPhoto);
+    Link(pPhoto, pPrevious, pBefore);
     m_bModified = 1;
     return pPhoto;
 }
@@ -95,15 +88,8 @@ int CPhotoList::Delete(CPhotoItem* pPhoto)
 {
     if (pPhoto == nullptr)
         return 0;
-    CPhotoItem* pPrevious = pPhoto->GetPrevious();
-    CPhotoItem* pNext = pPhoto->GetNext();
-    CPhotoItem* pNewCurrent = pNext != nullptr ? pNext : pPrevious;
-    if (pPrevious != nullptr)
-        pPrevious->SetNext(pNext);
-    if (pNext != nullptr)
-        pNext->SetPrevious(pPrevious);
-    if (m_pFirst == pPhoto)
-        m_pFirst = pNext;
+    CPhotoItem* pNewCurrent = pPhoto->GetNext() != nullptr ? pPhoto->GetNext() : pPhoto->GetPrevious();
+    Unlink(pPhoto);
     delete pPhoto;
     m_pCurrent = pNewCurrent;
     m_bModified = 1;
@@ -114,44 +100,47 @@ int CPhotoList::MoveUp(CPhotoItem* pPhoto)
 {
     if (pPhoto == nullptr || pPhoto == m_pFirst || pPhoto->GetPrevious() == nullptr)
         return 0;
-    CPhotoItem* p = pPhoto->GetPrevious();
-    CPhotoItem* q = p->GetPrevious();
-    CPhotoItem* n = pPhoto->GetNext();
-    if (n != nullptr)
-        n->SetPrevious(p);
-    p->SetNext(n);
-    p->SetPrevious(pPhoto);
-    pPhoto->SetNext(p);
-    pPhoto->SetPrevious(q);
-    if (q != nullptr)
-        q->SetNext(pPhoto);
-    else
-        m_pFirst = pPhoto;
-    m_pCurrent = pPhoto;
-    m_bModified = 1;
-    return 1;
+    return MoveBetween(pPhoto, pPhoto->GetPrevious()->GetPrevious(), pPhoto->GetPrevious());
 }
 
 int CPhotoList::MoveDown(CPhotoItem* pPhoto)
 {
     if (pPhoto == nullptr || pPhoto->GetNext() == nullptr)
         return 0;
-    CPhotoItem* n = pPhoto->GetNext();
-    CPhotoItem* m = n->GetNext();
-    CPhotoItem* p = pPhoto->GetPrevious();
-    if (p != nullptr)
-        p->SetNext(n);
-    else
-        m_pFirst = n;
-    n->SetPrevious(p);
-    n->SetNext(pPhoto);
-    pPhoto->SetPrevious(n);
-    pPhoto->SetNext(m);
-    if (m != nullptr)
-        m->SetPrevious(pPhoto);
+    return MoveBetween(pPhoto, pPhoto->GetNext(), pPhoto->GetNext()->GetNext());
+}
+
+int CPhotoList::MoveBetween(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNext)
+{
+    Unlink(pPhoto);
+    Link(pPhoto, pPrevious, pNext);
     m_pCurrent = pPhoto;
     m_bModified = 1;
     return 1;
+}
+
+void CPhotoList::Link(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNext)
+{
+    pPhoto->SetPrevious(pPrevious);
+    pPhoto->SetNext(pNext);
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(pPhoto);
+    else
+        m_pFirst = pPhoto;
+    if (pNext != nullptr)
+        pNext->SetPrevious(pPhoto);
+}
+
+void CPhotoList::Unlink(CPhotoItem* pPhoto)
+{
+    CPhotoItem* pPrevious = pPhoto->GetPrevious();
+    CPhotoItem* pNext = pPhoto->GetNext();
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(pNext);
+    if (pNext != nullptr)
+        pNext->SetPrevious(pPrevious);
+    if (m_pFirst == pPhoto)
+        m_pFirst = pNext;
 }
 
 void CPhotoList::RemoveAll()

@@ -59,6 +59,12 @@ public:
     std::string GetFilePath() const;
 
 private:
+    // Takes the photo out and puts it back between two neighbours, as current.
+    int MoveBetween(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNext);
+    // Puts the photo between two neighbours (null: the list's ends).
+    void Link(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNext);
+    void Unlink(CPhotoItem* pPhoto);
+
     int m_bModified = 0;
     std::string m_strDirectory;
     std::string m_strTitle;
