@@ -51,19 +51,34 @@ void ExpectUpright(const PPL_Picture& picture, const OrientationCase& c)
         }
 }
 
-class PictureOrientation : public testing::TestWithParam<OrientationCase> {};
+class PictureOrientation : public testing::TestWithParam<OrientationCase> {
+protected:
+    // Writes the quadrants, stored at nWidth x nHeight, tagged with the case's
+    // orientation.
+    std::string WriteTurned(int nWidth, int nHeight)
+    {
+        const std::string path = m_folder.Path("turned.jpg");
+        WriteBytes(path, JpegWithOrientation(QuadrantImage(nWidth, nHeight), GetParam().nOrientation));
+        return path;
+    }
+
+    // The upright size of a picture stored at nWidth x nHeight.
+    void ExpectUprightSize(int nActualWidth, int nActualHeight, int nWidth, int nHeight) const
+    {
+        EXPECT_EQ(nActualWidth, GetParam().bTurned ? nHeight : nWidth);
+        EXPECT_EQ(nActualHeight, GetParam().bTurned ? nWidth : nHeight);
+    }
+
+private:
+    CPictureFolder m_folder;
+};
 
 TEST_P(PictureOrientation, FullDecodeIsUpright)
 {
     const OrientationCase& c = GetParam();
-    CPictureFolder folder;
-    const std::string path = folder.Path("turned.jpg");
-    WriteBytes(path, JpegWithOrientation(QuadrantImage(96, 48), c.nOrientation));
-
-    const PicturePtr picture = Load(path);
+    const PicturePtr picture = Load(WriteTurned(96, 48));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, c.bTurned ? 48 : 96);
-    EXPECT_EQ(picture->height, c.bTurned ? 96 : 48);
+    ExpectUprightSize(picture->width, picture->height, 96, 48);
     EXPECT_EQ(picture->sourceWidth, picture->width);
     EXPECT_EQ(picture->sourceHeight, picture->height);
     ExpectUpright(*picture, c);
@@ -72,9 +87,7 @@ TEST_P(PictureOrientation, FullDecodeIsUpright)
 TEST_P(PictureOrientation, ReducedDecodeIsUprightAndKeepsProportions)
 {
     const OrientationCase& c = GetParam();
-    CPictureFolder folder;
-    const std::string path = folder.Path("turned.jpg");
-    WriteBytes(path, JpegWithOrientation(QuadrantImage(1600, 800), c.nOrientation));
+    const std::string path = WriteTurned(1600, 800);
 
     // Upright, a turned picture is 800 x 1600 and fits the box at 80 x 160;
     // twice that is 160 x 320, which the 2/8 scale (200 x 400) is the first to
@@ -82,8 +95,7 @@ TEST_P(PictureOrientation, ReducedDecodeIsUprightAndKeepsProportions)
     // decode would be squashed.
     const PicturePtr picture = Load(path, 240, 160);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->sourceWidth, c.bTurned ? 800 : 1600);
-    EXPECT_EQ(picture->sourceHeight, c.bTurned ? 1600 : 800);
+    ExpectUprightSize(picture->sourceWidth, picture->sourceHeight, 1600, 800);
     if (c.bTurned) {
         EXPECT_EQ(picture->width, 200);
         EXPECT_EQ(picture->height, 400);
@@ -99,16 +111,11 @@ TEST_P(PictureOrientation, ReducedDecodeIsUprightAndKeepsProportions)
 TEST_P(PictureOrientation, FittedLoadIsUprightAtTheFittedSize)
 {
     const OrientationCase& c = GetParam();
-    CPictureFolder folder;
-    const std::string path = folder.Path("turned.jpg");
-    WriteBytes(path, JpegWithOrientation(QuadrantImage(1600, 800), c.nOrientation));
-
     PictureStatus status = PictureStatus::Pending;
-    const PicturePtr picture = LoadFitted(path, 240, 160, &status);
+    const PicturePtr picture = LoadFitted(WriteTurned(1600, 800), 240, 160, &status);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(status, PictureStatus::Loaded);
-    EXPECT_EQ(picture->sourceWidth, c.bTurned ? 800 : 1600);
-    EXPECT_EQ(picture->sourceHeight, c.bTurned ? 1600 : 800);
+    ExpectUprightSize(picture->sourceWidth, picture->sourceHeight, 1600, 800);
     EXPECT_EQ(picture->width, c.bTurned ? 80 : 240);
     EXPECT_EQ(picture->height, c.bTurned ? 160 : 120);
     ExpectUpright(*picture, c);
