@@ -193,6 +193,14 @@ protected:
         EXPECT_EQ(Differences(gba.Screen(), expected, &first), 0) << "screen, " << first;
     }
 
+    // Presses the key and expects the change it makes to show photo nEntry.
+    void PressAndExpectShows(CGbaHarness& gba, std::uint32_t key, const std::vector<Record>& records,
+                             std::size_t nEntry)
+    {
+        ASSERT_TRUE(gba.PressAndWait(key, kChangeFrames));
+        ExpectShows(gba, records[nEntry], std::uint32_t(nEntry));
+    }
+
     TempFolder m_folder;
     Bytes m_viewer;
 };
@@ -217,14 +225,11 @@ TEST_F(ViewerEmulator, ShowsEveryPhotoExactlyWhilePagingBothWays)
     // Right through all of them and around; R does the same.
     for (std::size_t step = 1; step <= records.size(); ++step) {
         const std::uint32_t key = step % 2 ? CGbaHarness::kKeyRight : CGbaHarness::kKeyR;
-        ASSERT_TRUE(gba.PressAndWait(key, kChangeFrames));
-        ExpectShows(gba, records[step % records.size()], std::uint32_t(step % records.size()));
+        PressAndExpectShows(gba, key, records, step % records.size());
     }
     // Left from the first wraps to the last; L steps back again.
-    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
-    ExpectShows(gba, records[4], 4);
-    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyL, kChangeFrames));
-    ExpectShows(gba, records[3], 3);
+    PressAndExpectShows(gba, CGbaHarness::kKeyLeft, records, 4);
+    PressAndExpectShows(gba, CGbaHarness::kKeyL, records, 3);
 }
 
 TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
@@ -388,8 +393,7 @@ TEST_F(ViewerEmulator, UpAndDownJumpTenPhotosAroundTheEnds)
         CGbaHarness gba;
         Boot(gba, image);
         for (const auto& [key, nEntry] : c.keysAndEntries) {
-            ASSERT_TRUE(gba.PressAndWait(key, kChangeFrames));
-            ExpectShows(gba, records[nEntry], nEntry);
+            PressAndExpectShows(gba, key, records, nEntry);
         }
     }
 }
@@ -409,8 +413,7 @@ TEST_F(ViewerEmulator, JumpsThatComeBackToThePhotoShownChangeNothing)
         EXPECT_FALSE(gba.WaitForScreen(serial, 60));
         ExpectShows(gba, records[0], 0);
     }
-    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
-    ExpectShows(gba, records[1], 1);
+    PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
 }
 
 // Display registers and stack pointers left as garbage by whatever ran
@@ -426,13 +429,11 @@ TEST_F(ViewerEmulator, GarbageStartStateLeavesEveryScreenExact)
         gba.FillStartStateWithGarbage(seed);
         ASSERT_TRUE(gba.WaitForScreen(0, kBootFrames));
         ExpectShows(gba, records[0], 0);
-        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
-        ExpectShows(gba, records[1], 1);
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
         ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
         EXPECT_EQ(Differences(gba.Screen(), Render(records[1]), nullptr, 0, 136), 0);
         ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
-        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyLeft, kChangeFrames));
-        ExpectShows(gba, records[0], 0);
+        PressAndExpectShows(gba, CGbaHarness::kKeyLeft, records, 0);
     }
 }
 
@@ -546,8 +547,7 @@ TEST_F(ViewerEmulator, PhotosAroundADamagedOneStayViewable)
     ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
     EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
     EXPECT_EQ(gba.Status().entry, 1u);
-    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
-    ExpectShows(gba, records[2], 2);
+    PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 2);
 }
 
 TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)
@@ -571,8 +571,7 @@ TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)
         EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
         EXPECT_EQ(gba.Status().error, std::uint32_t(KD_ERROR_RECORD));
         EXPECT_EQ(gba.Status().entry, nEntries - 1);
-        ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
-        ExpectShows(gba, records[0], 0);
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 0);
     }
 }
 
