@@ -8,6 +8,7 @@
 // bench_cli [photo...]: without photos, the real-photo set is fetched into the
 // build folder. Times mean something only in an optimised build.
 
+#include "RealPhotos.h"
 #include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
@@ -27,20 +28,6 @@ namespace {
 
 constexpr std::size_t kPhotos = 100;
 
-std::vector<std::string> FetchRealPhotos()
-{
-    QProcess fetch;
-    fetch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fetch.start(QStringLiteral("sh"), {QStringLiteral(KALIDOR_SOURCE_DIR "/bench/fetch-photos.sh"),
-                                       QStringLiteral(KALIDOR_BINARY_DIR "/photos")});
-    fetch.waitForFinished(-1);
-    std::vector<std::string> photos;
-    for (const QByteArray& line : fetch.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            photos.push_back(line.toStdString());
-    return photos;
-}
-
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -51,15 +38,9 @@ double Seconds(std::chrono::steady_clock::time_point start)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<std::string> set;
-    for (int i = 1; i < argc; ++i)
-        set.emplace_back(argv[i]);
+    const std::vector<std::string> set = PhotosFromArguments(argc, argv);
     if (set.empty())
-        set = FetchRealPhotos();
-    if (set.empty()) {
-        std::printf("no real photographs: see bench/fetch-photos.sh\n");
         return 1;
-    }
 
     QTemporaryDir folder;
     const std::string strList = folder.filePath(QStringLiteral("album.pl")).toStdString();

@@ -10,6 +10,7 @@
 // one by default) and left there when a folder is given. Times mean something
 // only in an optimised build (-DCMAKE_BUILD_TYPE=Release -DKALIDOR_BUILD_BENCH=ON).
 
+#include "RealPhotos.h"
 #include "model/PhotoItem.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
@@ -365,15 +366,7 @@ QImage FullDecode(const QString& path)
 // copy of each written into webpFolder at quality 90.
 std::vector<std::string> RealPhotos(const QString& webpFolder)
 {
-    QProcess fetch;
-    fetch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fetch.start("sh", {QStringLiteral(KALIDOR_SOURCE_DIR "/bench/fetch-photos.sh"),
-                       QStringLiteral(KALIDOR_BINARY_DIR "/photos")});
-    fetch.waitForFinished(-1);
-    std::vector<std::string> photos;
-    for (const QByteArray& line : fetch.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            photos.push_back(line.toStdString());
+    std::vector<std::string> photos = FetchRealPhotos();
     QDir().mkpath(webpFolder);
     std::vector<std::string> copies;
     for (const std::string& photo : photos) {

@@ -12,6 +12,7 @@
 // build folder. Times mean something only in an optimised build.
 
 #include "FloatResampler.h"
+#include "RealPhotos.h"
 
 #include "model/PhotoItem.h"
 #include "picture/PictureBatch.h"
@@ -43,26 +44,6 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::vector<std::string> FetchRealPhotos()
-{
-    const std::string command =
-        std::string("sh \"") + KALIDOR_FETCH_PHOTOS + "\" \"" + KALIDOR_PHOTO_DIR + "\"";
-    std::vector<std::string> paths;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return paths;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string path(line);
-        while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
-            path.pop_back();
-        if (!path.empty())
-            paths.push_back(path);
-    }
-    pclose(pipe);
-    return paths;
 }
 
 std::int64_t PeakResidentBytes()
@@ -226,14 +207,9 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::string(argv[1]) == "--list")
         return LoadList(unsigned(std::stoul(argv[2])), std::vector<std::string>(argv + 3, argv + argc));
 
-    std::vector<std::string> paths(argv + 1, argv + argc);
+    const std::vector<std::string> paths = PhotosFromArguments(argc, argv);
     if (paths.empty())
-        paths = FetchRealPhotos();
-    if (paths.empty()) {
-        std::fprintf(stderr, "no real photos: give their paths, or let %s fetch them\n",
-                     KALIDOR_FETCH_PHOTOS);
         return 1;
-    }
     MeasureResampler(paths);
 
     std::vector<std::string> list;

@@ -14,6 +14,7 @@
 // the neighbour just asked for, 8 after a pause.
 
 #include "GbaHarness.h"
+#include "RealPhotos.h"
 #include "cartridge/AppDirectory.h"
 #include "model/PhotoList.h"
 
@@ -84,27 +85,6 @@ std::uint32_t U32(const Bytes& b, std::size_t at)
 }
 
 double Frames(std::uint32_t cycles) { return double(cycles) / CGbaHarness::kCyclesPerFrame; }
-
-// The paths the fetch script prints, one a line.
-std::vector<std::string> FetchRealPhotos()
-{
-    const std::string command =
-        std::string("sh \"") + KALIDOR_FETCH_PHOTOS + "\" \"" + KALIDOR_PHOTO_DIR + "\"";
-    std::vector<std::string> paths;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return paths;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string path(line);
-        while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
-            path.pop_back();
-        if (!path.empty())
-            paths.push_back(path);
-    }
-    pclose(pipe);
-    return paths;
-}
 
 struct RecordInfo
 {
@@ -264,14 +244,9 @@ int main(int argc, char** argv)
         !Measure("synthetic photos", synthetic, syntheticFigures))
         return 1;
 
-    std::vector<std::string> realPaths(argv + 1, argv + argc);
+    const std::vector<std::string> realPaths = PhotosFromArguments(argc, argv);
     if (realPaths.empty())
-        realPaths = FetchRealPhotos();
-    if (realPaths.empty()) {
-        std::fprintf(stderr, "no real photos: give their paths, or let %s fetch them\n",
-                     KALIDOR_FETCH_PHOTOS);
         return 1;
-    }
     Album real;
     Figures realFigures;
     if (!MakeAlbum(realPaths, dir.filePath("real.gba").toStdString(), real) ||
