@@ -139,6 +139,11 @@ private:
 
     // AlbumDlgFileCommands.cpp
     void ShowSaveResult();
+    // Asks to save a modified list, then lets go of everything that belongs
+    // to it; 0 when the user cancelled and the list stays.
+    int LeaveList();
+    // The window shows the list that replaced the one left.
+    void ShowNewList();
     // The path chosen in a save dialog, once the user agreed to replace the
     // file there; nothing when either was cancelled.
     std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);

@@ -92,20 +92,33 @@ void CAlbumDlg::ShowSaveResult()
                                 MessageKind::Information);
 }
 
-void CAlbumDlg::OnFileNew()
+int CAlbumDlg::LeaveList()
 {
     if (!PromptSaveModified())
-        return;
+        return 0;
     // A Generate still waiting was for the list that goes.
     m_strWaitingRom.reset();
     m_pLoader->ForgetAll();
     m_pProgressLine->Clear();
+    // The list's photos go with it; the preview must not hold one of them.
     ShowPhoto(nullptr);
-    m_pPhotoList = std::make_unique<CPhotoList>();
+    return 1;
+}
+
+void CAlbumDlg::ShowNewList()
+{
     ShowPhoto(m_pPhotoList->GetCurrent());
     UpdateTitle();
     UpdateMenuState();
-    FillListView(nullptr);
+    FillListView(m_pPhotoList->GetCurrent());
+}
+
+void CAlbumDlg::OnFileNew()
+{
+    if (!LeaveList())
+        return;
+    m_pPhotoList = std::make_unique<CPhotoList>();
+    ShowNewList();
 }
 
 void CAlbumDlg::OnFileOpen()
@@ -120,13 +133,8 @@ void CAlbumDlg::OnFileOpen()
 
 void CAlbumDlg::OpenListFile(std::string strPath)
 {
-    if (!PromptSaveModified())
+    if (!LeaveList())
         return;
-    m_strWaitingRom.reset();
-    m_pLoader->ForgetAll();
-    m_pProgressLine->Clear();
-    // Opening destroys every photo; the preview must not hold one of them.
-    ShowPhoto(nullptr);
     // The records are read at once; the pictures follow on the workers.
     const int bOpened = m_pPhotoList->Open(strPath, false);
     if (bOpened)
@@ -134,10 +142,7 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     else
         RemoveRecentFile(strPath);
     LoadPendingPhotos();
-    ShowPhoto(m_pPhotoList->GetCurrent());
-    UpdateTitle();
-    UpdateMenuState();
-    FillListView(m_pPhotoList->GetCurrent());
+    ShowNewList();
 }
 
 void CAlbumDlg::OnFileSave()
