@@ -91,6 +91,15 @@ std::size_t ComponentBlocks(const jpeg_component_info& component)
            RoundUp(component.height_in_blocks, component.v_samp_factor);
 }
 
+// What libjpeg would keep of a progressive file's coefficients.
+std::size_t WholeCoefficientBytes(const jpeg_decompress_struct& info)
+{
+    std::size_t nBytes = 0;
+    for (int c = 0; info.progressive_mode && c < info.num_components; ++c)
+        nBytes += ComponentBlocks(info.comp_info[c]) * sizeof(JBLOCK);
+    return nBytes;
+}
+
 CDcOnlyArray* NewDcOnlyArray(JDIMENSION nBlocksPerRow, JDIMENSION nRows, JDIMENSION nMaxAccess)
 {
     try {
@@ -349,7 +358,7 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
         // The limit on a progressive file's coefficients holds for the
         // whole file, whatever is kept of them below.
         if (decode.scale.nNumerator == 0 ||
-            JpegCoefficientBytes(pData, nSize) > kMaxJpegCoefficientBytes) {
+            WholeCoefficientBytes(decode.info) > std::size_t(kMaxJpegCoefficientBytes)) {
             status = PictureStatus::TooLarge;
             return nullptr;
         }

@@ -31,10 +31,10 @@ public:
     using Loader = std::function<PPL_Picture*(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                                               PictureStatus* pStatus)>;
 
-    // Chosen on the real photos of bench/load (15 threads): all cores peaked at
-    // 120 to 140 MB with it, against 110 to 116 MB for one thread, the
-    // difference being mostly the mapped files, which the estimates leave out;
-    // half of it saved no memory and 72 MB no time.
+    // Chosen on the real photos of bench/load (15 threads), whose estimates
+    // now follow what each load holds: all cores peaked at 80 to 98 MB with it,
+    // against 42 MB for one thread; 32, 48 and 96 MB took the same time within
+    // the noise, and peaked at 62 to 66, 74 to 83 and 91 to 99 MB.
     static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
 
     // nThreads 0 = all cores; the budget bounds the sum of PPL_EstimateLoadBytes
