@@ -39,11 +39,20 @@ CPhotoItem* Find(const CPhotoList& list, const std::string& strTitle)
 }
 
 // A list of the given photos, current and modified flag as the test sets them.
-void Fill(CPhotoList& list, std::initializer_list<const char*> titles)
+void Fill(CPhotoList& list, const std::vector<std::string>& titles)
 {
-    for (const char* title : titles)
-        list.Add(std::string("/nowhere/") + title + ".jpg");
+    for (const std::string& title : titles)
+        list.Add("/nowhere/" + title + ".jpg");
     list.SetModified(0);
+}
+
+// The titles "1" to "n".
+std::vector<std::string> Numbered(int nPhotos)
+{
+    std::vector<std::string> titles;
+    for (int i = 1; i <= nPhotos; ++i)
+        titles.push_back(std::to_string(i));
+    return titles;
 }
 
 using Edit = int (CPhotoList::*)(CPhotoItem*);
@@ -67,10 +76,7 @@ TEST_P(PhotoListEdits, RelinkAndSetCurrentAndFlag)
 {
     const EditCase& c = GetParam();
     CPhotoList list;
-    const char* all[] = {"1", "2", "3"};
-    for (int i = 0; i < c.nPhotos; ++i)
-        list.Add(std::string("/nowhere/") + all[i] + ".jpg");
-    list.SetModified(0);
+    Fill(list, Numbered(c.nPhotos));
     CPhotoItem* pBefore = list.GetFirst();
     list.SetCurrent(pBefore);
 
@@ -190,10 +196,7 @@ TEST_P(PhotoListInsert, LinksThePendingPhotoAndKeepsTheCurrentOne)
 {
     const InsertCase& c = GetParam();
     CPhotoList list;
-    const char* all[] = {"1", "2", "3"};
-    for (int i = 0; i < c.nPhotos; ++i)
-        list.Add(std::string("/nowhere/") + all[i] + ".jpg");
-    list.SetModified(0);
+    Fill(list, Numbered(c.nPhotos));
     CPhotoItem* pCurrent = c.nPhotos > 1 ? Find(list, "2") : list.GetFirst();
     list.SetCurrent(pCurrent);
 
