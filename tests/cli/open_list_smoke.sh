@@ -8,13 +8,7 @@ set -u
 exe=$1
 title=$2
 
-for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "open-list smoke: $tool is missing (scripts/setup.sh --all installs it)"
-        exit 77
-    fi
-done
-
+escape=$(cd "$(dirname "$0")/../support" && pwd)/window_escape.sh
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir "$folder/config"
@@ -22,28 +16,9 @@ mkdir "$folder/config"
 printf '\005\000\000\000x.png\100\100\100\000\000\000\000\000' > "$folder/summer.pl"
 
 # A relative path, as a shell passes it: the program makes it whole.
-cd "$folder" && XDG_CONFIG_HOME=$folder/config xvfb-run -a sh -c '
-    exe=$1 title=$2
-    "$exe" summer.pl & pid=$!
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --onlyvisible --name "^$title \\(summer\\)\$" 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        echo "open-list smoke: no visible window titled \"$title (summer)\""
-        kill "$pid"
-        exit 1
-    fi
-    echo "open-list smoke: window titled \"$(xdotool getwindowname "$window")\""
-    xdotool windowfocus --sync "$window"
-    xdotool key Escape
-    wait "$pid"
-    status=$?
-    echo "open-list smoke: exit code $status"
-    exit "$status"
-' smoke "$exe" "$title" || exit 1
+cd "$folder" && XDG_CONFIG_HOME=$folder/config sh "$escape" "open-list smoke" "$title (summer)" "$exe" summer.pl
+status=$?
+[ "$status" -eq 0 ] || exit "$status"
 
 settings=$folder/config/Kalidor/Kalidor.conf
 if ! grep -qx "File_0=$folder/summer.pl" "$settings" 2>/dev/null; then
