@@ -58,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Jpeg, ReducedDecode, testing::ValuesIn(kReduced),
                                     "_box" + std::to_string(c.nBoxWidth);
                          });
 
+// A picture of one grey level, written at strPath, which it returns.
+std::string WriteGrey(const std::string& strPath, int nWidth, int nHeight, int nLevel,
+                      const char* szFormat, int nQuality)
+{
+    QImage image(nWidth, nHeight, QImage::Format_Grayscale8);
+    image.fill(nLevel);
+    WriteWithQt(strPath, image, szFormat, nQuality);
+    return strPath;
+}
+
 TEST(ReducedDecode, OtherFormatsDecodeWholeEvenWithABox)
 {
     CPictureFolder folder;
@@ -74,10 +84,7 @@ TEST(ReducedDecode, AJpegTooLargeToDecodeWholeStillLoadsAtAReducedSize)
     // 48 MP is more than one decode may hold; only the reduced path can read
     // it. Grey keeps the test's own image small.
     CPictureFolder folder;
-    const std::string path = folder.Path("large.jpg");
-    QImage image(8000, 6000, QImage::Format_Grayscale8);
-    image.fill(90);
-    WriteWithQt(path, image, "jpeg", 90);
+    const std::string path = WriteGrey(folder.Path("large.jpg"), 8000, 6000, 90, "jpeg", 90);
 
     EXPECT_EQ(Load(path), nullptr);
     const PicturePtr picture = Load(path, 240, 160);
@@ -93,10 +100,7 @@ TEST(ReducedDecode, ACameraSizedPngDecodesWhole)
 {
     // 20 MP, as a 20 MP camera's PNG export: within one decode's bound.
     CPictureFolder folder;
-    const std::string path = folder.Path("camera.png");
-    QImage image(5472, 3648, QImage::Format_Grayscale8);
-    image.fill(200);
-    WriteWithQt(path, image, "png", 0);
+    const std::string path = WriteGrey(folder.Path("camera.png"), 5472, 3648, 200, "png", 0);
     const PicturePtr picture = Load(path, 240, 160);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 5472);
