@@ -48,6 +48,25 @@ QStringList ButtonTexts(QMessageBox* pBox)
     return texts;
 }
 
+// What a message box showed before it was answered.
+struct ShownBox
+{
+    QString strCaption, strText, strDetails;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Records the message box that the next call opens into shown, then clicks
+// its button.
+void AnswerBox(QMessageBox::StandardButton button, ShownBox& shown)
+{
+    WhenShown<QMessageBox>([button, &shown](QMessageBox* pBox) {
+        shown = {pBox->windowTitle(), pBox->text(), pBox->informativeText(), ButtonTexts(pBox),
+                 pBox->icon()};
+        pBox->button(button)->click();
+    });
+}
+
 } // namespace
 
 class QtPromptsTest : public QObject
@@ -90,30 +109,20 @@ void QtPromptsTest::question()
     QFETCH(MessageAnswer, answer);
     QWidget owner;
     CQtDialogPrompts prompts(&owner);
-    QString strCaption, strText;
-    QStringList buttons;
-    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
-        strCaption = pBox->windowTitle();
-        strText = pBox->text();
-        buttons = ButtonTexts(pBox);
-        pBox->button(QMessageBox::StandardButton(button))->click();
-    });
+    ShownBox shown;
+    AnswerBox(QMessageBox::StandardButton(button), shown);
     const QString strQuestion = QStringLiteral("Photos List Modified\n\nDo You Want To Save It?");
     QCOMPARE(prompts.ShowMessage(strQuestion, MessageKind::Question), answer);
-    QCOMPARE(strCaption, ProgramTitle());
-    QCOMPARE(strText, strQuestion);
-    QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
+    QCOMPARE(shown.strCaption, ProgramTitle());
+    QCOMPARE(shown.strText, strQuestion);
+    QCOMPARE(shown.buttons, QStringList({"Cancel", "No", "Yes"}));
 
-    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
-        buttons = ButtonTexts(pBox);
-        strCaption = pBox->windowTitle();
-        QCOMPARE(pBox->icon(), QMessageBox::Critical);
-        pBox->button(QMessageBox::Ok)->click();
-    });
+    AnswerBox(QMessageBox::Ok, shown);
     QCOMPARE(prompts.ShowMessage(QStringLiteral("Error During Generate"), MessageKind::Error),
              MessageAnswer::Ok);
-    QCOMPARE(buttons, QStringList({"OK"}));
-    QCOMPARE(strCaption, ProgramTitle());
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.buttons, QStringList({"OK"}));
+    QCOMPARE(shown.strCaption, ProgramTitle());
 }
 
 void QtPromptsTest::frenchButtons()
@@ -123,14 +132,11 @@ void QtPromptsTest::frenchButtons()
     QVERIFY(InstallQtTranslations(0) == nullptr);
     QWidget owner;
     CQtDialogPrompts prompts(&owner);
-    QStringList buttons;
-    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
-        buttons = ButtonTexts(pBox);
-        pBox->button(QMessageBox::No)->click();
-    });
+    ShownBox shown;
+    AnswerBox(QMessageBox::No, shown);
     QCOMPARE(prompts.ShowMessage(QString::fromUtf8("Liste Photos Modifiée"), MessageKind::Question),
              MessageAnswer::No);
-    QCOMPARE(buttons, QStringList({"Annuler", "Non", "Oui"}));
+    QCOMPARE(shown.buttons, QStringList({"Annuler", "Non", "Oui"}));
 }
 
 void QtPromptsTest::replaceQuestion_data()
@@ -156,36 +162,26 @@ void QtPromptsTest::replaceQuestion()
     const std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(language);
     QWidget owner;
     CQtDialogPrompts prompts(&owner);
-    QString strText, strCaption;
-    QStringList shown;
-    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
-        strText = pBox->text();
-        strCaption = pBox->windowTitle();
-        shown = ButtonTexts(pBox);
-        pBox->button(QMessageBox::StandardButton(button))->click();
-    });
+    ShownBox shown;
+    AnswerBox(QMessageBox::StandardButton(button), shown);
     QCOMPARE(prompts.AskReplace("/lists/trip.gba"), button == int(QMessageBox::Yes));
-    QCOMPARE(strText, text);
-    QCOMPARE(strCaption, QString::fromUtf8(g_szAppTitle));
-    QCOMPARE(shown, buttons);
+    QCOMPARE(shown.strText, text);
+    QCOMPARE(shown.strCaption, QString::fromUtf8(g_szAppTitle));
+    QCOMPARE(shown.buttons, buttons);
 }
 
 void QtPromptsTest::informativeText()
 {
     QWidget owner;
     CQtDialogPrompts prompts(&owner);
-    QString strText, strDetails;
-    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
-        strText = pBox->text();
-        strDetails = pBox->informativeText();
-        QCOMPARE(pBox->icon(), QMessageBox::Information);
-        pBox->button(QMessageBox::Ok)->click();
-    });
+    ShownBox shown;
+    AnswerBox(QMessageBox::Ok, shown);
     QCOMPARE(prompts.ShowMessage(QStringLiteral("Generate Over"), MessageKind::Information,
                                  QStringLiteral("File written: /a.gba")),
              MessageAnswer::Ok);
-    QCOMPARE(strText, QStringLiteral("Generate Over"));
-    QCOMPARE(strDetails, QStringLiteral("File written: /a.gba"));
+    QCOMPARE(shown.icon, QMessageBox::Information);
+    QCOMPARE(shown.strText, QStringLiteral("Generate Over"));
+    QCOMPARE(shown.strDetails, QStringLiteral("File written: /a.gba"));
 }
 
 void QtPromptsTest::fileDialogs_data()
