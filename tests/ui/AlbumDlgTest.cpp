@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -83,8 +82,7 @@ private slots:
 
 void AlbumDlgTest::initTestCase()
 {
-    InitProgramGlobals();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InitProgramGlobalsInEnglish();
 }
 
 void AlbumDlgTest::startState()

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -81,8 +80,7 @@ private slots:
 
 void DialogFilesTest::initTestCase()
 {
-    InitProgramGlobals();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InitProgramGlobalsInEnglish();
 }
 
 void DialogFilesTest::askBeforeReplacing_data()
@@ -153,10 +151,9 @@ void DialogFilesTest::generateTellsWhatItWrote()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 20, 20, Qt::red),
-                                             fixture.MakeBrokenPhoto("bad.png"),
-                                             fixture.MakePhoto("b.png", 20, 20, Qt::red)});
-    fixture.Click("add");
+    fixture.AddPhotos({fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                       fixture.MakeBrokenPhoto("bad.png"),
+                       fixture.MakePhoto("b.png", 20, 20, Qt::red)});
     const std::string strRom = fixture.Dir() + "album.gba";
     fixture.m_prompts.m_files.push_back(strRom);
     fixture.Click("generate");
@@ -196,8 +193,7 @@ void DialogFilesTest::generateWaitsForLoads()
     std::vector<std::string> photos;
     for (int i = 0; i < 5; ++i)
         photos.push_back(fixture.MakePhoto(QStringLiteral("p%1.png").arg(i), 200, 100, Qt::red));
-    fixture.m_prompts.m_fileLists.push_back(photos);
-    fixture.Press("add");
+    fixture.StartAdding(photos);
     const std::string strRom = fixture.Dir() + "album.gba";
     fixture.m_prompts.m_files.push_back(strRom);
     fixture.Press("generate");
@@ -249,8 +245,7 @@ void DialogFilesTest::longGenerateShowsProgress()
     std::vector<std::string> photos;
     for (int i = 0; i < 25; ++i)
         photos.push_back(fixture.MakePhoto(QStringLiteral("p%1.png").arg(i), 240, 160, QColor(i, 9, 9)));
-    fixture.m_prompts.m_fileLists.push_back(photos);
-    fixture.Click("add");
+    fixture.AddPhotos(photos);
     CPaintedTexts painted(dlg.GetProgressLine()->findChild<QLabel*>(QStringLiteral("progressText")));
     fixture.m_prompts.m_files.push_back(fixture.Dir() + "album.gba");
     fixture.Click("generate");
@@ -267,8 +262,7 @@ void DialogFilesTest::cancelGivesUpWaitingGenerate()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 20, 20, Qt::red)});
-    fixture.Press("add");
+    fixture.StartAdding({fixture.MakePhoto("a.png", 20, 20, Qt::red)});
     const std::string strRom = fixture.Dir() + "album.gba";
     fixture.m_prompts.m_files.push_back(strRom);
     fixture.Press("generate");
@@ -284,9 +278,8 @@ void DialogFilesTest::waitingGenerateAfterOpenQuestion()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 20, 20, Qt::red),
-                                             fixture.MakePhoto("b.png", 20, 20, Qt::red)});
-    fixture.Press("add");
+    fixture.StartAdding({fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                         fixture.MakePhoto("b.png", 20, 20, Qt::red)});
     const std::string strRom = fixture.Dir() + "album.gba";
     fixture.m_prompts.m_files.push_back(strRom);
     fixture.Press("generate");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -108,6 +109,12 @@ void InitProgramGlobals()
     if (stub.open(QIODevice::WriteOnly))
         stub.write(QByteArray(192, '\x2a'));
     std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", QFile::encodeName(appDir.path()).constData());
+}
+
+void InitProgramGlobalsInEnglish()
+{
+    InitProgramGlobals();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 CDialogFixture::CDialogFixture()
@@ -273,6 +280,18 @@ void CDialogFixture::AddPhoto(const std::string& strPath)
 {
     m_prompts.m_files.push_back(strPath);
     Click("add");
+}
+
+void CDialogFixture::AddPhotos(const std::vector<std::string>& paths)
+{
+    m_prompts.m_fileLists.push_back(paths);
+    Click("add");
+}
+
+void CDialogFixture::StartAdding(const std::vector<std::string>& paths)
+{
+    m_prompts.m_fileLists.push_back(paths);
+    Press("add");
 }
 
 QImage CDialogFixture::PreviewImage() const

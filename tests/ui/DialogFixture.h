@@ -109,6 +109,10 @@ public:
 
     // Adds a photo through the Add button and its file dialog, and waits for it.
     void AddPhoto(const std::string& strPath);
+    // Adds the photos chosen together in Add's file dialog, and waits for them.
+    void AddPhotos(const std::vector<std::string>& paths);
+    // Adds them as AddPhotos does and returns at once, their loads running.
+    void StartAdding(const std::vector<std::string>& paths);
 
     // The preview's drawing area as it is on screen.
     QImage PreviewImage() const;
@@ -124,3 +128,6 @@ private:
 // Fills the program's title and directory as start-up does; the directory is
 // a temporary one that holds a small stand-in for KD.BIN.
 void InitProgramGlobals();
+// InitProgramGlobals, with US English as the default locale: the one the
+// tests' expected texts are written in.
+void InitProgramGlobalsInEnglish();

@@ -12,7 +12,6 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -48,8 +47,7 @@ void StartWithFive(CDialogFixture& fixture, const QList<int>& selected)
     std::vector<std::string> paths;
     for (const char* szName : {"a", "b", "c", "d", "e"})
         paths.push_back(fixture.MakePhoto(QStringLiteral("%1.png").arg(szName), 40, 30, Qt::red));
-    fixture.m_prompts.m_fileLists.push_back(paths);
-    fixture.Click("add");
+    fixture.AddPhotos(paths);
     dlg.GetPhotoList()->SetModified(0);
     dlg.UpdateMenuState();
     for (qsizetype i = 0; i < selected.size(); ++i)
@@ -83,8 +81,7 @@ private slots:
 
 void DialogPhotosTest::initTestCase()
 {
-    InitProgramGlobals();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InitProgramGlobalsInEnglish();
 }
 
 void DialogPhotosTest::severalFilesInOneAdd()
@@ -92,10 +89,9 @@ void DialogPhotosTest::severalFilesInOneAdd()
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     fixture.AddPhoto(fixture.MakePhoto("first.png", 20, 20, Qt::green));
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("z.png", 100, 50, Qt::red),
-                                             fixture.MakePhoto("pics/m.png", 480, 320, Qt::blue),
-                                             fixture.MakePhoto("a.png", 240, 160, Qt::yellow)});
-    fixture.Click("add");
+    fixture.AddPhotos({fixture.MakePhoto("z.png", 100, 50, Qt::red),
+                       fixture.MakePhoto("pics/m.png", 480, 320, Qt::blue),
+                       fixture.MakePhoto("a.png", 240, 160, Qt::yellow)});
 
     // The dialog's order, not the names' order; the last one current and shown.
     QCOMPARE(RowNames(fixture), QStringList({"first", "z", "m", "a"}));
@@ -119,9 +115,8 @@ void DialogPhotosTest::pathsTooLongAreRefused()
     CAlbumDlg& dlg = fixture.Start();
     const std::string strLong = "/" + std::string(std::size_t(kMaxPathBytes), 'x') + ".png";
     const std::string strLimit = fixture.Dir() + std::string(kMaxPathBytes - fixture.Dir().size() - 4, 'n') + ".png";
-    fixture.m_prompts.m_fileLists.push_back(
+    fixture.AddPhotos(
         {fixture.MakePhoto("a.png", 20, 20, Qt::red), strLong, strLimit});
-    fixture.Click("add");
 
     QCOMPARE(fixture.RowCount(), 2);
     QCOMPARE(fixture.Row(0)->text(0), QStringLiteral("a"));
@@ -352,9 +347,8 @@ void DialogPhotosTest::rowsAppearBeforePictures()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 50, 40, Qt::red),
-                                             fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
-    fixture.Press("add");
+    fixture.StartAdding({fixture.MakePhoto("a.png", 50, 40, Qt::red),
+                         fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
     // Nothing has come back from the workers while the test holds the thread.
     QVERIFY(dlg.IsBusy());
     QCOMPARE(RowNames(fixture), QStringList({"a", "b"}));
@@ -379,9 +373,8 @@ void DialogPhotosTest::cancelRemovesPhotosNotLoaded()
     CAlbumDlg& dlg = fixture.Start();
     fixture.AddPhoto(fixture.MakePhoto("kept.png", 20, 20, Qt::red));
     dlg.GetPhotoList()->SetModified(0);
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("a.png", 50, 40, Qt::red),
-                                             fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
-    fixture.Press("add");
+    fixture.StartAdding({fixture.MakePhoto("a.png", 50, 40, Qt::red),
+                         fixture.MakePhoto("b.png", 60, 40, Qt::blue)});
     QCOMPARE(fixture.RowCount(), 3);
     QTest::mouseClick(dlg.GetProgressLine()->GetCancelButton(), Qt::LeftButton);
     fixture.WaitIdle();
@@ -396,8 +389,7 @@ void DialogPhotosTest::cancelRemovesPhotosNotLoaded()
 
     // A Cancel that empties the list leaves it as a Delete of the last photo does.
     fixture.Click("delete");
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakePhoto("c.png", 50, 40, Qt::red)});
-    fixture.Press("add");
+    fixture.StartAdding({fixture.MakePhoto("c.png", 50, 40, Qt::red)});
     QTest::mouseClick(dlg.GetProgressLine()->GetCancelButton(), Qt::LeftButton);
     fixture.WaitIdle();
     QCOMPARE(fixture.RowCount(), 0);
@@ -438,11 +430,10 @@ void DialogPhotosTest::unreadableFilesToldOnce()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.m_prompts.m_fileLists.push_back({fixture.MakeBrokenPhoto("bad1.png"),
-                                             fixture.MakePhoto("good.png", 20, 20, Qt::red),
-                                             fixture.MakeBrokenPhoto("bad2.png"),
-                                             fixture.Dir() + "missing.png"});
-    fixture.Click("add");
+    fixture.AddPhotos({fixture.MakeBrokenPhoto("bad1.png"),
+                       fixture.MakePhoto("good.png", 20, 20, Qt::red),
+                       fixture.MakeBrokenPhoto("bad2.png"),
+                       fixture.Dir() + "missing.png"});
     QCOMPARE(fixture.RowCount(), 4);
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
     CProgressLine* pLine = dlg.GetProgressLine();

@@ -8,7 +8,6 @@
 #include "app/LanguageTexts.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
@@ -47,8 +46,7 @@ class RecentFilesTest : public QObject
 private slots:
     void initTestCase()
     {
-        InitProgramGlobals();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        InitProgramGlobalsInEnglish();
     }
 
     void firstOpenAddsSeparatorAndEntry();
