@@ -338,18 +338,3 @@ Bytes PpmHeader(std::uint32_t nWidth, std::uint32_t nHeight)
         "P6\n" + std::to_string(nWidth) + " " + std::to_string(nHeight) + "\n255\n";
     return Bytes(text.begin(), text.end());
 }
-
-std::int64_t PeakResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return -1;
-}
-
-void ResetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}

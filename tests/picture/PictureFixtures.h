@@ -4,6 +4,7 @@
 // GraphicsMagick for the formats Qt cannot write, and by hand where a file must
 // lie about itself.
 
+#include "ResidentMemory.h"
 #include "picture/PictureLibrary.h"
 
 #include <QImage>
@@ -100,8 +101,3 @@ Bytes PcxHeader(std::uint16_t nWidth, std::uint16_t nHeight);
 Bytes SgiHeader(std::uint16_t nWidth, std::uint16_t nHeight);
 Bytes RasHeader(std::uint32_t nWidth, std::uint32_t nHeight);
 Bytes PpmHeader(std::uint32_t nWidth, std::uint32_t nHeight);
-
-// The largest the process's resident memory has been, in bytes, and a way to
-// start counting afresh from what is resident now.
-std::int64_t PeakResidentBytes();
-void ResetPeakResident();
