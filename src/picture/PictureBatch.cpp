@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #ifdef __GLIBC__
@@ -17,6 +18,11 @@ namespace {
 void ReleaseFreeMemory()
 {
 #ifdef __GLIBC__
+    // glibc sets its allocator up on first use, unguarded: where malloc is
+    // replaced (a sanitizer's), malloc_trim is that first use, and the workers
+    // that end their first loads together must not make it at once.
+    static std::once_flag setUp;
+    std::call_once(setUp, [] { malloc_trim(0); });
     malloc_trim(0);
 #endif
 }
@@ -140,24 +146,26 @@ bool CPictureBatch::Fits(std::size_t nBytes) const
     return m_nRunning == 0 || m_nRunningBytes + nBytes <= m_nBudget;
 }
 
-// A worker never waits behind a load the budget has no room for: it sets that
-// one aside and takes the next. The oldest load set aside starts as soon as
-// there is room for it, and later loads start only if they leave that room, so
-// that small loads keep the workers busy without starving a large one; a load
-// alone over the budget waits until nothing else runs.
+// Workers estimate what is queued before they load: the estimates are cheap,
+// and the loads then start largest first, the oldest of equal ones first, so
+// that the large ones do not end the batch alone. A load the budget has no
+// room for waits while the ones that fit run; a load alone over the budget
+// waits until nothing else runs.
 void CPictureBatch::Work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        const auto fitting = std::find_if(m_deferred.begin(), m_deferred.end(),
-                                          [this](const CEstimated& e) { return Fits(e.nBytes); });
-        if (fitting != m_deferred.end()) {
-            CEstimated next = std::move(*fitting);
-            m_deferred.erase(fitting);
-            Run(std::move(next.job), next.nBytes, lock);
-            continue;
-        }
         if (m_queue.empty()) {
+            auto largest = m_deferred.end();
+            for (auto e = m_deferred.begin(); e != m_deferred.end(); ++e)
+                if (Fits(e->nBytes) && (largest == m_deferred.end() || e->nBytes > largest->nBytes))
+                    largest = e;
+            if (largest != m_deferred.end()) {
+                CEstimated next = std::move(*largest);
+                m_deferred.erase(largest);
+                Run(std::move(next.job), next.nBytes, lock);
+                continue;
+            }
             if (m_bStopping && m_deferred.empty())
                 return;
             m_changed.wait(lock);
@@ -178,11 +186,9 @@ void CPictureBatch::Work()
             --m_nTaken;
             m_changed.notify_all();
         }
-        else if (Fits(nBytes)) {
-            Run(std::move(job), nBytes, lock);
-        }
         else {
             m_deferred.push_back({std::move(job), nBytes});
+            m_changed.notify_all();
         }
     }
 }

@@ -68,7 +68,7 @@ private:
         Callback onDone;
     };
 
-    // A job whose estimate is known, waiting for room in the budget.
+    // A job whose estimate is known, waiting for its turn and room in the budget.
     struct CEstimated {
         CJob job;
         std::size_t nBytes;
