@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QThread>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,15 @@
 void WritePixelsWithMagick(const std::string& strPath, int nWidth, int nHeight, const char* szMap,
                            const std::uint8_t* pPixels, const char* szMagick, bool bRle,
                            bool bPalette);
+
+namespace {
+
+// Qt keeps the thread data of the first thread that asks for it to the end of
+// the process. Loads under test run on threads of their own, so the test's
+// own thread asks first, and no worker's data outlives its thread.
+const bool kQtThreadDataIsTheTests = QThread::currentThread() != nullptr;
+
+} // namespace
 
 std::string CPictureFolder::Path(const std::string& strName) const
 {
