@@ -1,5 +1,7 @@
 #include "app/LanguageTexts.h"
 
+#include "cartridge/BootLogo.h"
+
 #include <QLocale>
 
 #include <iterator>
@@ -141,6 +143,22 @@ const char* GetLanguageText(int nLanguage, TextId id)
 const char* GetMoreText(int nLanguage, MoreTextId id)
 {
     return TableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
+}
+
+MoreTextId LogoRefusalText(LogoCheck check)
+{
+    switch (check) {
+    case LogoCheck::TooSmall:
+        return MoreTextId::LogoTooSmall;
+    case LogoCheck::NotGbaRom:
+        return MoreTextId::LogoNotGbaRom;
+    case LogoCheck::BadComplement:
+        return MoreTextId::LogoBadComplement;
+    case LogoCheck::Ok:
+    case LogoCheck::CannotRead:
+        break;
+    }
+    return MoreTextId::LogoCannotRead;
 }
 
 int LanguageFromLocale(const QLocale& locale)

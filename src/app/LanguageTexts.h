@@ -3,6 +3,7 @@
 #include <array>
 
 class QLocale;
+enum class LogoCheck;
 
 // The two languages of the user interface and their texts. The language index
 // is 0 for English and 1 for French; the texts are UTF-8.
@@ -65,6 +66,9 @@ enum class MoreTextId : int {
 // The text of a language; "" for an id outside the table or for a language
 // index other than 0 and 1.
 const char* GetMoreText(int nLanguage, MoreTextId id);
+
+// Why a ROM's boot logo cannot be used, for any check but Ok.
+MoreTextId LogoRefusalText(LogoCheck check);
 
 // 1 for French in any region, else 0.
 int LanguageFromLocale(const QLocale& locale);

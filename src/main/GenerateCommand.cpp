@@ -45,22 +45,6 @@ CliText ReasonText(PictureStatus status)
     return CliText::NotFound;
 }
 
-MoreTextId LogoReasonText(LogoCheck check)
-{
-    switch (check) {
-    case LogoCheck::TooSmall:
-        return MoreTextId::LogoTooSmall;
-    case LogoCheck::NotGbaRom:
-        return MoreTextId::LogoNotGbaRom;
-    case LogoCheck::BadComplement:
-        return MoreTextId::LogoBadComplement;
-    case LogoCheck::Ok:
-    case LogoCheck::CannotRead:
-        break;
-    }
-    return MoreTextId::LogoCannotRead;
-}
-
 // The logo of the ROM the window was given for it, as Generate copies it;
 // none when no ROM was chosen, and a line telling why when it cannot be used.
 std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTextLanguage)
@@ -74,7 +58,7 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
         return logo;
     PrintLine(stderr, CliString(nTextLanguage, CliText::LogoNotUsed)
                           .arg(QFile::decodeName(strRom.c_str()),
-                               QString::fromUtf8(GetMoreText(nTextLanguage, LogoReasonText(check)))));
+                               QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
     return std::nullopt;
 }
 

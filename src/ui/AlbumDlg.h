@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-enum class LogoCheck;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
@@ -148,7 +147,6 @@ private:
     // file there; nothing when either was cancelled.
     std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
     void GenerateNow(const std::string& strPath);
-    QString LogoRefusal(LogoCheck check) const;
     void RememberFolder(const std::string& strPath);
 
     // AlbumDlgPhotoCommands.cpp

@@ -236,23 +236,6 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
                             MessageKind::Information, strDetails);
 }
 
-QString CAlbumDlg::LogoRefusal(LogoCheck check) const
-{
-    switch (check) {
-    case LogoCheck::Ok:
-        break;
-    case LogoCheck::CannotRead:
-        return GetText(MoreTextId::LogoCannotRead);
-    case LogoCheck::TooSmall:
-        return GetText(MoreTextId::LogoTooSmall);
-    case LogoCheck::NotGbaRom:
-        return GetText(MoreTextId::LogoNotGbaRom);
-    case LogoCheck::BadComplement:
-        return GetText(MoreTextId::LogoBadComplement);
-    }
-    return QString();
-}
-
 void CAlbumDlg::OnBootLogo()
 {
     const std::string& strStart = m_windowState.strBootLogoRom.empty()
@@ -267,7 +250,7 @@ void CAlbumDlg::OnBootLogo()
     if (check != LogoCheck::Ok) {
         m_pPrompts->ShowMessage(GetText(MoreTextId::BootLogoRefused)
                                     .arg(QFile::decodeName(QByteArray::fromStdString(*strPath)),
-                                         LogoRefusal(check)),
+                                         GetText(LogoRefusalText(check))),
                                 MessageKind::Error);
         return;
     }
