@@ -366,6 +366,16 @@ Maker CutFileOf(const char* szFile, const Writer& write)
     };
 }
 
+// A folder or a FIFO, made by make, where a photo is looked for.
+Maker NodeOf(const char* szFile, int (*make)(const char*, mode_t), mode_t mode)
+{
+    return [=](const CPictureFolder& f) {
+        const std::string path = f.Path(szFile);
+        EXPECT_EQ(make(path.c_str(), mode), 0);
+        return path;
+    };
+}
+
 struct FailureCase {
     const char* szName;
     Maker make;
@@ -379,20 +389,8 @@ const FailureCase kFailures[] = {
     {"InAMissingFolder", [](const CPictureFolder& f) { return f.Path("none/missing.jpg"); },
      PictureStatus::NotFound},
     {"EmptyPath", [](const CPictureFolder&) { return std::string(); }, PictureStatus::NotFound},
-    {"Folder",
-     [](const CPictureFolder& f) {
-         const std::string path = f.Path("folder.jpg");
-         EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
-         return path;
-     },
-     PictureStatus::NotRegularFile},
-    {"Fifo",
-     [](const CPictureFolder& f) {
-         const std::string path = f.Path("fifo.jpg");
-         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-         return path;
-     },
-     PictureStatus::NotRegularFile},
+    {"Folder", NodeOf("folder.jpg", mkdir, 0700), PictureStatus::NotRegularFile},
+    {"Fifo", NodeOf("fifo.jpg", mkfifo, 0600), PictureStatus::NotRegularFile},
     {"Socket",
      [](const CPictureFolder& f) {
          const std::string path = f.Path("socket.png");
