@@ -140,6 +140,15 @@ const FittedCase kFitted[] = {
     {"Bmp", "p.bmp", Qt(Waves(801, 503), "bmp"), 99},
 };
 
+// Names each case of a table by its szName.
+struct ByName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        return info.param.szName;
+    }
+};
+
 class FittedLoad : public testing::TestWithParam<FittedCase> {};
 
 TEST_P(FittedLoad, EqualsTheFullDecodeResampled)
@@ -163,10 +172,7 @@ TEST_P(FittedLoad, EqualsTheFullDecodeResampled)
     EXPECT_GE(Psnr(*picture, *reference), c.minPsnr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FittedLoad, testing::ValuesIn(kFitted),
-                         [](const testing::TestParamInfo<FittedCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, FittedLoad, testing::ValuesIn(kFitted), ByName());
 
 // The scale a JPEG is decoded at, and libjpeg's own size for it: at least
 // twice the fitted size, rounded up as libjpeg rounds, never a pixel less.
@@ -288,10 +294,7 @@ TEST_P(ProgressiveAtOneEighth, GivesThePixelsOfTheWholeStream)
     EXPECT_EQ(Psnr(*fitted, *whole), 99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jpeg, ProgressiveAtOneEighth, testing::ValuesIn(kProgressive),
-                         [](const testing::TestParamInfo<ProgressiveCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Jpeg, ProgressiveAtOneEighth, testing::ValuesIn(kProgressive), ByName());
 
 TEST(ProgressiveAtOneEighth, ASequentialFileHasNoScansToLeaveOut)
 {
@@ -492,10 +495,7 @@ TEST_P(FittedFailure, GivesNoPictureAndItsReasonAtOnce)
         << "without a status";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, FittedFailure, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Reasons, FittedFailure, testing::ValuesIn(kFailures), ByName());
 
 // A large photo's fitted loading holds a few of its rows, never the picture:
 // 3000 x 2000 would be 18 to 24 MB decoded whole. The file itself is mapped,
@@ -534,10 +534,7 @@ TEST_P(FittedMemory, HoldsAFewRowsNotThePicture)
     EXPECT_EQ(picture->sourceWidth, 3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FittedMemory, testing::ValuesIn(kMemory),
-                         [](const testing::TestParamInfo<MemoryCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, FittedMemory, testing::ValuesIn(kMemory), ByName());
 
 // At 1/8 a progressive file's grey (or luminance) is its DC alone: the load
 // and its estimate hold two bytes a block of it, not libjpeg's 128.
