@@ -93,15 +93,14 @@ private:
 // zlib's worst case for a screen that does not compress (noise).
 const uLong kStreamCapacity = compressBound(kScreenPixelBytes);
 
-// A record's stream, in a buffer that holds the longest stream of a screen.
-struct CompressedRecord
+// A record's whole bytes for the longest stream, padding included.
+const std::size_t kRecordCapacity = KD_RECORD_HEADER_BYTES + KD_STORED_SIZE(kStreamCapacity);
+
+void PutU32(std::uint8_t*& p, std::uint32_t value)
 {
-    std::unique_ptr<std::uint8_t[]> stream;
-    std::size_t nRaw = 0;
-    uLongf nStream = 0;
-    bool bOk = false;
-    bool bDone = false;
-};
+    const auto le = LittleEndian32(value);
+    p = std::copy(le.begin(), le.end(), p);
+}
 
 // What one thread needs to make records, kept for all it makes: a screen of
 // pixels and a level 9 deflater, which after deflateReset gives the stream
@@ -122,26 +121,58 @@ public:
     CRecordEncoder(const CRecordEncoder&) = delete;
     CRecordEncoder& operator=(const CRecordEncoder&) = delete;
 
-    // With compressBound's room only a want of memory fails, and a record
+    // The record's bytes replace what record held, in the room it already
+    // has. With compressBound's room only a want of memory fails, and a record
     // without its whole stream must never reach the image: bOk says so.
-    void Encode(const PPL_Picture& picture, CompressedRecord& record)
+    void Encode(const RomPhoto& photo, RomRecord& record)
     {
-        record.nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
         record.bOk = false;
+        const PPL_Picture& picture = *photo.pPicture;
+        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return;
-        m_z.next_in = m_pixels.get();
-        m_z.avail_in = uInt(record.nRaw);
-        m_z.next_out = record.stream.get();
-        m_z.avail_out = uInt(kStreamCapacity);
-        record.bOk = deflate(&m_z, Z_FINISH) == Z_STREAM_END;
-        record.nStream = m_z.total_out;
+        try {
+            record.bytes.resize(kRecordCapacity);
+            m_z.next_in = m_pixels.get();
+            m_z.avail_in = uInt(nRaw);
+            m_z.next_out = record.bytes.data() + KD_RECORD_HEADER_BYTES;
+            m_z.avail_out = uInt(kStreamCapacity);
+            if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+                return;
+            const auto nStream = std::uint32_t(m_z.total_out);
+            const auto nStored = std::uint32_t(KD_STORED_SIZE(nStream));
+            std::uint8_t* p = record.bytes.data();
+            PutU32(p, std::uint32_t(nRaw));
+            PutU32(p, nStream);
+            PutU32(p, nStored);
+            PutU32(p, std::uint32_t(picture.width));
+            PutU32(p, std::uint32_t(picture.height));
+            PutU32(p, EncodeColor(photo.crColor));
+            PutU32(p, EncodeDate(photo.strPath));
+            const TitleField title = FoldTitle(photo.strTitle);
+            std::copy(title.begin(), title.end(), p);
+            const std::size_t nBytes = KD_RECORD_HEADER_BYTES + nStored;
+            std::fill(record.bytes.begin() + std::ptrdiff_t(KD_RECORD_HEADER_BYTES + nStream),
+                      record.bytes.begin() + std::ptrdiff_t(nBytes), std::uint8_t(0));
+            record.bytes.resize(nBytes);
+        }
+        catch (const std::bad_alloc&) {
+            return;
+        }
+        record.bOk = true;
     }
 
 private:
     std::unique_ptr<std::uint8_t[]> m_pixels;
     z_stream m_z{};
     bool m_bReady = false;
+};
+
+// A slot of the ring, with the record in it once compressed.
+struct CompressedRecord
+{
+    RomRecord record;
+    bool bDone = false;
 };
 
 // Level 9 takes nearly all of a write's time, and each record's stream
@@ -172,10 +203,12 @@ public:
     {
         m_nThreads = unsigned(std::min<std::size_t>(std::max(nThreads, 1u), m_records.size()));
         m_slots.resize(std::min<std::size_t>(m_records.size(), kSlotsPerThread * m_nThreads));
-        for (CompressedRecord& slot : m_slots) {
-            slot.stream.reset(new (std::nothrow) std::uint8_t[kStreamCapacity]);
-            if (!slot.stream)
-                return false;
+        try {
+            for (CompressedRecord& slot : m_slots)
+                slot.record.bytes.reserve(kRecordCapacity);
+        }
+        catch (const std::bad_alloc&) {
+            return false;
         }
         return true;
     }
@@ -194,7 +227,7 @@ public:
 
     // Record i, compressed; valid until Release(i). Records are taken in
     // order, each once.
-    const CompressedRecord& Take(std::size_t i)
+    const RomRecord& Take(std::size_t i)
     {
         CompressedRecord& slot = m_slots[i % m_slots.size()];
         std::unique_lock lock(m_mutex);
@@ -202,11 +235,11 @@ public:
         if (!slot.bDone) {
             ++m_nNext;
             lock.unlock();
-            m_encoder.Encode(*m_records[i]->pPicture, slot);
+            m_encoder.Encode(*m_records[i], slot.record);
             lock.lock();
             slot.bDone = true;
         }
-        return slot;
+        return slot.record;
     }
 
     void Release(std::size_t i)
@@ -238,7 +271,7 @@ private:
             const std::size_t i = m_nNext++;
             CompressedRecord& slot = m_slots[i % m_slots.size()];
             lock.unlock();
-            encoder.Encode(*m_records[i]->pPicture, slot);
+            encoder.Encode(*m_records[i], slot.record);
             lock.lock();
             slot.bDone = true;
             m_recordDone.notify_one();
@@ -258,36 +291,86 @@ private:
     bool m_bStop = false;
 };
 
-void WriteRecord(CImageOutput& out, const RomPhoto& photo, const CompressedRecord& record)
+// The viewer as the image begins with it: its file, with the logo when one
+// is given.
+bool ReadStub(const RomOptions& options, std::vector<std::uint8_t>& stub)
 {
-    if (!record.bOk) {
-        out.Fail();
-        return;
+    return ReadWholeFile(std::string(g_szAppDir) + kViewerFileName, stub) &&
+           (options.pLogo == nullptr || StampBootLogo(stub, *options.pLogo));
+}
+
+// The image into the opened file: the viewer, the block's head, then the
+// nRecords records as record(i) gives them in order, each given back by
+// release(i) once written.
+int WriteImage(CAtomicFile& file, const std::vector<std::uint8_t>& stub, int nLanguage,
+               std::size_t nRecords, const RomOptions& options,
+               const std::function<const RomRecord&(std::size_t)>& record,
+               const std::function<void(std::size_t)>& release)
+{
+    static constexpr char kMagic[KD_MAGIC_BYTES] = KD_MAGIC;
+    CImageOutput out(file);
+    out.Write(stub.data(), stub.size());
+    out.Write(kMagic, sizeof kMagic);
+    out.WriteU32(std::uint32_t(nLanguage));
+    out.WriteU32(std::uint32_t(nRecords));
+    for (std::size_t i = 0; i < nRecords && out.Ok(); ++i) {
+        const RomRecord& ready = record(i);
+        if (ready.bOk)
+            out.Write(ready.bytes.data(), ready.bytes.size());
+        else
+            out.Fail();
+        release(i);
+        if (out.Ok() && options.progress)
+            options.progress(i + 1, nRecords);
     }
-    const PPL_Picture& picture = *photo.pPicture;
-    const auto nStored = std::uint32_t(KD_STORED_SIZE(record.nStream));
-    out.WriteU32(std::uint32_t(record.nRaw));
-    out.WriteU32(std::uint32_t(record.nStream));
-    out.WriteU32(nStored);
-    out.WriteU32(std::uint32_t(picture.width));
-    out.WriteU32(std::uint32_t(picture.height));
-    out.WriteU32(EncodeColor(photo.crColor));
-    out.WriteU32(EncodeDate(photo.strPath));
-    const TitleField title = FoldTitle(photo.strTitle);
-    out.Write(title.data(), title.size());
-    out.Write(record.stream.get(), record.nStream);
-    out.WriteZeros(nStored - record.nStream);
+    // A cut-short or oversized image is never committed; the file's
+    // destructor takes the new file back.
+    return out.Ok() && file.Commit() ? 1 : 0;
 }
 
 } // namespace
+
+RomRecord EncodeRomRecord(const RomPhoto& photo)
+{
+    RomRecord record;
+    if (IsRecordable(photo)) {
+        // Each thread keeps its deflater for the records it makes; a record
+        // kept for later holds only its own bytes.
+        thread_local CRecordEncoder encoder;
+        encoder.Encode(photo, record);
+        try {
+            record.bytes.shrink_to_fit();
+        }
+        catch (const std::bad_alloc&) {
+            record = RomRecord{{}, false};
+        }
+    }
+    return record;
+}
+
+int WriteRomRecords(const std::string& strPath, const std::vector<RomRecord>& records, int nLanguage,
+                    const RomOptions& options)
+{
+    std::vector<std::uint8_t> stub;
+    if (!ReadStub(options, stub))
+        return 0;
+    std::vector<const RomRecord*> written;
+    for (const RomRecord& record : records)
+        if (!record.bOk || !record.bytes.empty())
+            written.push_back(&record);
+    CAtomicFile file;
+    if (written.empty() || !file.Open(strPath))
+        return 0;
+    return WriteImage(
+        file, stub, nLanguage, written.size(), options,
+        [&written](std::size_t i) -> const RomRecord& { return *written[i]; }, [](std::size_t) {});
+}
 
 int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, int nLanguage,
              const RomOptions& options)
 {
     std::vector<std::uint8_t> stub;
-    if (!ReadWholeFile(std::string(g_szAppDir) + kViewerFileName, stub))
-        return 0;
-    if (options.pLogo != nullptr && !StampBootLogo(stub, *options.pLogo))
+    if (!ReadStub(options, stub))
         return 0;
 
     std::vector<const RomPhoto*> records;
@@ -304,20 +387,8 @@ int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, in
     if (!compressor.Allocate(nThreads) || !file.Open(strPath))
         return 0;
     compressor.Start();
-
-    static constexpr char kMagic[KD_MAGIC_BYTES] = KD_MAGIC;
-    CImageOutput out(file);
-    out.Write(stub.data(), stub.size());
-    out.Write(kMagic, sizeof kMagic);
-    out.WriteU32(std::uint32_t(nLanguage));
-    out.WriteU32(std::uint32_t(records.size()));
-    for (std::size_t i = 0; i < records.size() && out.Ok(); ++i) {
-        WriteRecord(out, *records[i], compressor.Take(i));
-        compressor.Release(i);
-        if (out.Ok() && options.progress)
-            options.progress(i + 1, records.size());
-    }
-    // A cut-short or oversized image is never committed; the file's
-    // destructor takes the new file back.
-    return out.Ok() && file.Commit() ? 1 : 0;
+    return WriteImage(
+        file, stub, nLanguage, records.size(), options,
+        [&compressor](std::size_t i) -> const RomRecord& { return compressor.Take(i); },
+        [&compressor](std::size_t i) { compressor.Release(i); });
 }

@@ -7,6 +7,7 @@
 #include "cartridge/Color.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,3 +43,21 @@ struct RomOptions
 // failure. 1 done, 0 not.
 int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, int nLanguage,
              const RomOptions& options = {});
+
+// One photo's record as the image holds it, made ahead of the write. A photo
+// that gets no record has no bytes; bOk false says that it should have had
+// one and memory ran out, and an image with such a record is not written.
+struct RomRecord
+{
+    std::vector<std::uint8_t> bytes;
+    bool bOk = true;
+};
+
+// The record WriteRom writes for the photo; any thread may call it, for
+// photos whose pictures no one changes meanwhile.
+RomRecord EncodeRomRecord(const RomPhoto& photo);
+
+// The image WriteRom writes for the photos whose records these are, in
+// order: the same checks and failures, options.nThreads unused.
+int WriteRomRecords(const std::string& strPath, const std::vector<RomRecord>& records, int nLanguage,
+                    const RomOptions& options = {});

@@ -7,7 +7,8 @@
 #include <mutex>
 #include <vector>
 
-int LoadPendingPictures(CPhotoList& list, const std::function<void(std::size_t, std::size_t)>& progress)
+int LoadPendingPictures(CPhotoList& list, const std::function<void(std::size_t, std::size_t)>& progress,
+                        const PictureLoaded& loaded)
 {
     // Workers only hand their results over; the photos take them here.
     std::mutex mutex;
@@ -21,11 +22,19 @@ int LoadPendingPictures(CPhotoList& list, const std::function<void(std::size_t, 
 
     CPictureBatch batch;
     std::map<std::uint64_t, CPhotoItem*> photos;
-    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
-        if (pPhoto->GetStatus() == PictureStatus::Pending)
-            photos.emplace(batch.Load(pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth,
-                                      CPhotoItem::kScreenHeight, Receive),
-                           pPhoto);
+    std::size_t nPlace = 0;
+    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext(), ++nPlace) {
+        if (pPhoto->GetStatus() != PictureStatus::Pending)
+            continue;
+        auto onDone = [&Receive, &loaded, nPlace](PictureBatchResult result) {
+            if (loaded)
+                loaded(nPlace, result.pPicture);
+            Receive(result);
+        };
+        photos.emplace(batch.Load(pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth,
+                                  CPhotoItem::kScreenHeight, onDone),
+                       pPhoto);
+    }
 
     const std::size_t nTotal = photos.size();
     std::size_t nDone = 0;

@@ -538,4 +538,85 @@ TEST_F(ManyRecords, AFailurePartWayStopsTheThreadsAndKeepsTheEarlierImage)
     }
 }
 
+// Records made ahead, each on whichever thread loaded its photo, give the
+// image WriteRom writes, with the same progress; the photos without a picture
+// have no record and are left out as WriteRom leaves them.
+TEST_F(ManyRecords, ReadyRecordsGiveWriteRomsImage)
+{
+    ASSERT_EQ(Write("one.gba", 1), 1);
+    std::vector<RomRecord> records(m_photos.size());
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < 3; ++t)
+            threads.emplace_back([&, t] {
+                for (std::size_t i = t; i < m_photos.size(); i += 3)
+                    records[i] = EncodeRomRecord(m_photos[i]);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (std::size_t i = 0; i < m_photos.size(); ++i)
+        EXPECT_EQ(records[i].bytes.empty(), m_photos[i].pPicture == nullptr) << i;
+
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    RomOptions options;
+    options.progress = [&](std::size_t nDone, std::size_t nTotal) { calls.emplace_back(nDone, nTotal); };
+    ASSERT_EQ(WriteRomRecords(m_folder.Path("ready.gba"), records, 0, options), 1);
+    EXPECT_EQ(ReadBytes(m_folder.Path("ready.gba")), ReadBytes(m_folder.Path("one.gba")));
+    ASSERT_EQ(calls.size(), Records());
+    EXPECT_EQ(calls.back(), std::make_pair(Records(), Records()));
+}
+
+// The ready records are refused where WriteRom refuses, and for a record that
+// could not be made: the earlier image stays and nothing is left beside it.
+TEST_F(ManyRecords, ReadyRecordsAreRefusedAsWriteRomRefuses)
+{
+    std::vector<RomRecord> records;
+    for (const RomPhoto& photo : m_photos)
+        records.push_back(EncodeRomRecord(photo));
+    const Bytes old = BytesOf("an earlier image");
+    WriteBytes(m_folder.Path("out.gba"), old);
+    const std::ptrdiff_t nFiles = FilesIn(m_folder.Dir());
+
+    const auto WriteChanged = [&](const std::function<void(std::vector<RomRecord>&)>& change) {
+        std::vector<RomRecord> changed = records;
+        change(changed);
+        return WriteRomRecords(m_folder.Path("out.gba"), changed, 0);
+    };
+    const struct
+    {
+        const char* szWhat;
+        std::function<int()> write;
+    } cases[] = {
+        {"a record that could not be made",
+         [&] { return WriteChanged([](std::vector<RomRecord>& r) { r[5] = RomRecord{{}, false}; }); }},
+        {"no photo with a picture",
+         [&] { return WriteChanged([](std::vector<RomRecord>& r) { r.assign(4, RomRecord{}); }); }},
+        {"the viewer missing",
+         [&] {
+             std::filesystem::remove(m_folder.Path("KD.BIN"));
+             const int result = WriteChanged([](std::vector<RomRecord>&) {});
+             SetStub(kStub);
+             return result;
+         }},
+        {"the largest cartridge passed",
+         [&] {
+             SetStub(Bytes(KD_MAX_CARTRIDGE_BYTES - records[0].bytes.size() / 2, 0xAA));
+             const int result = WriteChanged([](std::vector<RomRecord>&) {});
+             SetStub(kStub);
+             return result;
+         }},
+        {"a full disk half-way",
+         [&] {
+             const FileSizeLimit full(kStub.size() + 100000);
+             return WriteChanged([](std::vector<RomRecord>&) {});
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.write(), 0) << c.szWhat;
+        EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), old) << c.szWhat;
+        EXPECT_EQ(FilesIn(m_folder.Dir()), nFiles) << c.szWhat;
+    }
+}
+
 } // namespace
