@@ -4,6 +4,7 @@
 #include "model/PhotoListFile.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 CPhotoList::~CPhotoList()
@@ -52,13 +53,6 @@ void CPhotoList::SetPath(const std::string& strPath)
     m_strTitle = dot == std::string::npos ? std::move(split.strRest) : split.strRest.substr(0, dot);
 }
 
-bool CPhotoList::CanHoldPath(const std::string& strPath)
-{
-    CPhotoItem photo;
-    photo.SetPath(strPath);
-    return photo.GetFullPath().size() <= std::size_t(kMaxPathBytes);
-}
-
 CPhotoItem* CPhotoList::Add(const std::string& strPath)
 {
     CPhotoItem* pPhoto = Insert(strPath, nullptr);
@@ -71,10 +65,13 @@ CPhotoItem* CPhotoList::Add(const std::string& strPath)
 
 CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 {
-    if (!CanHoldPath(strPath))
+    // The path as the list file stores it (a name without extension gains a
+    // full stop) must fit the file's limit.
+    auto photo = std::make_unique<CPhotoItem>();
+    photo->SetPath(strPath);
+    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
         return nullptr;
-    auto* pPhoto = new CPhotoItem;
-    pPhoto->SetPath(strPath);
+    CPhotoItem* pPhoto = photo.release();
     CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
     if (pBefore == nullptr)
         while (pPrevious != nullptr && pPrevious->GetNext() != nullptr)

@@ -28,7 +28,7 @@ public:
     void SetPath(const std::string& strPath);
 
     // Appends the photo with its picture loaded and makes it current. Null, and
-    // nothing added, for a path the list file cannot hold (see CanHoldPath).
+    // nothing added, for a path the list file cannot hold (see Insert).
     CPhotoItem* Add(const std::string& strPath);
     // Puts the photo before pBefore (null: at the end) without loading its
     // picture (status Pending); the current photo stays. Null, and nothing
@@ -46,10 +46,6 @@ public:
     // The same; with bLoadPictures false the photos are only read (Pending) and
     // LoadPendingPictures or the window loads them.
     int Open(const std::string& strPath, bool bLoadPictures);
-
-    // Whether the list file can hold the photo path as it stores it (a name
-    // without extension gains a full stop): at most kMaxPathBytes bytes.
-    static bool CanHoldPath(const std::string& strPath);
 
     // The cartridge image (".gba"); see PhotoListRom.cpp.
     int GenerateRom(const std::string& strPath, int nLanguage) const;
