@@ -16,6 +16,8 @@
 #include "GbaHarness.h"
 #include "RealPhotos.h"
 #include "cartridge/AppDirectory.h"
+#include "cartridge/RomInspector.h"
+#include "cartridge/kd_format.h"
 #include "model/PhotoList.h"
 
 #include <QDir>
@@ -79,11 +81,6 @@ Bytes ReadAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t U32(const Bytes& b, std::size_t at)
-{
-    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | std::uint32_t(b[at + 3]) << 24;
-}
-
 double Frames(std::uint32_t cycles) { return double(cycles) / CGbaHarness::kCyclesPerFrame; }
 
 struct RecordInfo
@@ -113,13 +110,15 @@ bool MakeAlbum(const std::vector<std::string>& paths, const std::string& target,
         return false;
     }
     album.image = ReadAll(target);
-    const std::size_t nStub = ReadAll(std::string(KALIDOR_VIEWER_DIR) + "KD.BIN").size();
-    std::size_t at = nStub + 16;
-    for (std::size_t i = 0; i < album.names.size(); ++i) {
-        album.records.push_back({U32(album.image, at + 12), U32(album.image, at + 16),
-                                 U32(album.image, at), U32(album.image, at + 4)});
-        at += 56 + U32(album.image, at + 8);
+    const RomReport report = InspectRom(album.image.data(), album.image.size());
+    if (report.photos.size() != album.names.size()) {
+        std::fprintf(stderr, "%s: %zu records for %zu photos\n", target.c_str(), report.photos.size(),
+                     album.names.size());
+        return false;
     }
+    for (const RomPhotoInfo& photo : report.photos)
+        album.records.push_back({photo.nWidth, photo.nHeight, photo.nWidth * photo.nHeight * KD_PIXEL_BYTES,
+                                 photo.nStreamBytes});
     return true;
 }
 
@@ -144,7 +143,7 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
     }
     const kd_status start = gba.Status();
     const double romPerByte = start.rom_floor_cycles / double(KD_FLOOR_ROM_BYTES);
-    const double ewramPerByte = start.ewram_floor_cycles / 76800.0;
+    const double ewramPerByte = start.ewram_floor_cycles / double(KD_SCREEN_BYTES);
     std::printf("\n%s\n", szTitle);
     std::printf("%-26s %9s %7s %9s %6s %8s %8s %7s %6s\n", "photo", "size", "stream", "inflate",
                 "frames", "cyc/byte", "floor/b", "xfloor", "shown");
@@ -174,7 +173,7 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
                     size, r.stream, s.inflate_cycles, Frames(s.inflate_cycles),
                     s.inflate_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor, shown.c_str());
         figures.maxAfterPause = std::max(figures.maxAfterPause, nShownFrames);
-        if (r.raw >= 76800 * 8 / 10) {
+        if (r.raw >= KD_SCREEN_BYTES * 8 / 10) {
             ++figures.nFull;
             figures.maxFullFrames = std::max(figures.maxFullFrames, Frames(s.inflate_cycles));
             figures.maxFullCyclesPerByte =
