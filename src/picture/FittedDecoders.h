@@ -40,14 +40,6 @@ struct JpegScale {
 bool ChooseJpegScale(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
                      JpegScale& scale);
 
-// What the row resampler holds for a source nSrcWidth wide and the fitted size:
-// a few filtered rows of each and the picture it writes.
-inline std::size_t EstimateResamplerBytes(int nSrcWidth, int nDstWidth, int nDstHeight)
-{
-    return std::size_t(nSrcWidth) * 16 + std::size_t(nDstWidth) * 4 * 2 * 32 +
-           std::size_t(nDstWidth) * std::size_t(nDstHeight) * 3;
-}
-
 // Peak bytes each decoder will take for the box, from the header alone; 0 when
 // the header cannot be read.
 std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,

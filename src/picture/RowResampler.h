@@ -19,6 +19,14 @@ enum class RowFormat { Grey8, GreyAlpha8, Rgb8, Rgba8, Bgra8, GreyX8, Rgbx8 };
 // Bytes per pixel of a row format.
 int RowFormatBytes(RowFormat format);
 
+// What a resampler holds for a source nSrcWidth wide and the fitted size:
+// a few filtered rows of each and the picture it writes.
+inline std::size_t EstimateResamplerBytes(int nSrcWidth, int nDstWidth, int nDstHeight)
+{
+    return std::size_t(nSrcWidth) * 16 + std::size_t(nDstWidth) * 4 * 2 * 32 +
+           std::size_t(nDstWidth) * std::size_t(nDstHeight) * 3;
+}
+
 class CRowResampler {
 public:
     // Source rows arrive top to bottom in file order; nOrientation is the EXIF
