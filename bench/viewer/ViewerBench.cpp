@@ -1,7 +1,8 @@
-// Measures, in libmgba, the cycles KD.BIN spends inflating each photo and the
-// cycles from a key press to the next photo fully shown, both counted inside
-// the viewer by the TM2/TM3 cascade. Printed in frames and in cycles per
-// output byte, beside the memory-traffic floor of the same photo: its stream
+// Measures, in libmgba, the cycles KD.BIN spends inflating each photo, those
+// of its Adler-32 check (run during the fade-out, which waits for the display
+// anyway), and the cycles from a key press to the next photo fully shown, all
+// counted inside the viewer by the TM2/TM3 cascade. Printed in frames and in
+// cycles per output byte, beside the memory-traffic floor of the same photo: its stream
 // read from the cartridge by halfwords and its pixels written to EWRAM by
 // words, at rates the viewer measures once at start.
 //
@@ -142,11 +143,11 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         return false;
     }
     const kd_status start = gba.Status();
-    const double romPerByte = start.rom_floor_cycles / double(KD_FLOOR_ROM_BYTES);
-    const double ewramPerByte = start.ewram_floor_cycles / double(KD_SCREEN_BYTES);
+    const double romPerByte = start.rom_floor_cycles / double(KD_FLOOR_BYTES);
+    const double ewramPerByte = start.ewram_floor_cycles / double(KD_FLOOR_BYTES);
     std::printf("\n%s\n", szTitle);
-    std::printf("%-26s %9s %7s %9s %6s %8s %8s %7s %6s\n", "photo", "size", "stream", "inflate",
-                "frames", "cyc/byte", "floor/b", "xfloor", "shown");
+    std::printf("%-26s %9s %7s %9s %6s %8s %8s %8s %7s %6s\n", "photo", "size", "stream", "inflate",
+                "frames", "cyc/byte", "check/b", "floor/b", "xfloor", "shown");
     const std::size_t n = album.records.size();
     std::vector<std::uint32_t> inflate(n, 0);
     for (std::size_t step = 0; step < n; ++step) {
@@ -169,9 +170,11 @@ bool Measure(const char* szTitle, const Album& album, Figures& figures)
         char size[16];
         std::snprintf(size, sizeof size, "%ux%u", r.width, r.height);
         const std::string shown = step > 0 ? std::to_string(nShownFrames) : "-"; // the first at start
-        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %7.2f %6s\n", album.names[step].c_str(),
-                    size, r.stream, s.inflate_cycles, Frames(s.inflate_cycles),
-                    s.inflate_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor, shown.c_str());
+        std::printf("%-26.26s %9s %7u %9u %6.2f %8.2f %8.2f %8.2f %7.2f %6s\n",
+                    album.names[step].c_str(), size, r.stream, s.inflate_cycles,
+                    Frames(s.inflate_cycles), s.inflate_cycles / double(r.raw),
+                    s.check_cycles / double(r.raw), floor / r.raw, s.inflate_cycles / floor,
+                    shown.c_str());
         figures.maxAfterPause = std::max(figures.maxAfterPause, nShownFrames);
         if (r.raw >= KD_SCREEN_BYTES * 8 / 10) {
             ++figures.nFull;

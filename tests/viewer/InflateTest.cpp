@@ -196,6 +196,31 @@ TEST(Inflate, AnyChangedChecksumByteIsCaught)
     }
 }
 
+// The unchecked form, which the viewer checks later, hands the stream's
+// checksum over, right or wrong, and the check the caller runs finds it.
+TEST(Inflate, UncheckedFormHandsTheStreamsChecksumOver)
+{
+    static kd_inflater tables;
+    const Bytes data = PhotoLike(37, 11);
+    const Bytes stream = Compress(data, 9);
+    const std::uint32_t nStored = std::uint32_t(stream[stream.size() - 4]) << 24 |
+                                  std::uint32_t(stream[stream.size() - 3]) << 16 |
+                                  std::uint32_t(stream[stream.size() - 2]) << 8 | stream[stream.size() - 1];
+    for (const std::uint8_t flip : {0x00, 0x01, 0x80}) {
+        Bytes input = stream;
+        input.back() ^= flip;
+        Bytes output(data.size());
+        std::uint32_t nWritten = 0, nAdler = 0;
+        EXPECT_EQ(kd_inflate_zlib_unchecked(&tables, input.data(), std::uint32_t(input.size()),
+                                            output.data(), std::uint32_t(output.size()), &nWritten,
+                                            &nAdler),
+                  KD_INFLATE_OK);
+        EXPECT_EQ(output, data);
+        EXPECT_EQ(nAdler, nStored ^ flip);
+        EXPECT_EQ(kd_adler32(output.data(), nWritten) == nAdler, flip == 0);
+    }
+}
+
 TEST(Inflate, ToleratesBytesAfterTheChecksum)
 {
     const Bytes data = PhotoLike(16, 16);

@@ -534,20 +534,41 @@ TEST_F(ViewerEmulator, DamagedImagesShowTheErrorScreenAndKeepRunning)
     }
 }
 
+// The second photo is damaged and inflated ahead while the first is shown;
+// its checksum is checked only when it is asked for, and its error screen
+// stays what its slot holds when it is shown again.
 TEST_F(ViewerEmulator, PhotosAroundADamagedOneStayViewable)
 {
     const std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 3);
-    Bytes image = Generate(photos);
-    const auto records = ReadRecords(image, m_viewer.size());
-    image[RecordAt(image, m_viewer.size(), 1) + 56 + 100] ^= 0x40;
-
-    CGbaHarness gba;
-    Boot(gba, image);
-    ExpectShows(gba, records[0], 0);
-    ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
-    EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
-    EXPECT_EQ(gba.Status().entry, 1u);
-    PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 2);
+    const Bytes good = Generate(photos);
+    const auto records = ReadRecords(good, m_viewer.size());
+    const std::size_t at = RecordAt(good, m_viewer.size(), 1);
+    const struct
+    {
+        const char* name;
+        std::size_t offset; // from the record's stream
+        std::set<std::uint32_t> errors;
+    } damages[] = {
+        {"a flipped byte in its stream", 100, {KD_ERROR_STREAM, KD_ERROR_CHECKSUM}},
+        {"a wrong checksum", ReadU32(good, at + 4) - 1, {KD_ERROR_CHECKSUM}},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        Bytes image = good;
+        image[at + 56 + d.offset] ^= 0x40;
+        CGbaHarness gba;
+        Boot(gba, image);
+        ExpectShows(gba, records[0], 0);
+        gba.RunFrames(60); // both neighbours inflated ahead
+        for (int visit = 0; visit < 2; ++visit) {
+            ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
+            EXPECT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_ERROR));
+            EXPECT_TRUE(d.errors.count(gba.Status().error)) << "error " << gba.Status().error;
+            EXPECT_EQ(gba.Status().entry, 1u);
+            PressAndExpectShows(gba, CGbaHarness::kKeyLeft, records, 0);
+        }
+        PressAndExpectShows(gba, CGbaHarness::kKeyLeft, records, 2);
+    }
 }
 
 TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)

@@ -26,6 +26,12 @@ _start:
 kd_reset:
     mov     r0, #0x04000000
     str     r0, [r0, #0x208]        @ REG_IME: the address's bit 0, clear, turns it off
+    @ The wait states of every commercial cartridge, which flash cartridges
+    @ support too: 3 cycles for a first access, 1 for the next, the prefetch
+    @ on. Set first, since the start-up below runs from the cartridge.
+    ldr     r1, =0x4317
+    add     r2, r0, #0x200
+    strh    r1, [r2, #4]            @ REG_WAITCNT
     mov     r0, #0xD3               @ supervisor mode, IRQ and FIQ masked
     msr     cpsr_c, r0
     ldr     sp, =__kd_stack_svc
@@ -62,20 +68,43 @@ kd_reset:
     bx      r0
 1:  b       1b
 
+@ Both loops run from the cartridge, where every instruction fetched costs
+@ more than the memory it moves: eight words a turn, then single words.
+
 @ r0 source, r1 destination, r2 destination end; word-aligned.
 kd_crt0_copy:
-    cmp     r1, r2
+    push    {r4-r10}
+1:  sub     r3, r2, r1
+    cmp     r3, #32
+    ldmhsia r0!, {r3-r10}
+    stmhsia r1!, {r3-r10}
+    bhs     1b
+2:  cmp     r1, r2
     ldrlo   r3, [r0], #4
     strlo   r3, [r1], #4
-    blo     kd_crt0_copy
+    blo     2b
+    pop     {r4-r10}
     bx      lr
 
 @ r0 start, r1 end; word-aligned.
 kd_crt0_zero:
+    push    {r4-r9}
     mov     r2, #0
-1:  cmp     r0, r1
+    mov     r3, #0
+    mov     r4, #0
+    mov     r5, #0
+    mov     r6, #0
+    mov     r7, #0
+    mov     r8, #0
+    mov     r9, #0
+1:  sub     r12, r1, r0
+    cmp     r12, #32
+    stmhsia r0!, {r2-r9}
+    bhs     1b
+2:  cmp     r0, r1
     strlo   r2, [r0], #4
-    blo     1b
+    blo     2b
+    pop     {r4-r9}
     bx      lr
 
     .pool

@@ -54,7 +54,6 @@
 #define REG_KEYINPUT KD_REG16_RO(0x04000130)
 #define REG_IE KD_REG16(0x04000200)
 #define REG_IF KD_REG16(0x04000202)
-#define REG_WAITCNT KD_REG16(0x04000204)
 #define REG_IME KD_REG16(0x04000208)
 
 /* The BIOS calls the handler stored here and VBlankIntrWait waits on the flags. */
@@ -97,6 +96,8 @@
 /* Hot code runs as ARM from IWRAM's 32-bit zero-wait bus. */
 #define KD_IWRAM_CODE __attribute__((section(".iwram"), target("arm"), noinline))
 #define KD_EWRAM_BSS __attribute__((section(".ewram")))
+/* Not zeroed at start: buffers always written whole before they are read. */
+#define KD_EWRAM_NOINIT __attribute__((section(".ewram_noinit")))
 
 static inline void kd_vblank_intr_wait(void)
 {

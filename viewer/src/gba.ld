@@ -78,6 +78,11 @@ SECTIONS
         __ewram_end = .;
     } > EWRAM
 
+    .ewram_noinit (NOLOAD) : ALIGN(4)
+    {
+        *(.ewram_noinit .ewram_noinit.*)
+    } > EWRAM
+
     /* A last word in ROM, so that the raw binary ends exactly here. */
     .kd_end LOADADDR(.data) + SIZEOF(.data) : ALIGN(4)
     {

@@ -637,8 +637,8 @@ static int copy_stored_block(struct kd_stream *s)
     return KD_INFLATE_OK;
 }
 
-int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, uint8_t *out,
-                    uint32_t out_cap, uint32_t *out_len)
+int kd_inflate_zlib_unchecked(struct kd_inflater *z, const uint8_t *in, uint32_t in_len,
+                              uint8_t *out, uint32_t out_cap, uint32_t *out_len, uint32_t *adler)
 {
     *out_len = 0;
     if (in_len < 2)
@@ -678,9 +678,19 @@ int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, u
     align_to_byte(&s);
     if (s.in_end - s.in < 4)
         return KD_INFLATE_TRUNCATED;
-    const uint32_t expected = ((uint32_t)s.in[0] << 24) | ((uint32_t)s.in[1] << 16) |
-                              ((uint32_t)s.in[2] << 8) | s.in[3];
-    return kd_adler32(out, *out_len) == expected ? KD_INFLATE_OK : KD_INFLATE_BAD_CHECKSUM;
+    *adler = ((uint32_t)s.in[0] << 24) | ((uint32_t)s.in[1] << 16) | ((uint32_t)s.in[2] << 8) |
+             s.in[3];
+    return KD_INFLATE_OK;
+}
+
+int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, uint8_t *out,
+                    uint32_t out_cap, uint32_t *out_len)
+{
+    uint32_t adler;
+    const int r = kd_inflate_zlib_unchecked(z, in, in_len, out, out_cap, out_len, &adler);
+    if (r != KD_INFLATE_OK)
+        return r;
+    return kd_adler32(out, *out_len) == adler ? KD_INFLATE_OK : KD_INFLATE_BAD_CHECKSUM;
 }
 
 #define ADLER_MOD 65521u

@@ -51,6 +51,12 @@ struct kd_inflater {
 int kd_inflate_zlib(struct kd_inflater *z, const uint8_t *in, uint32_t in_len, uint8_t *out,
                     uint32_t out_cap, uint32_t *out_len);
 
+/* The same, but the check is left to the caller, who may run it when it has
+   time to spare: *adler receives the stream's Adler-32, to be compared with
+   kd_adler32(out, *out_len). */
+int kd_inflate_zlib_unchecked(struct kd_inflater *z, const uint8_t *in, uint32_t in_len,
+                              uint8_t *out, uint32_t out_cap, uint32_t *out_len, uint32_t *adler);
+
 uint32_t kd_adler32(const uint8_t *data, uint32_t len);
 
 /* dst[0..len) = dst[-dist..len-dist), overlapping forwards; the decoder's

@@ -33,7 +33,7 @@ volatile struct kd_status kd_status __attribute__((section(".kd_status")));
 
 /* The frames screens are prepared in, one a slot: inflated photos start 2
    bytes in when that aligns their rows with VRAM's words. */
-static uint16_t s_frames[SLOTS][KD_SCREEN_PIXELS + 2] KD_EWRAM_BSS __attribute__((aligned(4)));
+static uint16_t s_frames[SLOTS][KD_SCREEN_PIXELS + 2] KD_EWRAM_NOINIT __attribute__((aligned(4)));
 static uint32_t s_checkpoints[KD_MAX_CHECKPOINTS] KD_EWRAM_BSS;
 static struct kd_inflater s_inflater; /* IWRAM, like all .bss */
 
@@ -54,13 +54,14 @@ static struct {
     volatile uint32_t press_cycles; /* when the oldest pending key was seen */
     volatile uint32_t change_start; /* when the change being shown was asked for */
     /* what the next publication says */
-    volatile uint32_t screen, error, entry, caption, inflate_cycles;
+    volatile uint32_t screen, error, entry, caption, inflate_cycles, check_cycles;
 } g;
 
 /* A screen prepared in its slot's frame, and what its publication will say. */
 struct prepared {
     int ready;
-    uint32_t entry, screen, error, inflate_cycles;
+    int checked; /* the photo's Adler-32 was compared with its stream's */
+    uint32_t entry, screen, error, adler, inflate_cycles, check_cycles;
     struct kd_picture picture;
 };
 
@@ -139,6 +140,7 @@ static inline void on_vblank(void)
         kd_status.entry = g.entry;
         kd_status.caption = g.caption;
         kd_status.inflate_cycles = g.inflate_cycles;
+        kd_status.check_cycles = g.check_cycles;
         kd_status.change_cycles = now - g.change_start;
         kd_status.slideshow = (uint32_t)s_slideshow;
         kd_status.serial++;
@@ -292,57 +294,81 @@ static int free_slot(uint32_t centre)
     return 0;
 }
 
-/* Prepares entry's screen in the slot: its photo, or an error screen; or,
-   when the inflate is stopped, nothing (the slot is left free). */
+/* The slot shows an error screen, drawn over its frame. */
+static void prepare_error(int slot, uint32_t error)
+{
+    struct prepared *p = &s_slots[slot];
+    p->screen = KD_SCREEN_ERROR;
+    p->error = error;
+    p->picture.pixels = s_frames[slot];
+    p->picture.width = KD_SCREEN_W;
+    p->picture.height = KD_SCREEN_H;
+    p->picture.background = ERROR_BACKGROUND;
+    error_screen(s_frames[slot], error, p->entry);
+    p->ready = 1;
+}
+
+/* Prepares entry's screen in the slot: its photo, whose Adler-32 check()
+   runs later, or an error screen; or, when the inflate is stopped, nothing
+   (the slot is left free). */
 static void prepare(uint32_t entry, int slot, int stoppable)
 {
     struct prepared *p = &s_slots[slot];
     struct kd_record r;
-    struct kd_picture *picture = &p->picture;
-    uint16_t *frame = s_frames[slot];
     p->ready = 0;
+    p->checked = 1;
     p->inflate_cycles = 0;
+    p->check_cycles = 0;
     p->entry = entry;
-    p->screen = KD_SCREEN_ERROR;
-    picture->pixels = frame;
-    picture->width = KD_SCREEN_W;
-    picture->height = KD_SCREEN_H;
-    picture->background = ERROR_BACKGROUND;
 
     if (s_album.entries == 0) {
-        p->error = s_album.error;
-        error_screen(frame, p->error, entry);
-        p->ready = 1;
+        prepare_error(slot, s_album.error);
         return;
     }
     if (!kd_album_record(&s_album, entry, &r)) {
-        p->error = KD_ERROR_RECORD;
-        error_screen(frame, p->error, entry);
-        p->ready = 1;
+        prepare_error(slot, KD_ERROR_RECORD);
         return;
     }
     const uint32_t x0 = (KD_SCREEN_W - r.width) / 2;
-    uint16_t *pixels = frame + (x0 & 1);
+    uint16_t *pixels = s_frames[slot] + (x0 & 1);
     uint32_t written;
     s_inflater.stop = stoppable ? &g.stop : NULL;
     const uint32_t start = cycles_now();
-    const int result =
-        kd_inflate_zlib(&s_inflater, r.stream, r.stream_size, (uint8_t *)pixels, r.raw_size, &written);
+    const int result = kd_inflate_zlib_unchecked(&s_inflater, r.stream, r.stream_size,
+                                                 (uint8_t *)pixels, r.raw_size, &written, &p->adler);
     p->inflate_cycles = cycles_now() - start;
     if (result == KD_INFLATE_STOPPED)
         return;
-    p->ready = 1;
     if (result != KD_INFLATE_OK || written != r.raw_size) {
-        p->error = result == KD_INFLATE_BAD_CHECKSUM ? KD_ERROR_CHECKSUM : KD_ERROR_STREAM;
-        error_screen(frame, p->error, entry);
+        prepare_error(slot, KD_ERROR_STREAM);
         return;
     }
     p->screen = KD_SCREEN_PHOTO;
     p->error = KD_ERROR_NONE;
-    picture->pixels = pixels;
-    picture->width = r.width;
-    picture->height = r.height;
-    picture->background = r.color;
+    p->checked = 0;
+    p->picture.pixels = pixels;
+    p->picture.width = r.width;
+    p->picture.height = r.height;
+    p->picture.background = r.color;
+    p->ready = 1;
+}
+
+/* A photo's Adler-32, checked once, when it is about to be shown: during the
+   fade-out, which waits for the display anyway, rather than in the inflate,
+   so that a prefetch is ready sooner. A wrong one turns the slot into the
+   error screen. */
+static void check(int slot)
+{
+    struct prepared *p = &s_slots[slot];
+    if (p->checked)
+        return;
+    const uint32_t start = cycles_now();
+    const uint32_t bytes = p->picture.width * p->picture.height * 2;
+    const int good = kd_adler32((const uint8_t *)p->picture.pixels, bytes) == p->adler;
+    p->check_cycles = cycles_now() - start;
+    p->checked = 1;
+    if (!good)
+        prepare_error(slot, KD_ERROR_CHECKSUM);
 }
 
 static void render_caption(uint32_t entry)
@@ -374,11 +400,13 @@ static void show(uint32_t entry, uint32_t asked_at)
         slot = free_slot(entry);
         prepare(entry, slot, 0);
     }
+    check(slot);
     const struct prepared *p = &s_slots[slot];
     g.entry = p->entry;
     g.screen = p->screen;
     g.error = p->error;
     g.inflate_cycles = p->inflate_cycles;
+    g.check_cycles = p->check_cycles;
     while (g.fade_level != 16)
         kd_vblank_intr_wait();
     const int caption = s_caption_on && s_album.entries > 0;
@@ -469,14 +497,14 @@ static void prefetch(void)
 /* Every display register the viewer relies on, whatever the BIOS or a
    flash cartridge's menu left in them: BG2 unrotated and unscaled at the
    origin, no mosaic, no windows, no blending but the fade's, green not
-   swapped, no DMA running, and the cartridge's wait states. */
+   swapped, no DMA running. The start-up code set the cartridge's wait
+   states. */
 static void reset_hardware(void)
 {
     REG_DISPCNT = DCNT_BLANK;
     REG_GREENSWAP = 0;
     for (unsigned i = 0; i < 4; i++)
         REG_DMACNT_H(i) = 0;
-    REG_WAITCNT = 0x4317; /* every commercial cartridge's: ROM at 3/1, faster stream reads */
     REG_BG2CNT = 0;
     REG_BG2PA = 0x100;
     REG_BG2PB = 0;
@@ -525,13 +553,10 @@ int main(void)
     kd_status.magic = KD_STATUS_MAGIC;
 
     uint32_t floor_start = cycles_now();
-    kd_copy_words((uint32_t *)KD_VRAM, (const uint32_t *)s_frames[0], KD_SCREEN_PIXELS / 2);
-    kd_status.copy_floor_cycles = cycles_now() - floor_start;
-    floor_start = cycles_now();
-    kd_fill_words((uint32_t *)s_frames[0], 0, KD_SCREEN_PIXELS / 2);
+    kd_fill_words((uint32_t *)s_frames[0], 0, KD_FLOOR_BYTES / 4);
     kd_status.ewram_floor_cycles = cycles_now() - floor_start;
     floor_start = cycles_now();
-    kd_read_halfwords((const uint16_t *)KD_ROM, KD_FLOOR_ROM_BYTES / 2);
+    kd_read_halfwords((const uint16_t *)KD_ROM, KD_FLOOR_BYTES / 2);
     kd_status.rom_floor_cycles = cycles_now() - floor_start;
 
     kd_album_open(&s_album, KD_ROM, KD_ROM_MAX_BYTES, (uint32_t)(__kd_rom_end - KD_ROM),

@@ -37,13 +37,13 @@ struct kd_status {
     uint32_t slideshow;
     uint32_t language;
     uint32_t frames;            /* vertical blanks since start */
-    uint32_t inflate_cycles;    /* inflating the photo shown, Adler-32 included */
+    uint32_t inflate_cycles;    /* inflating the photo shown, its code tables included */
+    uint32_t check_cycles;      /* its Adler-32 checked, once, in the fade-out before it was first shown */
     uint32_t change_cycles;     /* from the key press seen to this screen fully shown */
-    uint32_t copy_floor_cycles; /* 76800 bytes from EWRAM to VRAM, ARM ldm/stm, once at start */
-    uint32_t rom_floor_cycles;  /* KD_FLOOR_ROM_BYTES of the cartridge read by halfwords, once */
-    uint32_t ewram_floor_cycles; /* 76800 bytes written to EWRAM by words, once at start */
+    uint32_t rom_floor_cycles;  /* KD_FLOOR_BYTES of the cartridge read by halfwords, at start */
+    uint32_t ewram_floor_cycles; /* KD_FLOOR_BYTES written to EWRAM by words, at start */
 };
 
-#define KD_FLOOR_ROM_BYTES 8192u
+#define KD_FLOOR_BYTES 8192u
 
 #endif
