@@ -55,17 +55,34 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
-static const uint16_t k_length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                           15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
-                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
-static const uint8_t k_length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-static const uint16_t k_dist_base[30] = {1,    2,    3,    4,    5,    7,     9,     13,
-                                         17,   25,   33,   49,   65,   97,    129,   193,
-                                         257,  385,  513,  769,  1025, 1537,  2049,  3073,
-                                         4097, 6145, 8193, 12289, 16385, 24577};
-static const uint8_t k_dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+/* Symbol entries without their code length: lengths from symbol 256 on,
+   distances; the two symbols past each alphabet are invalid. */
+#define LENGTH(base, extra) (E_LENGTH | (base) << 16 | (extra) << 8)
+static const uint32_t k_length_entries[32] = {
+    E_END,            LENGTH(3, 0),     LENGTH(4, 0),     LENGTH(5, 0),     LENGTH(6, 0),
+    LENGTH(7, 0),     LENGTH(8, 0),     LENGTH(9, 0),     LENGTH(10, 0),    LENGTH(11, 1),
+    LENGTH(13, 1),    LENGTH(15, 1),    LENGTH(17, 1),    LENGTH(19, 2),    LENGTH(23, 2),
+    LENGTH(27, 2),    LENGTH(31, 2),    LENGTH(35, 3),    LENGTH(43, 3),    LENGTH(51, 3),
+    LENGTH(59, 3),    LENGTH(67, 4),    LENGTH(83, 4),    LENGTH(99, 4),    LENGTH(115, 4),
+    LENGTH(131, 5),   LENGTH(163, 5),   LENGTH(195, 5),   LENGTH(227, 5),   LENGTH(258, 0),
+    E_INVALID,        E_INVALID};
+#define DIST(base, extra) ((base) << 16 | (extra) << 8)
+static const uint32_t k_dist_entries[32] = {
+    DIST(1, 0),      DIST(2, 0),      DIST(3, 0),      DIST(4, 0),      DIST(5, 1),
+    DIST(7, 1),      DIST(9, 2),      DIST(13, 2),     DIST(17, 3),     DIST(25, 3),
+    DIST(33, 4),     DIST(49, 4),     DIST(65, 5),     DIST(97, 5),     DIST(129, 6),
+    DIST(193, 6),    DIST(257, 7),    DIST(385, 7),    DIST(513, 8),    DIST(769, 8),
+    DIST(1025, 9),   DIST(1537, 9),   DIST(2049, 10),  DIST(3073, 10),  DIST(4097, 11),
+    DIST(6145, 11),  DIST(8193, 12),  DIST(12289, 12), DIST(16385, 13), DIST(24577, 13),
+    E_INVALID,       E_INVALID};
+/* k_reverse[x] is x with its 10 bits in reverse order: a code of n bits
+   shifted up by 10 - n comes back as the root index of its first entry. */
+#define REV2(n) n, n + 2 * 256, n + 1 * 256, n + 3 * 256
+#define REV4(n) REV2(n), REV2(n + 2 * 64), REV2(n + 1 * 64), REV2(n + 3 * 64)
+#define REV6(n) REV4(n), REV4(n + 2 * 16), REV4(n + 1 * 16), REV4(n + 3 * 16)
+#define REV8(n) REV6(n), REV6(n + 2 * 4), REV6(n + 1 * 4), REV6(n + 3 * 4)
+static const uint16_t k_reverse[1024] = {REV8(0), REV8(2), REV8(1), REV8(3)};
+#define REVERSE_BITS 10u
 static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
@@ -85,16 +102,8 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     if (kind == CODE_PRECODE)
         return sym << 16;
     if (kind == CODE_DIST)
-        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
-                        : E_INVALID;
-    if (sym < 256)
-        return sym << 24;
-    if (sym == 256)
-        return E_END;
-    sym -= 257;
-    return sym < 29 ? E_LENGTH | ((uint32_t)k_length_base[sym] << 16) |
-                          ((uint32_t)k_length_extra[sym] << 8)
-                    : E_INVALID;
+        return k_dist_entries[sym];
+    return sym < 256 ? sym << 24 : k_length_entries[sym - 256];
 }
 
 /* A distance's root entry in the layout for its code and extra bits at once,
@@ -117,21 +126,46 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
     return incr != 0 ? (huff & (incr - 1)) + incr : 0;
 }
 
-#ifdef KD_GBA
-void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
-#endif
+/* The pass over the symbols that places every code of at most root bits:
+   next[len] holds the next code of each such length, shifted up to
+   REVERSE_BITS bits, and for longer lengths the next slot of sorted, where
+   those symbols go in canonical order for the subtables. */
+struct kd_codes {
+    uint32_t *table;
+    const uint8_t *lens;
+    const uint16_t *reverse;
+    uint16_t *sorted;
+    uint32_t next[16];
+};
 
-/* table[n..2n) = table[0..n). */
-KD_INLINE void repeat_entries(uint32_t *table, unsigned n)
+/* Places the codes of symbols first..nsym-1; each root code fills every
+   entry whose low bits are the code, reversed. */
+KD_INLINE void place_codes(struct kd_codes *c, unsigned first, unsigned nsym, unsigned root,
+                           const int kind)
 {
-#ifdef KD_GBA
-    /* copy.s: eight words a load and a store */
-    kd_copy_words(table + n, table, n);
-#else
-    for (unsigned j = 0; j < n; j++)
-        table[n + j] = table[j];
-#endif
+    for (unsigned s = first; s < nsym; s++) {
+        const unsigned len = c->lens[s];
+        if (len == 0)
+            continue;
+        if (len > root) {
+            c->sorted[c->next[len]++] = (uint16_t)s;
+            continue;
+        }
+        uint32_t entry = symbol_entry(kind, s) | len;
+        if (kind == CODE_DIST)
+            entry = dist_root_entry(entry);
+        for (unsigned at = c->reverse[c->next[len]]; at < (1u << root); at += 1u << len)
+            c->table[at] = entry;
+        c->next[len] += 1u << (REVERSE_BITS - len);
+    }
 }
+
+#ifdef KD_GBA
+/* inflate_tables.s: place_codes for the 256 literals of a literal/length
+   code. */
+void kd_place_literals(struct kd_codes *c);
+_Static_assert(KD_LITLEN_ROOT_BITS == 10 && REVERSE_BITS == 10, "inflate_tables.s strides");
+#endif
 
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
@@ -143,7 +177,6 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     unsigned count[16]; /* zeroed by a loop: an initialiser calls memset, in ROM */
     for (unsigned len = 0; len < 16; len++)
         count[len] = 0;
-    unsigned offs[16];
     uint16_t sorted[288];
     for (unsigned s = 0; s < nsym; s++)
         count[lens[s]]++;
@@ -167,37 +200,39 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
             return KD_INFLATE_OK;
     }
 
-    offs[1] = 0;
-    for (unsigned len = 1; len < 15; len++)
-        offs[len + 1] = offs[len] + count[len];
-    for (unsigned s = 0; s < nsym; s++) {
-        if (lens[s] != 0)
-            sorted[offs[lens[s]]++] = (uint16_t)s;
+    /* Canonical codes: each length's first follows the last of the length
+       before. */
+    struct kd_codes c = {table, lens, k_reverse, sorted, {0}};
+    unsigned code = 0;
+    unsigned len = 1;
+    for (; len <= root; len++) {
+        c.next[len] = code;
+        code += count[len] << (REVERSE_BITS - len);
     }
+    unsigned slot = 0;
+    for (; len <= 15; len++) {
+        c.next[len] = slot;
+        slot += count[len];
+    }
+#ifdef KD_GBA
+    if (kind == CODE_LITLEN) {
+        kd_place_literals(&c);
+        place_codes(&c, 256, nsym, root, kind);
+    }
+    else
+#endif
+        place_codes(&c, 0, nsym, root, kind);
+    if (max <= root)
+        return KD_INFLATE_OK;
 
     const unsigned root_mask = (1u << root) - 1;
     unsigned next = 1u << root; /* where the next subtable goes */
     unsigned sub_prefix = ~0u;
     unsigned sub_base = 0;
     unsigned sub_bits = 0;
-    unsigned huff = 0; /* the current code, bit-reversed */
+    unsigned huff = k_reverse[code]; /* the first code past root bits, bit-reversed */
     unsigned i = 0;
-    unsigned len = 1;
-    /* Codes that fit the root table, most of them, in a loop of their own:
-       each length's codes are stored once among the first 2^len entries,
-       which are then repeated to the next 2^len by word copies, so that
-       every entry whose low bits are a code holds it. The rest is
-       overwritten by subtables, or was filled as invalid. */
-    for (; len <= root; len++) {
-        for (unsigned k = count[len]; k > 0; k--) {
-            const uint32_t entry = symbol_entry(kind, sorted[i++]) | len;
-            table[huff] = kind == CODE_DIST ? dist_root_entry(entry) : entry;
-            huff = next_code(huff, len);
-        }
-        if (len < root)
-            repeat_entries(table, 1u << len);
-    }
-    for (; len <= max; len++) {
+    for (len = root + 1; len <= max; len++) {
         for (; count[len] > 0; count[len]--) {
             const uint32_t entry = symbol_entry(kind, sorted[i++]);
             const unsigned prefix = huff & root_mask;
