@@ -604,6 +604,15 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
     return r;
 }
 
+#ifdef KD_GBA
+/* read_code_lengths's fast form in assembly (inflate_tables.s). */
+int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total);
+_Static_assert(offsetof(struct kd_stream, in) == 0 && offsetof(struct kd_stream, buf) == 20 &&
+                   offsetof(struct kd_stream, cnt) == 24 && KD_INFLATE_BAD_CODES == 3 &&
+                   KD_PRECODE_BITS == 7,
+               "inflate_tables.s reads the stream and the precode so");
+#endif
+
 static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
 {
     uint32_t nlen, ndist, nprecode;
@@ -627,9 +636,14 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (r != KD_INFLATE_OK)
         return r;
 
-    r = s->in_end - s->in >= CODE_LENGTHS_IN_MARGIN
-            ? read_code_lengths(s, z->precode, z->lens, nlen + ndist, 0)
-            : read_code_lengths(s, z->precode, z->lens, nlen + ndist, 1);
+    if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, 1);
+    else
+#ifdef KD_GBA
+        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist);
+#else
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, 0);
+#endif
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)

@@ -1,7 +1,9 @@
-@ The literals' pass of the table builder (inflate.c's place_codes for the
-@ first 256 symbols of a literal/length code), ARM code in IWRAM. Each code
-@ length has its own block, reached through a table by the length itself,
-@ so that its strides and store counts are constants.
+@ The hot parts of building a dynamic block's decode tables, ARM code in
+@ IWRAM: reading the code lengths, and the literals' pass of the table
+@ builder (inflate.c's place_codes for the first 256 symbols of a
+@ literal/length code), where each code length has its own block, reached
+@ through a table by the length itself, so that its strides and store
+@ counts are constants.
     .section .iwram, "ax", %progbits
     .arm
     .align 2
@@ -104,5 +106,92 @@ place_blocks:
     .rept   5
     .word   place_long
     .endr
+
+@ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
+@                     uint32_t total)
+@ inflate.c's read_code_lengths in its fast form: the input has the margin
+@ for every length, so only the lengths' own errors are checked. A complete
+@ precode of 7 bits at most has neither subtables nor invalid entries.
+@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt, r6 in,
+@ r12 the first length.
+    .equ STREAM_IN, 0
+    .equ STREAM_BUF, 20
+    .equ STREAM_CNT, 24
+    .equ BAD_CODES, 3
+    .global kd_read_lengths
+kd_read_lengths:
+    push    {r4-r9, lr}
+    add     r3, r2, r3
+    mov     r12, r2
+    ldr     r6, [r0, #STREAM_IN]
+    ldr     r4, [r0, #STREAM_BUF]
+    ldr     r5, [r0, #STREAM_CNT]
+lengths_loop:
+    cmp     r5, #16
+    bhs     1f
+    ldrb    r8, [r6], #1
+    ldrb    r9, [r6], #1
+    orr     r8, r8, r9, lsl #8
+    orr     r4, r4, r8, lsl r5
+    add     r5, r5, #16
+1:  and     r8, r4, #127
+    ldr     r7, [r1, r8, lsl #2]
+    mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
+    and     r8, r7, #255
+    sub     r5, r5, r8
+    mov     r7, r7, lsr #16
+    cmp     r7, #16
+    bhs     lengths_repeat
+    strb    r7, [r2], #1
+    cmp     r2, r3
+    blo     lengths_loop
+    mov     r7, #0
+    b       lengths_done
+
+@ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
+lengths_repeat:
+    mov     r9, #0
+    cmp     r7, #17
+    beq     lengths_zeros
+    bhi     lengths_many_zeros
+    cmp     r2, r12
+    beq     lengths_bad
+    ldrb    r9, [r2, #-1]
+    and     r8, r4, #3
+    mov     r4, r4, lsr #2
+    sub     r5, r5, #2
+    add     r8, r8, #3
+    b       lengths_fill
+lengths_zeros:
+    and     r8, r4, #7
+    mov     r4, r4, lsr #3
+    sub     r5, r5, #3
+    add     r8, r8, #3
+    b       lengths_fill
+lengths_many_zeros:
+    and     r8, r4, #127
+    mov     r4, r4, lsr #7
+    sub     r5, r5, #7
+    add     r8, r8, #11
+lengths_fill:
+    sub     r7, r3, r2
+    cmp     r8, r7
+    bhi     lengths_bad
+1:  strb    r9, [r2], #1
+    subs    r8, r8, #1
+    bne     1b
+    cmp     r2, r3
+    blo     lengths_loop
+    mov     r7, #0
+    b       lengths_done
+lengths_bad:
+    mov     r7, #BAD_CODES
+lengths_done:
+    str     r6, [r0, #STREAM_IN]
+    str     r4, [r0, #STREAM_BUF]
+    str     r5, [r0, #STREAM_CNT]
+    mov     r0, r7
+    pop     {r4-r9, lr}
+    bx      lr
 
     .pool
