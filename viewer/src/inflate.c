@@ -126,6 +126,23 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
     return incr != 0 ? (huff & (incr - 1)) + incr : 0;
 }
 
+#ifdef KD_GBA
+void kd_fill_strided(uint32_t *dst, uint32_t value, uint32_t stride, uint32_t count);
+#endif
+
+/* table[at], table[at + 2^step_log2], ... count entries = entry. */
+KD_INLINE void fill_strided(uint32_t *table, unsigned at, unsigned step_log2, unsigned count,
+                            uint32_t entry)
+{
+#ifdef KD_GBA
+    /* copy.s: eight stores a turn */
+    kd_fill_strided(table + at, entry, 4u << step_log2, count);
+#else
+    for (; count > 0; count--, at += 1u << step_log2)
+        table[at] = entry;
+#endif
+}
+
 /* The pass over the symbols that places every code of at most root bits:
    next[len] holds the next code of each such length, shifted up to
    REVERSE_BITS bits, and for longer lengths the next slot of sorted, where
@@ -154,8 +171,7 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned first, unsigned nsym, un
         uint32_t entry = symbol_entry(kind, s) | len;
         if (kind == CODE_DIST)
             entry = dist_root_entry(entry);
-        for (unsigned at = c->reverse[c->next[len]]; at < (1u << root); at += 1u << len)
-            c->table[at] = entry;
+        fill_strided(c->table, c->reverse[c->next[len]], len, 1u << (root - len), entry);
         c->next[len] += 1u << (REVERSE_BITS - len);
     }
 }
