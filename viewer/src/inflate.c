@@ -183,6 +183,24 @@ void kd_place_literals(struct kd_codes *c);
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && REVERSE_BITS == 10, "inflate_tables.s strides");
 #endif
 
+#ifdef KD_GBA
+/* count_lengths in assembly (inflate_tables.s), a word of lengths a load. */
+void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n);
+#endif
+
+/* count[len] = how many of lens[0..n) are len. */
+KD_INLINE void count_lengths(uint32_t count[16], const uint8_t *lens, unsigned n)
+{
+#ifdef KD_GBA
+    kd_count_lengths(count, lens, n);
+#else
+    for (unsigned len = 0; len < 16; len++)
+        count[len] = 0;
+    for (unsigned s = 0; s < n; s++)
+        count[lens[s]]++;
+#endif
+}
+
 /* Builds the decode table of a canonical code from its code lengths. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
    of none) may leave codes unassigned; their entries are invalid. Inlined,
@@ -190,12 +208,9 @@ _Static_assert(KD_LITLEN_ROOT_BITS == 10 && REVERSE_BITS == 10, "inflate_tables.
 KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                           const uint8_t *lens, unsigned nsym, const int kind)
 {
-    unsigned count[16]; /* zeroed by a loop: an initialiser calls memset, in ROM */
-    for (unsigned len = 0; len < 16; len++)
-        count[len] = 0;
+    uint32_t count[16];
+    count_lengths(count, lens, nsym);
     uint16_t sorted[288];
-    for (unsigned s = 0; s < nsym; s++)
-        count[lens[s]]++;
 
     unsigned max = 15;
     while (max > 0 && count[max] == 0)

@@ -194,4 +194,56 @@ lengths_done:
     pop     {r4-r9, lr}
     bx      lr
 
+@ void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n)
+@ inflate.c's count_lengths: count[len] = how many of the n lengths are len.
+@ Whole words of four lengths where lens is aligned, which every length
+@ (at most 15) lets mask out of its byte without a shift.
+    .macro count_at reg, shift
+    ldr     r12, [r0, \reg, \shift]
+    add     r12, r12, #1
+    str     r12, [r0, \reg, \shift]
+    .endm
+
+    .global kd_count_lengths
+kd_count_lengths:
+    push    {r4-r6}
+    mov     r3, #0
+    mov     r4, #0
+    mov     r5, #0
+    mov     r6, #0
+    stmia   r0, {r3-r6}
+    add     r12, r0, #16
+    stmia   r12!, {r3-r6}
+    stmia   r12!, {r3-r6}
+    stmia   r12, {r3-r6}
+    add     r2, r1, r2
+    sub     r4, r2, #4
+1:  tst     r1, #3
+    beq     2f
+    cmp     r1, r2
+    bhs     count_done
+    ldrb    r3, [r1], #1
+    count_at r3, lsl #2
+    b       1b
+2:  cmp     r1, r4
+    bhi     3f
+    ldr     r3, [r1], #4
+    and     r5, r3, #15
+    count_at r5, lsl #2
+    and     r5, r3, #15 << 8
+    count_at r5, lsr #6
+    and     r5, r3, #15 << 16
+    count_at r5, lsr #14
+    mov     r5, r3, lsr #24
+    count_at r5, lsl #2
+    b       2b
+3:  cmp     r1, r2
+    bhs     count_done
+    ldrb    r3, [r1], #1
+    count_at r3, lsl #2
+    b       3b
+count_done:
+    pop     {r4-r6}
+    bx      lr
+
     .pool
