@@ -13,7 +13,8 @@
 
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
 @ r6 the symbol in bits 24-31 (a literal's entry), r7 its code length,
-@ lr the block of each length.
+@ r8 to r11 next[7] to next[10], the lengths most literals have, lr the
+@ block of each length.
     .macro next_symbol
     cmp     r2, r5
     bhs     place_done
@@ -22,32 +23,32 @@
     ldr     pc, [lr, r7, lsl #2]
     .endm
 
-@ The code's next[] slot advances by one code; the reversed code is the first
-@ entry of the code, which then repeats every 2^len entries.
-    .macro first_entry len
-    .ifb    \len
-    ldr     r8, [r0, r7, lsl #2]
+@ The address of the code's first entry, its reversed code, into r12; a
+@ length without a register of its own (reg blank) advances its next[] slot
+@ here by one code.
+    .macro first_entry reg
+    .ifb    \reg
+    ldr     r12, [r0, r7, lsl #2]
     mov     r9, #1 << ROOT_BITS
-    add     r9, r8, r9, lsr r7
+    add     r9, r12, r9, lsr r7
     str     r9, [r0, r7, lsl #2]
+    add     r12, r3, r12, lsl #1
     .else
-    ldr     r8, [r0, #4 * \len]
-    add     r9, r8, #(1 << ROOT_BITS) >> \len
-    str     r9, [r0, #4 * \len]
+    add     r12, r3, r\reg, lsl #1
     .endif
-    add     r9, r3, r8, lsl #1
-    ldrh    r9, [r9]
-    add     r10, r1, r9, lsl #2
+    ldrh    r12, [r12]
+    add     r12, r1, r12, lsl #2
     .endm
 
 @ Lengths 7 to 10: 8 to 1 stores at constant offsets.
-    .macro root_block len
+    .macro root_block len, reg
 place_len\len:
-    first_entry \len
-    orr     r11, r6, #\len
+    first_entry \reg
+    add     r\reg, r\reg, #(1 << ROOT_BITS) >> \len
+    orr     r7, r6, #\len
     .set    at, 0
     .rept   1 << (ROOT_BITS - \len)
-    str     r11, [r10, #at]
+    str     r7, [r12, #at]
     .set    at, at + (4 << \len)
     .endr
     next_symbol
@@ -60,40 +61,47 @@ kd_place_literals:
     ldmia   r0!, {r1-r4}           @ struct kd_codes, up to next[]
     add     r5, r2, #256
     mov     r6, #0xFF000000
+    add     r12, r0, #4 * 7
+    ldmia   r12, {r8-r11}
     ldr     lr, =place_blocks
 place_zero:
     next_symbol
 
-    root_block 7
-    root_block 8
-    root_block 9
-    root_block 10
+    root_block 7, 8
+    root_block 8, 9
+    root_block 9, 10
+    root_block 10, 11
 
-@ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart.
+@ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart; r8
+@ and r9 are saved around them.
 place_short:
+    push    {r8, r9}
     first_entry
-    orr     r11, r6, r7
-    mov     r12, #4
-    mov     r12, r12, lsl r7
+    orr     r7, r6, r7
+    mov     r8, #4
+    mov     r8, r8, lsl r7
     add     r9, r1, #TABLE_BYTES
 1:  .rept   16
-    str     r11, [r10], r12
+    str     r7, [r12], r8
     .endr
-    cmp     r10, r9
+    cmp     r12, r9
     blo     1b
+    pop     {r8, r9}
     next_symbol
 
 @ Past the root: the symbol takes the next slot of its length in sorted.
 place_long:
-    ldr     r8, [r0, r7, lsl #2]
-    add     r9, r4, r8, lsl #1
-    mov     r12, r6, lsr #24
-    strh    r12, [r9]
-    add     r8, r8, #1
-    str     r8, [r0, r7, lsl #2]
+    ldr     r12, [r0, r7, lsl #2]
+    add     r12, r12, #1
+    str     r12, [r0, r7, lsl #2]
+    add     r12, r4, r12, lsl #1
+    mov     r7, r6, lsr #24
+    strh    r7, [r12, #-2]
     next_symbol
 
 place_done:
+    add     r12, r0, #4 * 7
+    stmia   r12, {r8-r11}
     pop     {r4-r11, lr}
     bx      lr
 
