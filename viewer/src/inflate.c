@@ -259,17 +259,19 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     const unsigned root_mask = (1u << root) - 1;
     unsigned next = 1u << root; /* where the next subtable goes */
     unsigned sub_prefix = ~0u;
-    unsigned sub_base = 0;
-    unsigned sub_bits = 0;
+    uint32_t *sub = table;
+    unsigned sub_size = 0;
     unsigned huff = k_reverse[code]; /* the first code past root bits, bit-reversed */
-    unsigned i = 0;
+    const uint16_t *sym = sorted;
     for (len = root + 1; len <= max; len++) {
-        for (; count[len] > 0; count[len]--) {
-            const uint32_t entry = symbol_entry(kind, sorted[i++]);
+        const unsigned drop = len - root;
+        for (unsigned n = count[len]; n > 0; n--) {
             const unsigned prefix = huff & root_mask;
             if (prefix != sub_prefix) {
-                /* As many index bits as the longest code under this prefix needs. */
-                unsigned bits = len - root;
+                /* As many index bits as the longest code under this prefix
+                   needs, from the codes still to place. */
+                count[len] = n;
+                unsigned bits = drop;
                 int room = 1 << bits;
                 while (bits + root < max) {
                     room -= (int)count[bits + root];
@@ -282,12 +284,13 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                     return KD_INFLATE_BAD_CODES;
                 table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
                 sub_prefix = prefix;
-                sub_base = next;
-                sub_bits = bits;
-                next += 1u << bits;
+                sub = table + next;
+                sub_size = 1u << bits;
+                next += sub_size;
             }
-            for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
-                table[sub_base + at] = entry | (len - root);
+            const uint32_t entry = symbol_entry(kind, *sym++) | drop;
+            for (unsigned at = huff >> root; at < sub_size; at += 1u << drop)
+                sub[at] = entry;
             huff = next_code(huff, len);
         }
     }
