@@ -144,28 +144,4 @@ kd_read_halfwords:
     mov     r0, r2
     bx      lr
 
-@ void kd_fill_strided(uint32_t *dst, uint32_t value, uint32_t stride, uint32_t count)
-@ count words of value, stride bytes apart, as a decode table repeats an
-@ entry: 1, 2 and 4 of them by conditional stores, then eight a turn.
-    .global kd_fill_strided
-kd_fill_strided:
-    tst     r3, #1
-    strne   r1, [r0], r2
-    tst     r3, #2
-    strne   r1, [r0], r2
-    strne   r1, [r0], r2
-    tst     r3, #4
-    strne   r1, [r0], r2
-    strne   r1, [r0], r2
-    strne   r1, [r0], r2
-    strne   r1, [r0], r2
-    movs    r3, r3, lsr #3
-    bxeq    lr
-1:  .rept   8
-    str     r1, [r0], r2
-    .endr
-    subs    r3, r3, #1
-    bne     1b
-    bx      lr
-
     .pool

@@ -126,23 +126,6 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
     return incr != 0 ? (huff & (incr - 1)) + incr : 0;
 }
 
-#ifdef KD_GBA
-void kd_fill_strided(uint32_t *dst, uint32_t value, uint32_t stride, uint32_t count);
-#endif
-
-/* table[at], table[at + 2^step_log2], ... count entries = entry. */
-KD_INLINE void fill_strided(uint32_t *table, unsigned at, unsigned step_log2, unsigned count,
-                            uint32_t entry)
-{
-#ifdef KD_GBA
-    /* copy.s: eight stores a turn */
-    kd_fill_strided(table + at, entry, 4u << step_log2, count);
-#else
-    for (; count > 0; count--, at += 1u << step_log2)
-        table[at] = entry;
-#endif
-}
-
 /* The pass over the symbols that places every code of at most root bits:
    next[len] holds the next code of each such length, shifted up to
    REVERSE_BITS bits, and for longer lengths the next slot of sorted, where
@@ -155,12 +138,11 @@ struct kd_codes {
     uint32_t next[16];
 };
 
-/* Places the codes of symbols first..nsym-1; each root code fills every
-   entry whose low bits are the code, reversed. */
-KD_INLINE void place_codes(struct kd_codes *c, unsigned first, unsigned nsym, unsigned root,
-                           const int kind)
+/* Places the codes of symbols 0..nsym-1; each root code fills every entry
+   whose low bits are the code, reversed. */
+KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, const int kind)
 {
-    for (unsigned s = first; s < nsym; s++) {
+    for (unsigned s = 0; s < nsym; s++) {
         const unsigned len = c->lens[s];
         if (len == 0)
             continue;
@@ -171,16 +153,23 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned first, unsigned nsym, un
         uint32_t entry = symbol_entry(kind, s) | len;
         if (kind == CODE_DIST)
             entry = dist_root_entry(entry);
-        fill_strided(c->table, c->reverse[c->next[len]], len, 1u << (root - len), entry);
+        for (unsigned at = c->reverse[c->next[len]]; at < (1u << root); at += 1u << len)
+            c->table[at] = entry;
         c->next[len] += 1u << (REVERSE_BITS - len);
     }
 }
 
 #ifdef KD_GBA
-/* inflate_tables.s: place_codes for the 256 literals of a literal/length
-   code. */
+/* place_codes in assembly (inflate_tables.s): the 256 literals of a
+   literal/length code, a block for each code length; the other lengths,
+   the distances and the precode, one symbol at a time. */
 void kd_place_literals(struct kd_codes *c);
-_Static_assert(KD_LITLEN_ROOT_BITS == 10 && REVERSE_BITS == 10, "inflate_tables.s strides");
+void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
+void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
+void kd_place_precode(struct kd_codes *c, uint32_t nsym);
+_Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8 && KD_PRECODE_BITS == 7 &&
+                   REVERSE_BITS == 10 && offsetof(struct kd_codes, next) == 16,
+               "inflate_tables.s roots and strides");
 #endif
 
 #ifdef KD_GBA
@@ -248,11 +237,15 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
 #ifdef KD_GBA
     if (kind == CODE_LITLEN) {
         kd_place_literals(&c);
-        place_codes(&c, 256, nsym, root, kind);
+        kd_place_lengths(&c, nsym, k_length_entries);
     }
+    else if (kind == CODE_DIST)
+        kd_place_distances(&c, nsym, k_dist_entries);
     else
+        kd_place_precode(&c, nsym);
+#else
+    place_codes(&c, nsym, root, kind);
 #endif
-        place_codes(&c, 0, nsym, root, kind);
     if (max <= root)
         return KD_INFLATE_OK;
 

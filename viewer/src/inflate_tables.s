@@ -8,6 +8,8 @@
     .arm
     .align 2
 
+@ Codes are shifted up to ROOT_BITS bits for the reverse table, whatever the
+@ root of their table.
     .equ ROOT_BITS, 10
     .equ TABLE_BYTES, 4 << ROOT_BITS
 
@@ -114,6 +116,120 @@ place_blocks:
     .rept   5
     .word   place_long
     .endr
+
+@ count words of value, stride bytes apart: 1, 2 and 4 of them by
+@ conditional stores, then eight a turn. count is left zero.
+    .macro fill_strided p, value, stride, count
+    tst     \count, #1
+    strne   \value, [\p], \stride
+    tst     \count, #2
+    strne   \value, [\p], \stride
+    strne   \value, [\p], \stride
+    tst     \count, #4
+    .rept   4
+    strne   \value, [\p], \stride
+    .endr
+    movs    \count, \count, lsr #3
+    beq     fill_done\@
+fill_eight\@:
+    .rept   8
+    str     \value, [\p], \stride
+    .endr
+    subs    \count, \count, #1
+    bne     fill_eight\@
+fill_done\@:
+    .endm
+
+@ inflate.c's dist_root_entry on the entry in r10 of a code of r7 bits.
+    .equ E_SUBTABLE, 0x4000
+    .equ E_INVALID, 0x8000
+    .equ E_LONG, E_SUBTABLE | E_INVALID
+    .equ FAST_REFILL_BITS, 16
+    .macro dist_root_entry
+    tst     r10, #E_INVALID
+    bne     dist_done\@
+    and     r12, r10, #15 << 8          @ the extra bits
+    add     lr, r7, r12, lsr #8         @ and the code's
+    cmp     lr, #FAST_REFILL_BITS
+    orrhi   r10, r10, #E_LONG
+    bhi     dist_done\@
+    mov     r10, r10, lsr #16
+    orr     r10, lr, r10, lsl #16
+    rsb     r12, r12, #32 << 8
+    orr     r10, r10, r12
+dist_done\@:
+    .endm
+
+@ place_codes for the symbols first..nsym-1 of a code of root bits, one
+@ symbol at a time: the lengths past the literals (whose entries come from
+@ a table by the symbol less first), the distances (from a table, then in
+@ their root layout) and the precode (the symbol in bits 16-31).
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
+@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry.
+    .equ KIND_LENGTHS, 0
+    .equ KIND_DIST, 1
+    .equ KIND_PRECODE, 2
+    .macro place_codes name, root, kind, first
+    .global \name
+\name:
+    push    {r4-r10, lr}
+    mov     r5, r1
+    sub     r8, r2, #4 * \first
+    ldmia   r0!, {r1-r4}
+    add     r5, r2, r5
+    add     r2, r2, #\first
+    mov     r6, #\first
+    sub     r6, r6, #1
+place_next\@:
+    cmp     r2, r5
+    bhs     place_end\@
+    ldrb    r7, [r2], #1
+    add     r6, r6, #1
+    cmp     r7, #\root
+    bhi     place_long\@
+    cmp     r7, #0
+    beq     place_next\@
+    .if     \kind == KIND_PRECODE
+    orr     r10, r7, r6, lsl #16
+    .else
+    ldr     r10, [r8, r6, lsl #2]
+    orr     r10, r10, r7
+    .endif
+    .if     \kind == KIND_DIST
+    dist_root_entry
+    .endif
+    ldr     r12, [r0, r7, lsl #2]
+    mov     lr, #1 << ROOT_BITS
+    add     lr, r12, lr, lsr r7
+    str     lr, [r0, r7, lsl #2]
+    add     r12, r3, r12, lsl #1
+    ldrh    r12, [r12]
+    add     r12, r1, r12, lsl #2
+    mov     r9, #4
+    mov     r9, r9, lsl r7
+    rsb     r7, r7, #\root
+    mov     lr, #1
+    mov     lr, lr, lsl r7
+    fill_strided r12, r10, r9, lr
+    b       place_next\@
+place_long\@:
+    ldr     r12, [r0, r7, lsl #2]
+    add     r12, r12, #1
+    str     r12, [r0, r7, lsl #2]
+    add     r12, r4, r12, lsl #1
+    strh    r6, [r12, #-2]
+    b       place_next\@
+place_end\@:
+    pop     {r4-r10, lr}
+    bx      lr
+    .endm
+
+@ void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
+    place_codes kd_place_lengths, 10, KIND_LENGTHS, 256
+@ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
+    place_codes kd_place_distances, 8, KIND_DIST, 0
+@ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
+    place_codes kd_place_precode, 7, KIND_PRECODE, 0
 
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
 @                     uint32_t total)
