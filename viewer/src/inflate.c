@@ -161,7 +161,8 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, con
 
 #ifdef KD_GBA
 /* place_codes in assembly (inflate_tables.s): the 256 literals of a
-   literal/length code, a block for each code length; the other lengths,
+   literal/length code, a block for each code length (lens[256], always
+   z->lens, marks their end for the time of the pass); the other lengths,
    the distances and the precode, one symbol at a time. */
 void kd_place_literals(struct kd_codes *c);
 void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);

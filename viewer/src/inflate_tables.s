@@ -13,13 +13,12 @@
     .equ ROOT_BITS, 10
     .equ TABLE_BYTES, 4 << ROOT_BITS
 
-@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
-@ r6 the symbol in bits 24-31 (a literal's entry), r7 its code length,
-@ r8 to r11 next[7] to next[10], the lengths most literals have, lr the
-@ block of each length.
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
+@ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
+@ length, r8 to r11 next[7] to next[10], the lengths most literals have, lr
+@ the block of each length. Symbol 256's length is 16 during the pass, whose
+@ end is then the block of that length.
     .macro next_symbol
-    cmp     r2, r5
-    bhs     place_done
     ldrb    r7, [r2], #1
     add     r6, r6, #1 << 24
     ldr     pc, [lr, r7, lsl #2]
@@ -61,7 +60,9 @@ place_len\len:
 kd_place_literals:
     push    {r4-r11, lr}
     ldmia   r0!, {r1-r4}           @ struct kd_codes, up to next[]
-    add     r5, r2, #256
+    ldrb    r5, [r2, #256]
+    mov     r7, #16
+    strb    r7, [r2, #256]
     mov     r6, #0xFF000000
     add     r12, r0, #4 * 7
     ldmia   r12, {r8-r11}
@@ -102,6 +103,7 @@ place_long:
     next_symbol
 
 place_done:
+    strb    r5, [r2, #-1]
     add     r12, r0, #4 * 7
     stmia   r12, {r8-r11}
     pop     {r4-r11, lr}
@@ -116,6 +118,7 @@ place_blocks:
     .rept   5
     .word   place_long
     .endr
+    .word   place_done
 
 @ count words of value, stride bytes apart: 1, 2 and 4 of them by
 @ conditional stores, then eight a turn. count is left zero.
