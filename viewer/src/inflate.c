@@ -178,28 +178,33 @@ _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8 && KD_PRECODE
 void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n);
 #endif
 
+KD_INLINE void clear_counts(uint32_t count[16])
+{
+    /* a loop: an initialiser calls memset, in ROM */
+    for (unsigned len = 0; len < 16; len++)
+        count[len] = 0;
+}
+
 /* count[len] = how many of lens[0..n) are len. */
 KD_INLINE void count_lengths(uint32_t count[16], const uint8_t *lens, unsigned n)
 {
 #ifdef KD_GBA
     kd_count_lengths(count, lens, n);
 #else
-    for (unsigned len = 0; len < 16; len++)
-        count[len] = 0;
+    clear_counts(count);
     for (unsigned s = 0; s < n; s++)
         count[lens[s]]++;
 #endif
 }
 
-/* Builds the decode table of a canonical code from its code lengths. Only a
+/* Builds the decode table of a canonical code from its code lengths and
+   their counts, count[len] for each len, which it changes. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
    of none) may leave codes unassigned; their entries are invalid. Inlined,
    one copy per kind of code, whose symbol entries then fold to constants. */
 KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
-                          const uint8_t *lens, unsigned nsym, const int kind)
+                          const uint8_t *lens, unsigned nsym, uint32_t count[16], const int kind)
 {
-    uint32_t count[16];
-    count_lengths(count, lens, nsym);
     uint16_t sorted[288];
 
     unsigned max = 15;
@@ -574,20 +579,25 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
         z->lens[i] = 8;
     for (; i < 288 + 32; i++)
         z->lens[i] = 5;
+    uint32_t count[16];
+    count_lengths(count, z->lens, 288);
     const int r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, 288,
-                              CODE_LITLEN);
-    return r != KD_INFLATE_OK ? r
-                              : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + 288, 32, CODE_DIST);
+                              count, CODE_LITLEN);
+    if (r != KD_INFLATE_OK)
+        return r;
+    count_lengths(count, z->lens + 288, 32);
+    return build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS, z->lens + 288, 32, count,
+                       CODE_DIST);
 }
 
-/* Reads total code lengths into lens with the precode. The stream is worked
-   on in a copy, which stores to lens cannot alias. The fast form, which
+/* Reads total code lengths into lens with the precode, and adds to
+   count[len] the lengths of each len. The stream is worked on in a copy,
+   which stores to lens cannot alias. The fast form, which
    needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
    and a refill's lookahead, skips the end checks. */
 #define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
-                                const unsigned total, const int careful)
+                                const unsigned total, uint32_t count[16], const int careful)
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
@@ -601,6 +611,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
         }
         if (sym < 16) {
             lens[i++] = (uint8_t)sym;
+            count[sym]++;
             continue;
         }
         uint8_t value = 0;
@@ -625,6 +636,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             r = KD_INFLATE_BAD_CODES;
             break;
         }
+        count[value] += repeat;
         while (repeat-- > 0)
             lens[i++] = value;
     }
@@ -634,7 +646,8 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
 
 #ifdef KD_GBA
 /* read_code_lengths's fast form in assembly (inflate_tables.s). */
-int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total);
+int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total,
+                    uint32_t count[16]);
 _Static_assert(offsetof(struct kd_stream, in) == 0 && offsetof(struct kd_stream, buf) == 20 &&
                    offsetof(struct kd_stream, cnt) == 24 && KD_INFLATE_BAD_CODES == 3 &&
                    KD_PRECODE_BITS == 7,
@@ -652,35 +665,46 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (nlen > 286 || ndist > 30)
         return KD_INFLATE_BAD_CODES;
 
+    /* The lengths are counted as they are read (count[0] is never used). */
+    uint32_t count[16];
+    clear_counts(count);
     uint8_t precode_lens[19] = {0};
     for (unsigned i = 0; i < nprecode; i++) {
         uint32_t v;
         if (!read_bits(s, 3, &v))
             return KD_INFLATE_TRUNCATED;
         precode_lens[k_precode_order[i]] = (uint8_t)v;
+        count[v]++;
     }
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
-                        CODE_PRECODE);
+                        count, CODE_PRECODE);
     if (r != KD_INFLATE_OK)
         return r;
 
+    clear_counts(count);
     if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, 1);
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 1);
     else
 #ifdef KD_GBA
-        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist);
+        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist, count);
 #else
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, 0);
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 0);
 #endif
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)
         return KD_INFLATE_BAD_CODES; /* no end-of-block code */
 
-    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, CODE_LITLEN);
+    /* count holds both codes' lengths: the distances' are taken out. */
+    uint32_t dist_count[16];
+    count_lengths(dist_count, z->lens + nlen, ndist);
+    for (unsigned len = 1; len < 16; len++)
+        count[len] -= dist_count[len];
+    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count,
+                    CODE_LITLEN);
     return r != KD_INFLATE_OK ? r
                               : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + nlen, ndist, CODE_DIST);
+                                            z->lens + nlen, ndist, dist_count, CODE_DIST);
 }
 
 /* Gives the whole bytes still in the bit buffer back to the input. */

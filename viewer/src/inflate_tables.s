@@ -235,27 +235,30 @@ place_end\@:
     place_codes kd_place_precode, 7, KIND_PRECODE, 0
 
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
-@                     uint32_t total)
+@                     uint32_t total, uint32_t count[16])
 @ inflate.c's read_code_lengths in its fast form: the input has the margin
 @ for every length, so only the lengths' own errors are checked. A complete
 @ precode of 7 bits at most has neither subtables nor invalid entries.
-@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt, r6 in,
-@ r12 the first length.
+@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt in its
+@ low byte (the bits above are left undefined, and cnt < 16 while bits 4
+@ and 5 are clear, since it stays at most 32), r6 in, r10 count, r12 the
+@ first length.
     .equ STREAM_IN, 0
     .equ STREAM_BUF, 20
     .equ STREAM_CNT, 24
     .equ BAD_CODES, 3
     .global kd_read_lengths
 kd_read_lengths:
-    push    {r4-r9, lr}
+    push    {r4-r10, lr}
+    ldr     r10, [sp, #32]
     add     r3, r2, r3
     mov     r12, r2
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
     ldr     r5, [r0, #STREAM_CNT]
 lengths_loop:
-    cmp     r5, #16
-    bhs     1f
+    tst     r5, #0x30
+    bne     1f
     ldrb    r8, [r6], #1
     ldrb    r9, [r6], #1
     orr     r8, r8, r9, lsl #8
@@ -264,12 +267,14 @@ lengths_loop:
 1:  and     r8, r4, #127
     ldr     r7, [r1, r8, lsl #2]
     mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
-    and     r8, r7, #255
-    sub     r5, r5, r8
+    sub     r5, r5, r7
     mov     r7, r7, lsr #16
     cmp     r7, #16
     bhs     lengths_repeat
     strb    r7, [r2], #1
+    ldr     r8, [r10, r7, lsl #2]
+    add     r8, r8, #1
+    str     r8, [r10, r7, lsl #2]
     cmp     r2, r3
     blo     lengths_loop
     mov     r7, #0
@@ -304,6 +309,9 @@ lengths_fill:
     sub     r7, r3, r2
     cmp     r8, r7
     bhi     lengths_bad
+    ldr     r7, [r10, r9, lsl #2]
+    add     r7, r7, r8
+    str     r7, [r10, r9, lsl #2]
 1:  strb    r9, [r2], #1
     subs    r8, r8, #1
     bne     1b
@@ -314,11 +322,12 @@ lengths_fill:
 lengths_bad:
     mov     r7, #BAD_CODES
 lengths_done:
+    and     r5, r5, #255
     str     r6, [r0, #STREAM_IN]
     str     r4, [r0, #STREAM_BUF]
     str     r5, [r0, #STREAM_CNT]
     mov     r0, r7
-    pop     {r4-r9, lr}
+    pop     {r4-r10, lr}
     bx      lr
 
 @ void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n)
