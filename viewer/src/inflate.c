@@ -197,6 +197,64 @@ KD_INLINE void count_lengths(uint32_t count[16], const uint8_t *lens, unsigned n
 #endif
 }
 
+/* The subtables of the codes past root bits, in canonical order in sorted,
+   the first of them huff, bit-reversed: each code's prefix of root bits
+   points at the subtable of the codes it starts. */
+KD_INLINE int build_subtables(uint32_t *table, unsigned capacity, unsigned root,
+                              uint32_t count[16], const uint16_t *sorted, unsigned huff,
+                              unsigned max, const int kind)
+{
+    const unsigned root_mask = (1u << root) - 1;
+    unsigned next = 1u << root; /* where the next subtable goes */
+    unsigned sub_prefix = ~0u;
+    uint32_t *sub = table;
+    unsigned sub_size = 0;
+    const uint16_t *sym = sorted;
+    for (unsigned len = root + 1; len <= max; len++) {
+        const unsigned drop = len - root;
+        for (unsigned n = count[len]; n > 0; n--) {
+            const unsigned prefix = huff & root_mask;
+            if (prefix != sub_prefix) {
+                /* As many index bits as the longest code under this prefix
+                   needs, from the codes still to place. */
+                count[len] = n;
+                unsigned bits = drop;
+                int room = 1 << bits;
+                while (bits + root < max) {
+                    room -= (int)count[bits + root];
+                    if (room <= 0)
+                        break;
+                    bits++;
+                    room <<= 1;
+                }
+                if (next + (1u << bits) > capacity)
+                    return KD_INFLATE_BAD_CODES;
+                table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
+                sub_prefix = prefix;
+                sub = table + next;
+                sub_size = 1u << bits;
+                next += sub_size;
+            }
+            const uint32_t entry = symbol_entry(kind, *sym++) | drop;
+            for (unsigned at = huff >> root; at < sub_size; at += 1u << drop)
+                sub[at] = entry;
+            huff = next_code(huff, len);
+        }
+    }
+    return KD_INFLATE_OK;
+}
+
+#ifdef KD_GBA
+/* build_subtables in assembly (inflate_tables.s), for each kind of code
+   that has subtables; entries as symbol_entry gives them. */
+int kd_litlen_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted, uint32_t huff,
+                        uint32_t max, const uint32_t *length_entries);
+int kd_dist_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted, uint32_t huff,
+                      uint32_t max, const uint32_t *dist_entries);
+_Static_assert(KD_LITLEN_ENOUGH == 1334 && KD_DIST_ENOUGH == 402 && E_SUBTABLE == 0x4000,
+               "inflate_tables.s capacities and entries");
+#endif
+
 /* Builds the decode table of a canonical code from its code lengths and
    their counts, count[len] for each len, which it changes. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
@@ -255,45 +313,17 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     if (max <= root)
         return KD_INFLATE_OK;
 
-    const unsigned root_mask = (1u << root) - 1;
-    unsigned next = 1u << root; /* where the next subtable goes */
-    unsigned sub_prefix = ~0u;
-    uint32_t *sub = table;
-    unsigned sub_size = 0;
-    unsigned huff = k_reverse[code]; /* the first code past root bits, bit-reversed */
-    const uint16_t *sym = sorted;
-    for (len = root + 1; len <= max; len++) {
-        const unsigned drop = len - root;
-        for (unsigned n = count[len]; n > 0; n--) {
-            const unsigned prefix = huff & root_mask;
-            if (prefix != sub_prefix) {
-                /* As many index bits as the longest code under this prefix
-                   needs, from the codes still to place. */
-                count[len] = n;
-                unsigned bits = drop;
-                int room = 1 << bits;
-                while (bits + root < max) {
-                    room -= (int)count[bits + root];
-                    if (room <= 0)
-                        break;
-                    bits++;
-                    room <<= 1;
-                }
-                if (next + (1u << bits) > capacity)
-                    return KD_INFLATE_BAD_CODES;
-                table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
-                sub_prefix = prefix;
-                sub = table + next;
-                sub_size = 1u << bits;
-                next += sub_size;
-            }
-            const uint32_t entry = symbol_entry(kind, *sym++) | drop;
-            for (unsigned at = huff >> root; at < sub_size; at += 1u << drop)
-                sub[at] = entry;
-            huff = next_code(huff, len);
-        }
-    }
-    return KD_INFLATE_OK;
+    /* The first code past root bits, bit-reversed. The precode's codes all
+       fit its root. */
+    const unsigned huff = k_reverse[code];
+#ifdef KD_GBA
+    (void)capacity; /* the assembly knows each kind's */
+    return kind == CODE_DIST ? kd_dist_subtables(table, count, sorted, huff, max, k_dist_entries)
+                             : kd_litlen_subtables(table, count, sorted, huff, max,
+                                                   k_length_entries);
+#else
+    return build_subtables(table, capacity, root, count, sorted, huff, max, kind);
+#endif
 }
 
 /* Tops the bit buffer up: the careful form to at least 25 bits, feeding zero

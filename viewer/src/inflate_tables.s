@@ -11,6 +11,7 @@
 @ Codes are shifted up to ROOT_BITS bits for the reverse table, whatever the
 @ root of their table.
     .equ ROOT_BITS, 10
+    .equ BAD_CODES, 3
     .equ TABLE_BYTES, 4 << ROOT_BITS
 
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
@@ -234,6 +235,124 @@ place_end\@:
 @ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
     place_codes kd_place_precode, 7, KIND_PRECODE, 0
 
+@ inflate.c's build_subtables for a code of root bits whose table holds
+@ capacity entries, with kind KIND_LENGTHS (literal/length) or KIND_DIST.
+@ r0 table, r1 count + root (count[len] at drop), r2 sorted, r3 huff, r4
+@ drop (len - root), r5 the codes left of that length, r6 the subtable, r7
+@ its end, r8 its prefix, r9 where the next one goes, r10 4 << drop, the
+@ stride of a code's entries in bytes, r11 the entries, [sp] max - root.
+    .equ E_LEN_BITS, 24
+    .macro subtables name, root, capacity, kind
+    .global \name
+\name:
+    push    {r4-r11, lr}
+    add     r1, r1, #4 * \root
+    ldr     r12, [sp, #36]
+    sub     r12, r12, #\root
+    str     r12, [sp, #36]
+    ldr     r11, [sp, #40]
+    .if     \kind == KIND_LENGTHS
+    sub     r11, r11, #4 * 256
+    .endif
+    mov     r4, #1
+    mov     r10, #8
+    mvn     r8, #0
+    mov     r9, #1 << \root
+sub_length\@:
+    ldr     r5, [r1, r4, lsl #2]
+    cmp     r5, #0
+    beq     sub_next_length\@
+sub_code\@:
+    mov     r12, r3, lsl #32 - \root
+    cmp     r8, r12, lsr #32 - \root
+    bne     sub_new\@
+sub_entry\@:
+    ldrh    r12, [r2], #2
+    .if     \kind == KIND_LENGTHS
+    cmp     r12, #256
+    movlo   r12, r12, lsl #E_LEN_BITS
+    ldrhs   r12, [r11, r12, lsl #2]
+    .else
+    ldr     r12, [r11, r12, lsl #2]
+    .endif
+    orr     r12, r12, r4
+    mov     lr, r3, lsr #\root
+    add     lr, r6, lr, lsl #2
+sub_fill\@:
+    str     r12, [lr], r10
+    cmp     lr, r7
+    blo     sub_fill\@
+@ next_code: the bits from the code's top down flip until one turns on.
+    mov     lr, r10, lsl #\root - 3
+sub_increment\@:
+    eor     r3, r3, lr
+    tst     r3, lr
+    bne     sub_incremented\@
+    movs    lr, lr, lsr #1
+    bne     sub_increment\@
+sub_incremented\@:
+    subs    r5, r5, #1
+    bne     sub_code\@
+sub_next_length\@:
+    ldr     r12, [sp, #36]
+    add     r4, r4, #1
+    mov     r10, r10, lsl #1
+    cmp     r4, r12
+    bls     sub_length\@
+    mov     r0, #0
+    b       sub_done\@
+
+@ A new prefix: as many index bits (r10 here) as the longest code under it
+@ needs, from the codes still to place, counted in room (r11).
+sub_new\@:
+    str     r5, [r1, r4, lsl #2]
+    push    {r10, r11}
+    mov     r8, r12, lsr #32 - \root
+    ldr     r12, [sp, #44]
+    mov     r10, r4
+    mov     r11, #1
+    mov     r11, r11, lsl r4
+sub_room\@:
+    cmp     r10, r12
+    bhs     sub_sized\@
+    ldr     lr, [r1, r10, lsl #2]
+    subs    r11, r11, lr
+    ble     sub_sized\@
+    add     r10, r10, #1
+    mov     r11, r11, lsl #1
+    b       sub_room\@
+sub_sized\@:
+    mov     r11, #1
+    mov     r11, r11, lsl r10
+    add     lr, r9, r11
+    ldr     r12, =\capacity
+    cmp     lr, r12
+    bhi     sub_bad\@
+    mov     r12, r9, lsl #16
+    orr     r12, r12, r10, lsl #8
+    orr     r12, r12, #E_SUBTABLE
+    orr     r12, r12, #\root
+    str     r12, [r0, r8, lsl #2]
+    add     r6, r0, r9, lsl #2
+    add     r7, r6, r11, lsl #2
+    mov     r9, lr
+    pop     {r10, r11}
+    b       sub_entry\@
+sub_bad\@:
+    pop     {r10, r11}
+    mov     r0, #BAD_CODES
+sub_done\@:
+    pop     {r4-r11, lr}
+    bx      lr
+    .endm
+
+@ int kd_litlen_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted,
+@                         uint32_t huff, uint32_t max, const uint32_t *length_entries)
+    subtables kd_litlen_subtables, 10, 1334, KIND_LENGTHS
+@ int kd_dist_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted,
+@                       uint32_t huff, uint32_t max, const uint32_t *dist_entries)
+    subtables kd_dist_subtables, 8, 402, KIND_DIST
+
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
 @                     uint32_t total, uint32_t count[16])
 @ inflate.c's read_code_lengths in its fast form: the input has the margin
@@ -246,7 +365,6 @@ place_end\@:
     .equ STREAM_IN, 0
     .equ STREAM_BUF, 20
     .equ STREAM_CNT, 24
-    .equ BAD_CODES, 3
     .global kd_read_lengths
 kd_read_lengths:
     push    {r4-r10, lr}
