@@ -374,15 +374,14 @@ kd_read_lengths:
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
     ldr     r5, [r0, #STREAM_CNT]
-lengths_loop:
+@ Length n of a turn: a refill to at least 16 bits when fewer are left (out
+@ of the way, since most symbols need none), then its symbol; a repeat goes
+@ to lengths_repeat. The flags are left as lens against their end.
+    .macro length_symbol n
     tst     r5, #0x30
-    bne     1f
-    ldrb    r8, [r6], #1
-    ldrb    r9, [r6], #1
-    orr     r8, r8, r9, lsl #8
-    orr     r4, r4, r8, lsl r5
-    add     r5, r5, #16
-1:  and     r8, r4, #127
+    beq     lengths_refill\n
+lengths_decode\n:
+    and     r8, r4, #127
     ldr     r7, [r1, r8, lsl #2]
     mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
     sub     r5, r5, r7
@@ -394,9 +393,29 @@ lengths_loop:
     add     r8, r8, #1
     str     r8, [r10, r7, lsl #2]
     cmp     r2, r3
+    .endm
+
+    .macro length_refill n
+lengths_refill\n:
+    ldrb    r8, [r6], #1
+    ldrb    r9, [r6], #1
+    orr     r8, r8, r9, lsl #8
+    orr     r4, r4, r8, lsl r5
+    add     r5, r5, #16
+    b       lengths_decode\n
+    .endm
+
+@ Two lengths a turn.
+lengths_loop:
+    length_symbol 1
+    bhs     lengths_end
+    length_symbol 2
     blo     lengths_loop
+lengths_end:
     mov     r7, #0
     b       lengths_done
+    length_refill 1
+    length_refill 2
 
 @ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
 lengths_repeat:
