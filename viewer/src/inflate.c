@@ -286,7 +286,12 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
 
     /* Canonical codes: each length's first follows the last of the length
        before. */
-    struct kd_codes c = {table, lens, k_reverse, sorted, {0}};
+    struct kd_codes c; /* set field by field: an initialiser calls memset, in ROM */
+    c.table = table;
+    c.lens = lens;
+    c.reverse = k_reverse;
+    c.sorted = sorted;
+    c.next[0] = 0;
     unsigned code = 0;
     unsigned len = 1;
     for (; len <= root; len++) {
