@@ -264,15 +264,35 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                           const uint8_t *lens, unsigned nsym, uint32_t count[16], const int kind)
 {
     uint16_t sorted[288];
+    struct kd_codes c; /* set field by field: an initialiser calls memset, in ROM */
+    c.table = table;
+    c.lens = lens;
+    c.reverse = k_reverse;
+    c.sorted = sorted;
+    c.next[0] = 0;
 
-    unsigned max = 15;
-    while (max > 0 && count[max] == 0)
-        max--;
+    /* In one pass over the lengths: the longest, whether the code is
+       over-subscribed, and the canonical codes, each length's first after
+       the last of the length before. */
+    unsigned max = 0;
     int left = 1;
+    unsigned code = 0;
+    unsigned slot = 0;
     for (unsigned len = 1; len <= 15; len++) {
-        left = (left << 1) - (int)count[len];
+        const unsigned n = count[len];
+        left = (left << 1) - (int)n;
         if (left < 0)
             return KD_INFLATE_BAD_CODES;
+        if (n != 0)
+            max = len;
+        if (len <= root) {
+            c.next[len] = code;
+            code += n << (REVERSE_BITS - len);
+        }
+        else {
+            c.next[len] = slot;
+            slot += n;
+        }
     }
     if (left > 0) {
         const int allowed = kind == CODE_DIST ? max <= 1 : kind == CODE_LITLEN && max == 1;
@@ -284,25 +304,6 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
             return KD_INFLATE_OK;
     }
 
-    /* Canonical codes: each length's first follows the last of the length
-       before. */
-    struct kd_codes c; /* set field by field: an initialiser calls memset, in ROM */
-    c.table = table;
-    c.lens = lens;
-    c.reverse = k_reverse;
-    c.sorted = sorted;
-    c.next[0] = 0;
-    unsigned code = 0;
-    unsigned len = 1;
-    for (; len <= root; len++) {
-        c.next[len] = code;
-        code += count[len] << (REVERSE_BITS - len);
-    }
-    unsigned slot = 0;
-    for (; len <= 15; len++) {
-        c.next[len] = slot;
-        slot += count[len];
-    }
 #ifdef KD_GBA
     if (kind == CODE_LITLEN) {
         kd_place_literals(&c);
