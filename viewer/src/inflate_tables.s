@@ -17,12 +17,20 @@
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
 @ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
 @ length, r8 to r11 next[7] to next[10], the lengths most literals have, lr
-@ the block of each length. Symbol 256's length is 16 during the pass, whose
-@ end is then the block of that length.
+@ the blocks. Each length has a block of SLOT_BYTES, reached by adding the
+@ length, shifted, to the pc. Symbol 256's length is 16 during the pass,
+@ whose end is then the block of that length.
+    .equ SLOT_SHIFT, 6
+    .equ SLOT_BYTES, 1 << SLOT_SHIFT
     .macro next_symbol
     ldrb    r7, [r2], #1
     add     r6, r6, #1 << 24
-    ldr     pc, [lr, r7, lsl #2]
+    add     pc, lr, r7, lsl #SLOT_SHIFT
+    .endm
+
+@ The assembler refuses a block that outgrows its slot (.org backwards).
+    .macro slot len
+    .org    place_slots + \len * SLOT_BYTES
     .endm
 
 @ The address of the code's first entry, its reversed code, into r12; a
@@ -44,7 +52,7 @@
 
 @ Lengths 7 to 10: 8 to 1 stores at constant offsets.
     .macro root_block len, reg
-place_len\len:
+    slot    \len
     first_entry \reg
     add     r\reg, r\reg, #(1 << ROOT_BITS) >> \len
     orr     r7, r6, #\len
@@ -53,6 +61,18 @@ place_len\len:
     str     r7, [r12, #at]
     .set    at, at + (4 << \len)
     .endr
+    next_symbol
+    .endm
+
+@ Past the root: the symbol takes the next slot of its length in sorted.
+    .macro long_block len
+    slot    \len
+    ldr     r12, [r0, r7, lsl #2]
+    add     r12, r12, #1
+    str     r12, [r0, r7, lsl #2]
+    add     r12, r4, r12, lsl #1
+    mov     r7, r6, lsr #24
+    strh    r7, [r12, #-2]
     next_symbol
     .endm
 
@@ -67,14 +87,8 @@ kd_place_literals:
     mov     r6, #0xFF000000
     add     r12, r0, #4 * 7
     ldmia   r12, {r8-r11}
-    ldr     lr, =place_blocks
-place_zero:
+    adr     lr, place_slots
     next_symbol
-
-    root_block 7, 8
-    root_block 8, 9
-    root_block 9, 10
-    root_block 10, 11
 
 @ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart; r8
 @ and r9 are saved around them.
@@ -93,33 +107,25 @@ place_short:
     pop     {r8, r9}
     next_symbol
 
-@ Past the root: the symbol takes the next slot of its length in sorted.
-place_long:
-    ldr     r12, [r0, r7, lsl #2]
-    add     r12, r12, #1
-    str     r12, [r0, r7, lsl #2]
-    add     r12, r4, r12, lsl #1
-    mov     r7, r6, lsr #24
-    strh    r7, [r12, #-2]
+place_slots:
     next_symbol
-
-place_done:
+    .irp    len, 1, 2, 3, 4, 5, 6
+    slot    \len
+    b       place_short
+    .endr
+    root_block 7, 8
+    root_block 8, 9
+    root_block 9, 10
+    root_block 10, 11
+    .irp    len, 11, 12, 13, 14, 15
+    long_block \len
+    .endr
+    slot    16
     strb    r5, [r2, #-1]
     add     r12, r0, #4 * 7
     stmia   r12, {r8-r11}
     pop     {r4-r11, lr}
     bx      lr
-
-place_blocks:
-    .word   place_zero
-    .rept   6
-    .word   place_short
-    .endr
-    .word   place_len7, place_len8, place_len9, place_len10
-    .rept   5
-    .word   place_long
-    .endr
-    .word   place_done
 
 @ count words of value, stride bytes apart: 1, 2 and 4 of them by
 @ conditional stores, then eight a turn. count is left zero.
