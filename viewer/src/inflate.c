@@ -9,8 +9,10 @@
 #ifdef KD_GBA
 #include "gba.h"
 #define KD_HOT KD_IWRAM_CODE
+#define KD_HOT_DATA __attribute__((section(".iwram.data")))
 #else
 #define KD_HOT
+#define KD_HOT_DATA
 #endif
 
 #define KD_INLINE static inline __attribute__((always_inline))
@@ -76,12 +78,14 @@ static const uint32_t k_dist_entries[32] = {
     DIST(6145, 11),  DIST(8193, 12),  DIST(12289, 12), DIST(16385, 13), DIST(24577, 13),
     E_INVALID,       E_INVALID};
 /* k_reverse[x] is x with its 10 bits in reverse order: a code of n bits
-   shifted up by 10 - n comes back as the root index of its first entry. */
+   shifted up by 10 - n comes back as the root index of its first entry.
+   In IWRAM, where a read takes half the cycles of one from ROM: it is read
+   for every code of every dynamic block. */
 #define REV2(n) n, n + 2 * 256, n + 1 * 256, n + 3 * 256
 #define REV4(n) REV2(n), REV2(n + 2 * 64), REV2(n + 1 * 64), REV2(n + 3 * 64)
 #define REV6(n) REV4(n), REV4(n + 2 * 16), REV4(n + 1 * 16), REV4(n + 3 * 16)
 #define REV8(n) REV6(n), REV6(n + 2 * 4), REV6(n + 1 * 4), REV6(n + 3 * 4)
-static const uint16_t k_reverse[1024] = {REV8(0), REV8(2), REV8(1), REV8(3)};
+static const uint16_t k_reverse[1024] KD_HOT_DATA = {REV8(0), REV8(2), REV8(1), REV8(3)};
 #define REVERSE_BITS 10u
 static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
