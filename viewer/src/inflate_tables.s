@@ -380,13 +380,9 @@ kd_read_lengths:
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
     ldr     r5, [r0, #STREAM_CNT]
-@ Length n of a turn: a refill to at least 16 bits when fewer are left (out
-@ of the way, since most symbols need none), then its symbol; a repeat goes
-@ to lengths_repeat. The flags are left as lens against their end.
-    .macro length_symbol n
-    tst     r5, #0x30
-    beq     lengths_refill\n
-lengths_decode\n:
+@ One length's symbol, from at least 7 bits; a repeat goes to
+@ lengths_repeat. The flags are left as lens against their end.
+    .macro length_symbol
     and     r8, r4, #127
     ldr     r7, [r1, r8, lsl #2]
     mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
@@ -401,30 +397,38 @@ lengths_decode\n:
     cmp     r2, r3
     .endm
 
-    .macro length_refill n
-lengths_refill\n:
+@ Tops the buffer, of fewer than 16 bits, up by 16.
+    .macro length_refill
     ldrb    r8, [r6], #1
     ldrb    r9, [r6], #1
     orr     r8, r8, r9, lsl #8
     orr     r4, r4, r8, lsl r5
     add     r5, r5, #16
-    b       lengths_decode\n
     .endm
 
-@ Two lengths a turn.
+@ Two lengths a turn from one refill: 16 bits cover two symbols of 7.
 lengths_loop:
-    length_symbol 1
+    tst     r5, #0x30
+    beq     lengths_refill
+lengths_pair:
+    length_symbol
     bhs     lengths_end
-    length_symbol 2
+    length_symbol
     blo     lengths_loop
 lengths_end:
     mov     r7, #0
     b       lengths_done
-    length_refill 1
-    length_refill 2
+lengths_refill:                         @ out of the way of the turns that need none
+    length_refill
+    b       lengths_pair
 
 @ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
+@ Their extra bits may need a refill: the symbol may be a turn's second.
 lengths_repeat:
+    tst     r5, #0x30
+    bne     lengths_extra
+    length_refill
+lengths_extra:
     mov     r9, #0
     cmp     r7, #17
     beq     lengths_zeros
