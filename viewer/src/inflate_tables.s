@@ -127,28 +127,31 @@ place_slots:
     pop     {r4-r11, lr}
     bx      lr
 
-@ count words of value, stride bytes apart: 1, 2 and 4 of them by
-@ conditional stores, then eight a turn. count is left zero.
-    .macro fill_strided p, value, stride, count
-    tst     \count, #1
-    strne   \value, [\p], \stride
-    tst     \count, #2
-    strne   \value, [\p], \stride
-    strne   \value, [\p], \stride
-    tst     \count, #4
-    .rept   4
-    strne   \value, [\p], \stride
+@ The entries of one code (r10) from r12 on, r9 bytes apart, 2^r7 of them;
+@ then on at r11. One to eight by a jump into stores of their own, past
+@ that sixteen a turn.
+    .equ FILL_BLOCK_SHIFT, 5
+place_fill:
+    cmp     r7, #3
+    bhi     place_fill_many
+    add     pc, pc, r7, lsl #FILL_BLOCK_SHIFT
+    nop
+    .irp    k, 0, 1, 2, 3
+    .org    place_fill + 16 + (\k << FILL_BLOCK_SHIFT)
+    .rept   1 << \k
+    str     r10, [r12], r9
     .endr
-    movs    \count, \count, lsr #3
-    beq     fill_done\@
-fill_eight\@:
-    .rept   8
-    str     \value, [\p], \stride
+    mov     pc, r11
     .endr
-    subs    \count, \count, #1
-    bne     fill_eight\@
-fill_done\@:
-    .endm
+place_fill_many:
+    mov     lr, #1
+    mov     lr, lr, lsl r7
+1:  .rept   16
+    str     r10, [r12], r9
+    .endr
+    subs    lr, lr, #16
+    bne     1b
+    mov     pc, r11
 
 @ inflate.c's dist_root_entry on the entry in r10 of a code of r7 bits.
     .equ E_SUBTABLE, 0x4000
@@ -175,14 +178,15 @@ dist_done\@:
 @ a table by the symbol less first), the distances (from a table, then in
 @ their root layout) and the precode (the symbol in bits 16-31).
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
-@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry.
+@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry, r11 the
+@ loop's head, where place_fill goes on.
     .equ KIND_LENGTHS, 0
     .equ KIND_DIST, 1
     .equ KIND_PRECODE, 2
     .macro place_codes name, root, kind, first
     .global \name
 \name:
-    push    {r4-r10, lr}
+    push    {r4-r11, lr}
     mov     r5, r1
     sub     r8, r2, #4 * \first
     ldmia   r0!, {r1-r4}
@@ -190,6 +194,7 @@ dist_done\@:
     add     r2, r2, #\first
     mov     r6, #\first
     sub     r6, r6, #1
+    adr     r11, place_next\@
 place_next\@:
     cmp     r2, r5
     bhs     place_end\@
@@ -218,10 +223,7 @@ place_next\@:
     mov     r9, #4
     mov     r9, r9, lsl r7
     rsb     r7, r7, #\root
-    mov     lr, #1
-    mov     lr, lr, lsl r7
-    fill_strided r12, r10, r9, lr
-    b       place_next\@
+    b       place_fill
 place_long\@:
     ldr     r12, [r0, r7, lsl #2]
     add     r12, r12, #1
@@ -230,7 +232,7 @@ place_long\@:
     strh    r6, [r12, #-2]
     b       place_next\@
 place_end\@:
-    pop     {r4-r10, lr}
+    pop     {r4-r11, lr}
     bx      lr
     .endm
 
