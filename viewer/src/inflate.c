@@ -709,12 +709,17 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     uint32_t count[16];
     clear_counts(count);
     uint8_t precode_lens[19] = {0};
-    for (unsigned i = 0; i < nprecode; i++) {
-        uint32_t v;
-        if (!read_bits(s, 3, &v))
+    for (unsigned i = 0; i < nprecode;) {
+        /* Eight lengths of 3 bits from each refill, of at least 25. */
+        refill(s, 1);
+        const unsigned end = nprecode - i > 8 ? i + 8 : nprecode;
+        for (; i < end; i++) {
+            const uint32_t v = take_bits(s, 3);
+            precode_lens[k_precode_order[i]] = (uint8_t)v;
+            count[v]++;
+        }
+        if (s->cnt < 8 * s->over)
             return KD_INFLATE_TRUNCATED;
-        precode_lens[k_precode_order[i]] = (uint8_t)v;
-        count[v]++;
     }
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
                         count, CODE_PRECODE);
