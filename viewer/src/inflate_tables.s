@@ -382,6 +382,21 @@ kd_read_lengths:
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
     ldr     r5, [r0, #STREAM_CNT]
+@ Refills read aligned halfwords, a third of the cycles of two bytes from
+@ ROM: an odd in gives its last whole byte back, or takes one more.
+    tst     r6, #1
+    beq     lengths_loop
+    subs    r5, r5, #8
+    addlo   r5, r5, #8
+    ldrlob  r8, [r6], #1
+    orrlo   r4, r4, r8, lsl r5
+    addlo   r5, r5, #8
+    subhs   r6, r6, #1
+    movhs   r8, #1
+    rsbhs   r8, r8, r8, lsl r5
+    andhs   r4, r4, r8
+    b       lengths_loop
+
 @ One length's symbol, from at least 7 bits; a repeat goes to
 @ lengths_repeat. The flags are left as lens against their end.
     .macro length_symbol
@@ -401,9 +416,7 @@ kd_read_lengths:
 
 @ Tops the buffer, of fewer than 16 bits, up by 16.
     .macro length_refill
-    ldrb    r8, [r6], #1
-    ldrb    r9, [r6], #1
-    orr     r8, r8, r9, lsl #8
+    ldrh    r8, [r6], #2
     orr     r4, r4, r8, lsl r5
     add     r5, r5, #16
     .endm
