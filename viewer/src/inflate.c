@@ -58,9 +58,11 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
 /* Symbol entries without their code length: lengths from symbol 256 on,
-   distances; the two symbols past each alphabet are invalid. */
+   distances, and the distances' root entries less their code length (see
+   dist_root_entry); the two symbols past each alphabet are invalid. In
+   IWRAM, where a read takes half the cycles of one from ROM. */
 #define LENGTH(base, extra) (E_LENGTH | (base) << 16 | (extra) << 8)
-static const uint32_t k_length_entries[32] = {
+static const uint32_t k_length_entries[32] KD_HOT_DATA = {
     E_END,            LENGTH(3, 0),     LENGTH(4, 0),     LENGTH(5, 0),     LENGTH(6, 0),
     LENGTH(7, 0),     LENGTH(8, 0),     LENGTH(9, 0),     LENGTH(10, 0),    LENGTH(11, 1),
     LENGTH(13, 1),    LENGTH(15, 1),    LENGTH(17, 1),    LENGTH(19, 2),    LENGTH(23, 2),
@@ -68,15 +70,16 @@ static const uint32_t k_length_entries[32] = {
     LENGTH(59, 3),    LENGTH(67, 4),    LENGTH(83, 4),    LENGTH(99, 4),    LENGTH(115, 4),
     LENGTH(131, 5),   LENGTH(163, 5),   LENGTH(195, 5),   LENGTH(227, 5),   LENGTH(258, 0),
     E_INVALID,        E_INVALID};
-#define DIST(base, extra) ((base) << 16 | (extra) << 8)
-static const uint32_t k_dist_entries[32] = {
-    DIST(1, 0),      DIST(2, 0),      DIST(3, 0),      DIST(4, 0),      DIST(5, 1),
-    DIST(7, 1),      DIST(9, 2),      DIST(13, 2),     DIST(17, 3),     DIST(25, 3),
-    DIST(33, 4),     DIST(49, 4),     DIST(65, 5),     DIST(97, 5),     DIST(129, 6),
-    DIST(193, 6),    DIST(257, 7),    DIST(385, 7),    DIST(513, 8),    DIST(769, 8),
-    DIST(1025, 9),   DIST(1537, 9),   DIST(2049, 10),  DIST(3073, 10),  DIST(4097, 11),
-    DIST(6145, 11),  DIST(8193, 12),  DIST(12289, 12), DIST(16385, 13), DIST(24577, 13),
-    E_INVALID,       E_INVALID};
+#define DISTANCES(X)                                                                               \
+    X(1, 0) X(2, 0) X(3, 0) X(4, 0) X(5, 1) X(7, 1) X(9, 2) X(13, 2) X(17, 3) X(25, 3) X(33, 4)   \
+    X(49, 4) X(65, 5) X(97, 5) X(129, 6) X(193, 6) X(257, 7) X(385, 7) X(513, 8) X(769, 8)        \
+    X(1025, 9) X(1537, 9) X(2049, 10) X(3073, 10) X(4097, 11) X(6145, 11) X(8193, 12)             \
+    X(12289, 12) X(16385, 13) X(24577, 13)
+#define DIST(base, extra) (base) << 16 | (extra) << 8,
+#define DIST_ROOT(base, extra) (base) << 16 | (32 - (extra)) << 8 | (extra),
+static const uint32_t k_dist_entries[32] KD_HOT_DATA = {DISTANCES(DIST) E_INVALID, E_INVALID};
+static const uint32_t k_dist_root_entries[32] KD_HOT_DATA = {DISTANCES(DIST_ROOT) E_INVALID,
+                                                             E_INVALID};
 /* k_reverse[x] is x with its 10 bits in reverse order: a code of n bits
    shifted up by 10 - n comes back as the root index of its first entry.
    In IWRAM, where a read takes half the cycles of one from ROM: it is read
@@ -110,15 +113,12 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     return sym < 256 ? sym << 24 : k_length_entries[sym - 256];
 }
 
-/* A distance's root entry in the layout for its code and extra bits at once,
-   when a fast refill leaves enough for both. */
-static inline uint32_t dist_root_entry(uint32_t e)
+/* A distance's root entry, for a code of len bits, in the layout for its
+   code and extra bits at once when a fast refill leaves enough for both. */
+static inline uint32_t dist_root_entry(unsigned sym, unsigned len)
 {
-    if (e & E_INVALID)
-        return e;
-    const uint32_t bits = E_BITS(e) + E_EXTRA(e);
-    return bits <= FAST_REFILL_BITS ? (e & 0xFFFF0000u) | ((32u - E_EXTRA(e)) << 8) | bits
-                                    : e | E_LONG;
+    const uint32_t e = k_dist_root_entries[sym] + len;
+    return E_BITS(e) <= FAST_REFILL_BITS ? e : k_dist_entries[sym] | E_LONG | len;
 }
 
 /* The bit-reversed code after huff, of len bits. */
@@ -154,9 +154,8 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, con
             c->sorted[c->next[len]++] = (uint16_t)s;
             continue;
         }
-        uint32_t entry = symbol_entry(kind, s) | len;
-        if (kind == CODE_DIST)
-            entry = dist_root_entry(entry);
+        const uint32_t entry =
+            kind == CODE_DIST ? dist_root_entry(s, len) : symbol_entry(kind, s) | len;
         for (unsigned at = c->reverse[c->next[len]]; at < (1u << root); at += 1u << len)
             c->table[at] = entry;
         c->next[len] += 1u << (REVERSE_BITS - len);
@@ -170,7 +169,7 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, con
    the distances and the precode, one symbol at a time. */
 void kd_place_literals(struct kd_codes *c);
 void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
-void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
+void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries);
 void kd_place_precode(struct kd_codes *c, uint32_t nsym);
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8 && KD_PRECODE_BITS == 7 &&
                    REVERSE_BITS == 10 && offsetof(struct kd_codes, next) == 16,
@@ -314,7 +313,7 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
         kd_place_lengths(&c, nsym, k_length_entries);
     }
     else if (kind == CODE_DIST)
-        kd_place_distances(&c, nsym, k_dist_entries);
+        kd_place_distances(&c, nsym, k_dist_root_entries);
     else
         kd_place_precode(&c, nsym);
 #else

@@ -153,30 +153,30 @@ place_fill_many:
     bne     1b
     mov     pc, r11
 
-@ inflate.c's dist_root_entry on the entry in r10 of a code of r7 bits.
+@ inflate.c's dist_root_entry from the root entry less its code length in
+@ r10, of a code of r7 bits.
     .equ E_SUBTABLE, 0x4000
     .equ E_INVALID, 0x8000
     .equ E_LONG, E_SUBTABLE | E_INVALID
     .equ FAST_REFILL_BITS, 16
     .macro dist_root_entry
-    tst     r10, #E_INVALID
-    bne     dist_done\@
-    and     r12, r10, #15 << 8          @ the extra bits
-    add     lr, r7, r12, lsr #8         @ and the code's
-    cmp     lr, #FAST_REFILL_BITS
-    orrhi   r10, r10, #E_LONG
-    bhi     dist_done\@
+    add     r10, r10, r7
+    and     r12, r10, #255
+    cmp     r12, #FAST_REFILL_BITS
+    bls     dist_done\@
+    sub     r12, r12, r7                @ the extra bits, for the first layout
     mov     r10, r10, lsr #16
-    orr     r10, lr, r10, lsl #16
-    rsb     r12, r12, #32 << 8
-    orr     r10, r10, r12
+    mov     r10, r10, lsl #16
+    orr     r10, r10, r12, lsl #8
+    orr     r10, r10, #E_LONG
+    orr     r10, r10, r7
 dist_done\@:
     .endm
 
 @ place_codes for the symbols first..nsym-1 of a code of root bits, one
 @ symbol at a time: the lengths past the literals (whose entries come from
-@ a table by the symbol less first), the distances (from a table, then in
-@ their root layout) and the precode (the symbol in bits 16-31).
+@ a table by the symbol less first), the distances (their root entries less
+@ the code length from a table) and the precode (the symbol in bits 16-31).
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
 @ r6 the symbol, r7 its code length, r8 the entries, r10 the entry, r11 the
 @ loop's head, where place_fill goes on.
@@ -206,12 +206,12 @@ place_next\@:
     beq     place_next\@
     .if     \kind == KIND_PRECODE
     orr     r10, r7, r6, lsl #16
+    .elseif \kind == KIND_DIST
+    ldr     r10, [r8, r6, lsl #2]
+    dist_root_entry
     .else
     ldr     r10, [r8, r6, lsl #2]
     orr     r10, r10, r7
-    .endif
-    .if     \kind == KIND_DIST
-    dist_root_entry
     .endif
     ldr     r12, [r0, r7, lsl #2]
     mov     lr, #1 << ROOT_BITS
@@ -238,7 +238,7 @@ place_end\@:
 
 @ void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
     place_codes kd_place_lengths, 10, KIND_LENGTHS, 256
-@ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
+@ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries)
     place_codes kd_place_distances, 8, KIND_DIST, 0
 @ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
     place_codes kd_place_precode, 7, KIND_PRECODE, 0
