@@ -258,6 +258,16 @@ _Static_assert(KD_LITLEN_ENOUGH == 1334 && KD_DIST_ENOUGH == 402 && E_SUBTABLE =
                "inflate_tables.s capacities and entries");
 #endif
 
+/* Takes the n codes of len bits from the left codes that lengths so far
+   leave, and len as the longest if there are any; 0 if too few are left. */
+KD_INLINE int tally_length(unsigned n, unsigned len, int *left, unsigned *max)
+{
+    *left = (*left << 1) - (int)n;
+    if (n != 0)
+        *max = len;
+    return *left >= 0;
+}
+
 /* Builds the decode table of a canonical code from its code lengths and
    their counts, count[len] for each len, which it changes. Only a
    literal/length or distance code of a single 1-bit code (or a distance code
@@ -281,21 +291,18 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     int left = 1;
     unsigned code = 0;
     unsigned slot = 0;
-    for (unsigned len = 1; len <= 15; len++) {
-        const unsigned n = count[len];
-        left = (left << 1) - (int)n;
-        if (left < 0)
+    unsigned len = 1;
+    for (; len <= root; len++) {
+        if (!tally_length(count[len], len, &left, &max))
             return KD_INFLATE_BAD_CODES;
-        if (n != 0)
-            max = len;
-        if (len <= root) {
-            c.next[len] = code;
-            code += n << (REVERSE_BITS - len);
-        }
-        else {
-            c.next[len] = slot;
-            slot += n;
-        }
+        c.next[len] = code;
+        code += count[len] << (REVERSE_BITS - len);
+    }
+    for (; len <= 15; len++) {
+        if (!tally_length(count[len], len, &left, &max))
+            return KD_INFLATE_BAD_CODES;
+        c.next[len] = slot;
+        slot += count[len];
     }
     if (left > 0) {
         const int allowed = kind == CODE_DIST ? max <= 1 : kind == CODE_LITLEN && max == 1;
