@@ -636,7 +636,7 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
                        CODE_DIST);
 }
 
-/* Reads total code lengths into lens with the precode, and adds to
+/* Reads total code lengths into lens with the precode, and counts in
    count[len] the lengths of each len. The stream is worked on in a copy,
    which stores to lens cannot alias. The fast form, which
    needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
@@ -647,6 +647,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
+    clear_counts(count);
     for (unsigned i = 0; i < total;) {
         /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
         refill(&s, careful);
@@ -732,7 +733,6 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (r != KD_INFLATE_OK)
         return r;
 
-    clear_counts(count);
     if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
         r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 1);
     else

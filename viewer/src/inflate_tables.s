@@ -361,6 +361,20 @@ sub_done\@:
 @                       uint32_t huff, uint32_t max, const uint32_t *dist_entries)
     subtables kd_dist_subtables, 8, 402, KIND_DIST
 
+@ count[0..16) = 0, four words a store from the four ascending registers
+@ a to d, and r12.
+    .macro clear_counts count, a, b, c, d
+    mov     \a, #0
+    mov     \b, #0
+    mov     \c, #0
+    mov     \d, #0
+    stmia   \count, {\a-\d}
+    add     r12, \count, #16
+    stmia   r12!, {\a-\d}
+    stmia   r12!, {\a-\d}
+    stmia   r12, {\a-\d}
+    .endm
+
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
 @                     uint32_t total, uint32_t count[16])
 @ inflate.c's read_code_lengths in its fast form: the input has the margin
@@ -377,6 +391,7 @@ sub_done\@:
 kd_read_lengths:
     push    {r4-r10, lr}
     ldr     r10, [sp, #32]
+    clear_counts r10, r4, r5, r6, r7
     add     r3, r2, r3
     mov     r12, r2
     ldr     r6, [r0, #STREAM_IN]
@@ -505,15 +520,7 @@ lengths_done:
     .global kd_count_lengths
 kd_count_lengths:
     push    {r4-r6}
-    mov     r3, #0
-    mov     r4, #0
-    mov     r5, #0
-    mov     r6, #0
-    stmia   r0, {r3-r6}
-    add     r12, r0, #16
-    stmia   r12!, {r3-r6}
-    stmia   r12!, {r3-r6}
-    stmia   r12, {r3-r6}
+    clear_counts r0, r3, r4, r5, r6
     add     r2, r1, r2
     sub     r4, r2, #4
 1:  tst     r1, #3
