@@ -691,6 +691,28 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
     return r;
 }
 
+/* Reads the precode's n code lengths into lens in their order, and counts
+   in count[len] those of each len; 0 if they run past the input. Eight
+   lengths of 3 bits from each refill, of at least 25, in a copy of the
+   stream, which stores to lens cannot alias. */
+KD_INLINE int read_precode_lengths(struct kd_stream *state, unsigned n, uint8_t lens[19],
+                                   uint32_t count[16])
+{
+    struct kd_stream s = *state;
+    clear_counts(count);
+    for (unsigned i = 0; i < n;) {
+        refill(&s, 1);
+        const unsigned end = n - i > 8 ? i + 8 : n;
+        for (; i < end; i++) {
+            const uint32_t v = take_bits(&s, 3);
+            lens[k_precode_order[i]] = (uint8_t)v;
+            count[v]++;
+        }
+    }
+    *state = s;
+    return s.cnt >= 8 * s.over;
+}
+
 #ifdef KD_GBA
 /* read_code_lengths's fast form in assembly (inflate_tables.s). */
 int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total,
@@ -714,20 +736,9 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
 
     /* The lengths are counted as they are read (count[0] is never used). */
     uint32_t count[16];
-    clear_counts(count);
     uint8_t precode_lens[19] = {0};
-    for (unsigned i = 0; i < nprecode;) {
-        /* Eight lengths of 3 bits from each refill, of at least 25. */
-        refill(s, 1);
-        const unsigned end = nprecode - i > 8 ? i + 8 : nprecode;
-        for (; i < end; i++) {
-            const uint32_t v = take_bits(s, 3);
-            precode_lens[k_precode_order[i]] = (uint8_t)v;
-            count[v]++;
-        }
-        if (s->cnt < 8 * s->over)
-            return KD_INFLATE_TRUNCATED;
-    }
+    if (!read_precode_lengths(s, nprecode, precode_lens, count))
+        return KD_INFLATE_TRUNCATED;
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
                         count, CODE_PRECODE);
     if (r != KD_INFLATE_OK)
