@@ -284,9 +284,9 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
     c.sorted = sorted;
     c.next[0] = 0;
 
-    /* In one pass over the lengths: the longest, whether the code is
-       over-subscribed, and the canonical codes, each length's first after
-       the last of the length before. */
+    /* Over the lengths: the longest, whether the code is over-subscribed,
+       and the canonical codes, each length's first after the last of the
+       length before. */
     unsigned max = 0;
     int left = 1;
     unsigned code = 0;

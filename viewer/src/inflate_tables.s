@@ -1,9 +1,9 @@
 @ The hot parts of building a dynamic block's decode tables, ARM code in
-@ IWRAM: reading the code lengths, and the literals' pass of the table
-@ builder (inflate.c's place_codes for the first 256 symbols of a
-@ literal/length code), where each code length has its own block, reached
-@ through a table by the length itself, so that its strides and store
-@ counts are constants.
+@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: the
+@ literals with a block for each code length, whose strides and store counts
+@ are then constants, the other symbols one at a time), the subtables
+@ (build_subtables), and reading and counting the code lengths
+@ (read_code_lengths in its fast form, count_lengths).
     .section .iwram, "ax", %progbits
     .arm
     .align 2
