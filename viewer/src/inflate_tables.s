@@ -16,7 +16,8 @@
 
 @ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
 @ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
-@ length, r8 to r11 next[7] to next[10], the lengths most literals have, lr
+@ length, r8 to r11 next[7] to next[10] doubled, offsets into reverse, for
+@ the lengths most literals have, lr
 @ the blocks. Each length has a block of SLOT_BYTES, reached by adding the
 @ length, shifted, to the pc. Symbol 256's length is 16 during the pass,
 @ whose end is then the block of that length.
@@ -43,10 +44,10 @@
     add     r9, r12, r9, lsr r7
     str     r9, [r0, r7, lsl #2]
     add     r12, r3, r12, lsl #1
-    .else
-    add     r12, r3, r\reg, lsl #1
-    .endif
     ldrh    r12, [r12]
+    .else
+    ldrh    r12, [r3, r\reg]
+    .endif
     add     r12, r1, r12, lsl #2
     .endm
 
@@ -54,7 +55,7 @@
     .macro root_block len, reg
     slot    \len
     first_entry \reg
-    add     r\reg, r\reg, #(1 << ROOT_BITS) >> \len
+    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
     orr     r7, r6, #\len
     .set    at, 0
     .rept   1 << (ROOT_BITS - \len)
@@ -87,6 +88,9 @@ kd_place_literals:
     mov     r6, #0xFF000000
     add     r12, r0, #4 * 7
     ldmia   r12, {r8-r11}
+    .irp    reg, 8, 9, 10, 11
+    mov     r\reg, r\reg, lsl #1
+    .endr
     adr     lr, place_slots
     next_symbol
 
@@ -122,6 +126,9 @@ place_slots:
     .endr
     slot    16
     strb    r5, [r2, #-1]
+    .irp    reg, 8, 9, 10, 11
+    mov     r\reg, r\reg, lsr #1
+    .endr
     add     r12, r0, #4 * 7
     stmia   r12, {r8-r11}
     pop     {r4-r11, lr}
@@ -200,10 +207,9 @@ place_next\@:
     bhs     place_end\@
     ldrb    r7, [r2], #1
     add     r6, r6, #1
-    cmp     r7, #\root
-    bhi     place_long\@
-    cmp     r7, #0
-    beq     place_next\@
+    sub     r12, r7, #1
+    cmp     r12, #\root - 1
+    bhi     place_other\@              @ none, or past the root
     .if     \kind == KIND_PRECODE
     orr     r10, r7, r6, lsl #16
     .elseif \kind == KIND_DIST
@@ -224,7 +230,9 @@ place_next\@:
     mov     r9, r9, lsl r7
     rsb     r7, r7, #\root
     b       place_fill
-place_long\@:
+place_other\@:
+    cmp     r7, #0
+    beq     place_next\@
     ldr     r12, [r0, r7, lsl #2]
     add     r12, r12, #1
     str     r12, [r0, r7, lsl #2]
