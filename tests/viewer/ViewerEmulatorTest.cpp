@@ -671,12 +671,15 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
     struct Setting
     {
         int level, strategy;
+        std::size_t blockBytes; // input bytes a deflate block ends after, unaligned; 0: as zlib likes
     };
     std::vector<Setting> settings;
     for (int level = 0; level <= 9; ++level)
-        settings.push_back({level, Z_DEFAULT_STRATEGY});
+        settings.push_back({level, Z_DEFAULT_STRATEGY, 0});
     for (int strategy : {Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
-        settings.push_back({6, strategy});
+        settings.push_back({6, strategy, 0});
+    // Dozens of dynamic blocks, whose code lengths start at every bit position.
+    settings.push_back({9, Z_DEFAULT_STRATEGY, 997});
 
     Bytes block = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<std::string> names;
@@ -694,11 +697,17 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
             z_stream z{};
             ASSERT_EQ(deflateInit2(&z, setting.level, Z_DEFLATED, 15, 9, setting.strategy), Z_OK);
             Bytes stream(raw.size() + raw.size() / 8 + 1024); // stored blocks' overhead included
-            z.next_in = raw.data();
-            z.avail_in = uInt(raw.size());
             z.next_out = stream.data();
             z.avail_out = uInt(stream.size());
-            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            const std::size_t nChunk = setting.blockBytes > 0 ? setting.blockBytes : raw.size();
+            for (std::size_t done = 0; done < raw.size();) {
+                const std::size_t n = std::min(nChunk, raw.size() - done);
+                z.next_in = raw.data() + done;
+                z.avail_in = uInt(n);
+                done += n;
+                const int flush = done < raw.size() ? Z_BLOCK : Z_FINISH;
+                ASSERT_EQ(deflate(&z, flush), flush == Z_FINISH ? Z_STREAM_END : Z_OK);
+            }
             stream.resize(z.total_out);
             deflateEnd(&z);
 
@@ -712,7 +721,8 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
             PutU32(block, at + 16, std::uint32_t(c.height));
             std::copy(stream.begin(), stream.end(), block.begin() + std::ptrdiff_t(at + 56));
             names.push_back(std::string(c.name) + " level " + std::to_string(setting.level) +
-                            " strategy " + std::to_string(setting.strategy));
+                            " strategy " + std::to_string(setting.strategy) + " blocks of " +
+                            std::to_string(setting.blockBytes));
         }
     }
     PutU32(block, 12, std::uint32_t(names.size()));

@@ -9,8 +9,10 @@
 #ifdef KD_GBA
 #include "gba.h"
 #define KD_HOT KD_IWRAM_CODE
+#define KD_HOT_DATA __attribute__((section(".iwram.data")))
 #else
 #define KD_HOT
+#define KD_HOT_DATA
 #endif
 
 #define KD_INLINE static inline __attribute__((always_inline))
@@ -55,17 +57,39 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
-static const uint16_t k_length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                           15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
-                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
-static const uint8_t k_length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-static const uint16_t k_dist_base[30] = {1,    2,    3,    4,    5,    7,     9,     13,
-                                         17,   25,   33,   49,   65,   97,    129,   193,
-                                         257,  385,  513,  769,  1025, 1537,  2049,  3073,
-                                         4097, 6145, 8193, 12289, 16385, 24577};
-static const uint8_t k_dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+/* Symbol entries without their code length: lengths from symbol 256 on,
+   distances, and the distances' root entries less their code length (see
+   dist_root_entry); the two symbols past each alphabet are invalid. In
+   IWRAM, where a read takes half the cycles of one from ROM. */
+#define LENGTH(base, extra) (E_LENGTH | (base) << 16 | (extra) << 8)
+static const uint32_t k_length_entries[32] KD_HOT_DATA = {
+    E_END,            LENGTH(3, 0),     LENGTH(4, 0),     LENGTH(5, 0),     LENGTH(6, 0),
+    LENGTH(7, 0),     LENGTH(8, 0),     LENGTH(9, 0),     LENGTH(10, 0),    LENGTH(11, 1),
+    LENGTH(13, 1),    LENGTH(15, 1),    LENGTH(17, 1),    LENGTH(19, 2),    LENGTH(23, 2),
+    LENGTH(27, 2),    LENGTH(31, 2),    LENGTH(35, 3),    LENGTH(43, 3),    LENGTH(51, 3),
+    LENGTH(59, 3),    LENGTH(67, 4),    LENGTH(83, 4),    LENGTH(99, 4),    LENGTH(115, 4),
+    LENGTH(131, 5),   LENGTH(163, 5),   LENGTH(195, 5),   LENGTH(227, 5),   LENGTH(258, 0),
+    E_INVALID,        E_INVALID};
+#define DISTANCES(X)                                                                               \
+    X(1, 0) X(2, 0) X(3, 0) X(4, 0) X(5, 1) X(7, 1) X(9, 2) X(13, 2) X(17, 3) X(25, 3) X(33, 4)   \
+    X(49, 4) X(65, 5) X(97, 5) X(129, 6) X(193, 6) X(257, 7) X(385, 7) X(513, 8) X(769, 8)        \
+    X(1025, 9) X(1537, 9) X(2049, 10) X(3073, 10) X(4097, 11) X(6145, 11) X(8193, 12)             \
+    X(12289, 12) X(16385, 13) X(24577, 13)
+#define DIST(base, extra) (base) << 16 | (extra) << 8,
+#define DIST_ROOT(base, extra) (base) << 16 | (32 - (extra)) << 8 | (extra),
+static const uint32_t k_dist_entries[32] KD_HOT_DATA = {DISTANCES(DIST) E_INVALID, E_INVALID};
+static const uint32_t k_dist_root_entries[32] KD_HOT_DATA = {DISTANCES(DIST_ROOT) E_INVALID,
+                                                             E_INVALID};
+/* k_reverse[x] is x with its 10 bits in reverse order: a code of n bits
+   shifted up by 10 - n comes back as the root index of its first entry.
+   In IWRAM, where a read takes half the cycles of one from ROM: it is read
+   for every code of every dynamic block. */
+#define REV2(n) n, n + 2 * 256, n + 1 * 256, n + 3 * 256
+#define REV4(n) REV2(n), REV2(n + 2 * 64), REV2(n + 1 * 64), REV2(n + 3 * 64)
+#define REV6(n) REV4(n), REV4(n + 2 * 16), REV4(n + 1 * 16), REV4(n + 3 * 16)
+#define REV8(n) REV6(n), REV6(n + 2 * 4), REV6(n + 1 * 4), REV6(n + 3 * 4)
+static const uint16_t k_reverse[1024] KD_HOT_DATA = {REV8(0), REV8(2), REV8(1), REV8(3)};
+#define REVERSE_BITS 10u
 static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
@@ -85,27 +109,16 @@ static inline uint32_t symbol_entry(int kind, unsigned sym)
     if (kind == CODE_PRECODE)
         return sym << 16;
     if (kind == CODE_DIST)
-        return sym < 30 ? ((uint32_t)k_dist_base[sym] << 16) | ((uint32_t)k_dist_extra[sym] << 8)
-                        : E_INVALID;
-    if (sym < 256)
-        return sym << 24;
-    if (sym == 256)
-        return E_END;
-    sym -= 257;
-    return sym < 29 ? E_LENGTH | ((uint32_t)k_length_base[sym] << 16) |
-                          ((uint32_t)k_length_extra[sym] << 8)
-                    : E_INVALID;
+        return k_dist_entries[sym];
+    return sym < 256 ? sym << 24 : k_length_entries[sym - 256];
 }
 
-/* A distance's root entry in the layout for its code and extra bits at once,
-   when a fast refill leaves enough for both. */
-static inline uint32_t dist_root_entry(uint32_t e)
+/* A distance's root entry, for a code of len bits, in the layout for its
+   code and extra bits at once when a fast refill leaves enough for both. */
+static inline uint32_t dist_root_entry(unsigned sym, unsigned len)
 {
-    if (e & E_INVALID)
-        return e;
-    const uint32_t bits = E_BITS(e) + E_EXTRA(e);
-    return bits <= FAST_REFILL_BITS ? (e & 0xFFFF0000u) | ((32u - E_EXTRA(e)) << 8) | bits
-                                    : e | E_LONG;
+    const uint32_t e = k_dist_root_entries[sym] + len;
+    return E_BITS(e) <= FAST_REFILL_BITS ? e : k_dist_entries[sym] | E_LONG | len;
 }
 
 /* The bit-reversed code after huff, of len bits. */
@@ -117,93 +130,98 @@ KD_INLINE unsigned next_code(unsigned huff, unsigned len)
     return incr != 0 ? (huff & (incr - 1)) + incr : 0;
 }
 
+/* The pass over the symbols that places every code of at most root bits:
+   next[len] holds the next code of each such length, shifted up to
+   REVERSE_BITS bits, and for longer lengths the next slot of sorted, where
+   those symbols go in canonical order for the subtables. */
+struct kd_codes {
+    uint32_t *table;
+    const uint8_t *lens;
+    const uint16_t *reverse;
+    uint16_t *sorted;
+    uint32_t next[16];
+};
+
+/* Places the codes of symbols 0..nsym-1; each root code fills every entry
+   whose low bits are the code, reversed. */
+KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, const int kind)
+{
+    for (unsigned s = 0; s < nsym; s++) {
+        const unsigned len = c->lens[s];
+        if (len == 0)
+            continue;
+        if (len > root) {
+            c->sorted[c->next[len]++] = (uint16_t)s;
+            continue;
+        }
+        const uint32_t entry =
+            kind == CODE_DIST ? dist_root_entry(s, len) : symbol_entry(kind, s) | len;
+        for (unsigned at = c->reverse[c->next[len]]; at < (1u << root); at += 1u << len)
+            c->table[at] = entry;
+        c->next[len] += 1u << (REVERSE_BITS - len);
+    }
+}
+
 #ifdef KD_GBA
-void kd_copy_words(uint32_t *dst, const uint32_t *src, uint32_t words);
+/* place_codes in assembly (inflate_tables.s): the 256 literals of a
+   literal/length code, a block for each code length (lens[256], always
+   z->lens, marks their end for the time of the pass); the other lengths,
+   the distances and the precode, one symbol at a time. */
+void kd_place_literals(struct kd_codes *c);
+void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
+void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries);
+void kd_place_precode(struct kd_codes *c, uint32_t nsym);
+_Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8 && KD_PRECODE_BITS == 7 &&
+                   REVERSE_BITS == 10 && offsetof(struct kd_codes, next) == 16,
+               "inflate_tables.s roots and strides");
 #endif
 
-/* table[n..2n) = table[0..n). */
-KD_INLINE void repeat_entries(uint32_t *table, unsigned n)
+#ifdef KD_GBA
+/* count_lengths in assembly (inflate_tables.s), a word of lengths a load. */
+void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n);
+#endif
+
+KD_INLINE void clear_counts(uint32_t count[16])
+{
+    /* a loop: an initialiser calls memset, in ROM */
+    for (unsigned len = 0; len < 16; len++)
+        count[len] = 0;
+}
+
+/* count[len] = how many of lens[0..n) are len. */
+KD_INLINE void count_lengths(uint32_t count[16], const uint8_t *lens, unsigned n)
 {
 #ifdef KD_GBA
-    /* copy.s: eight words a load and a store */
-    kd_copy_words(table + n, table, n);
+    kd_count_lengths(count, lens, n);
 #else
-    for (unsigned j = 0; j < n; j++)
-        table[n + j] = table[j];
+    clear_counts(count);
+    for (unsigned s = 0; s < n; s++)
+        count[lens[s]]++;
 #endif
 }
 
-/* Builds the decode table of a canonical code from its code lengths. Only a
-   literal/length or distance code of a single 1-bit code (or a distance code
-   of none) may leave codes unassigned; their entries are invalid. Inlined,
-   one copy per kind of code, whose symbol entries then fold to constants. */
-KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
-                          const uint8_t *lens, unsigned nsym, const int kind)
+/* The subtables of the codes past root bits, in canonical order in sorted,
+   the first of them huff, bit-reversed: each code's prefix of root bits
+   points at the subtable of the codes it starts. */
+KD_INLINE int build_subtables(uint32_t *table, unsigned capacity, unsigned root,
+                              uint32_t count[16], const uint16_t *sorted, unsigned huff,
+                              unsigned max, const int kind)
 {
-    unsigned count[16]; /* zeroed by a loop: an initialiser calls memset, in ROM */
-    for (unsigned len = 0; len < 16; len++)
-        count[len] = 0;
-    unsigned offs[16];
-    uint16_t sorted[288];
-    for (unsigned s = 0; s < nsym; s++)
-        count[lens[s]]++;
-
-    unsigned max = 15;
-    while (max > 0 && count[max] == 0)
-        max--;
-    int left = 1;
-    for (unsigned len = 1; len <= 15; len++) {
-        left = (left << 1) - (int)count[len];
-        if (left < 0)
-            return KD_INFLATE_BAD_CODES;
-    }
-    if (left > 0) {
-        const int allowed = kind == CODE_DIST ? max <= 1 : kind == CODE_LITLEN && max == 1;
-        if (!allowed)
-            return KD_INFLATE_BAD_CODES;
-        for (unsigned i = 0; i < (1u << root); i++)
-            table[i] = E_INVALID | 1u;
-        if (max == 0)
-            return KD_INFLATE_OK;
-    }
-
-    offs[1] = 0;
-    for (unsigned len = 1; len < 15; len++)
-        offs[len + 1] = offs[len] + count[len];
-    for (unsigned s = 0; s < nsym; s++) {
-        if (lens[s] != 0)
-            sorted[offs[lens[s]]++] = (uint16_t)s;
-    }
-
     const unsigned root_mask = (1u << root) - 1;
     unsigned next = 1u << root; /* where the next subtable goes */
     unsigned sub_prefix = ~0u;
-    unsigned sub_base = 0;
-    unsigned sub_bits = 0;
-    unsigned huff = 0; /* the current code, bit-reversed */
-    unsigned i = 0;
-    unsigned len = 1;
-    /* Codes that fit the root table, most of them, in a loop of their own:
-       each length's codes are stored once among the first 2^len entries,
-       which are then repeated to the next 2^len by word copies, so that
-       every entry whose low bits are a code holds it. The rest is
-       overwritten by subtables, or was filled as invalid. */
-    for (; len <= root; len++) {
-        for (unsigned k = count[len]; k > 0; k--) {
-            const uint32_t entry = symbol_entry(kind, sorted[i++]) | len;
-            table[huff] = kind == CODE_DIST ? dist_root_entry(entry) : entry;
-            huff = next_code(huff, len);
-        }
-        if (len < root)
-            repeat_entries(table, 1u << len);
-    }
-    for (; len <= max; len++) {
-        for (; count[len] > 0; count[len]--) {
-            const uint32_t entry = symbol_entry(kind, sorted[i++]);
+    uint32_t *sub = table;
+    unsigned sub_size = 0;
+    const uint16_t *sym = sorted;
+    for (unsigned len = root + 1; len <= max; len++) {
+        const unsigned drop = len - root;
+        for (unsigned n = count[len]; n > 0; n--) {
             const unsigned prefix = huff & root_mask;
             if (prefix != sub_prefix) {
-                /* As many index bits as the longest code under this prefix needs. */
-                unsigned bits = len - root;
+                /* As many index bits as the longest code under this prefix
+                   needs, from the codes still to place. */
+                count[len] = n;
+                unsigned bits = drop;
                 int room = 1 << bits;
                 while (bits + root < max) {
                     room -= (int)count[bits + root];
@@ -216,16 +234,112 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
                     return KD_INFLATE_BAD_CODES;
                 table[prefix] = E_SUBTABLE | (next << 16) | (bits << 8) | root;
                 sub_prefix = prefix;
-                sub_base = next;
-                sub_bits = bits;
-                next += 1u << bits;
+                sub = table + next;
+                sub_size = 1u << bits;
+                next += sub_size;
             }
-            for (unsigned at = huff >> root; at < (1u << sub_bits); at += 1u << (len - root))
-                table[sub_base + at] = entry | (len - root);
+            const uint32_t entry = symbol_entry(kind, *sym++) | drop;
+            for (unsigned at = huff >> root; at < sub_size; at += 1u << drop)
+                sub[at] = entry;
             huff = next_code(huff, len);
         }
     }
     return KD_INFLATE_OK;
+}
+
+#ifdef KD_GBA
+/* build_subtables in assembly (inflate_tables.s), for each kind of code
+   that has subtables; entries as symbol_entry gives them. */
+int kd_litlen_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted, uint32_t huff,
+                        uint32_t max, const uint32_t *length_entries);
+int kd_dist_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted, uint32_t huff,
+                      uint32_t max, const uint32_t *dist_entries);
+_Static_assert(KD_LITLEN_ENOUGH == 1334 && KD_DIST_ENOUGH == 402 && E_SUBTABLE == 0x4000,
+               "inflate_tables.s capacities and entries");
+#endif
+
+/* Takes the n codes of len bits from the left codes that lengths so far
+   leave, and len as the longest if there are any; 0 if too few are left. */
+KD_INLINE int tally_length(unsigned n, unsigned len, int *left, unsigned *max)
+{
+    *left = (*left << 1) - (int)n;
+    if (n != 0)
+        *max = len;
+    return *left >= 0;
+}
+
+/* Builds the decode table of a canonical code from its code lengths and
+   their counts, count[len] for each len, which it changes. Only a
+   literal/length or distance code of a single 1-bit code (or a distance code
+   of none) may leave codes unassigned; their entries are invalid. Inlined,
+   one copy per kind of code, whose symbol entries then fold to constants. */
+KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
+                          const uint8_t *lens, unsigned nsym, uint32_t count[16], const int kind)
+{
+    uint16_t sorted[288];
+    struct kd_codes c; /* set field by field: an initialiser calls memset, in ROM */
+    c.table = table;
+    c.lens = lens;
+    c.reverse = k_reverse;
+    c.sorted = sorted;
+    c.next[0] = 0;
+
+    /* Over the lengths: the longest, whether the code is over-subscribed,
+       and the canonical codes, each length's first after the last of the
+       length before. */
+    unsigned max = 0;
+    int left = 1;
+    unsigned code = 0;
+    unsigned slot = 0;
+    unsigned len = 1;
+    for (; len <= root; len++) {
+        if (!tally_length(count[len], len, &left, &max))
+            return KD_INFLATE_BAD_CODES;
+        c.next[len] = code;
+        code += count[len] << (REVERSE_BITS - len);
+    }
+    for (; len <= 15; len++) {
+        if (!tally_length(count[len], len, &left, &max))
+            return KD_INFLATE_BAD_CODES;
+        c.next[len] = slot;
+        slot += count[len];
+    }
+    if (left > 0) {
+        const int allowed = kind == CODE_DIST ? max <= 1 : kind == CODE_LITLEN && max == 1;
+        if (!allowed)
+            return KD_INFLATE_BAD_CODES;
+        for (unsigned i = 0; i < (1u << root); i++)
+            table[i] = E_INVALID | 1u;
+        if (max == 0)
+            return KD_INFLATE_OK;
+    }
+
+#ifdef KD_GBA
+    if (kind == CODE_LITLEN) {
+        kd_place_literals(&c);
+        kd_place_lengths(&c, nsym, k_length_entries);
+    }
+    else if (kind == CODE_DIST)
+        kd_place_distances(&c, nsym, k_dist_root_entries);
+    else
+        kd_place_precode(&c, nsym);
+#else
+    place_codes(&c, nsym, root, kind);
+#endif
+    if (max <= root)
+        return KD_INFLATE_OK;
+
+    /* The first code past root bits, bit-reversed. The precode's codes all
+       fit its root. */
+    const unsigned huff = k_reverse[code];
+#ifdef KD_GBA
+    (void)capacity; /* the assembly knows each kind's */
+    return kind == CODE_DIST ? kd_dist_subtables(table, count, sorted, huff, max, k_dist_entries)
+                             : kd_litlen_subtables(table, count, sorted, huff, max,
+                                                   k_length_entries);
+#else
+    return build_subtables(table, capacity, root, count, sorted, huff, max, kind);
+#endif
 }
 
 /* Tops the bit buffer up: the careful form to at least 25 bits, feeding zero
@@ -511,23 +625,29 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
         z->lens[i] = 8;
     for (; i < 288 + 32; i++)
         z->lens[i] = 5;
+    uint32_t count[16];
+    count_lengths(count, z->lens, 288);
     const int r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, 288,
-                              CODE_LITLEN);
-    return r != KD_INFLATE_OK ? r
-                              : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + 288, 32, CODE_DIST);
+                              count, CODE_LITLEN);
+    if (r != KD_INFLATE_OK)
+        return r;
+    count_lengths(count, z->lens + 288, 32);
+    return build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS, z->lens + 288, 32, count,
+                       CODE_DIST);
 }
 
-/* Reads total code lengths into lens with the precode. The stream is worked
-   on in a copy, which stores to lens cannot alias. The fast form, which
+/* Reads total code lengths into lens with the precode, and counts in
+   count[len] the lengths of each len. The stream is worked on in a copy,
+   which stores to lens cannot alias. The fast form, which
    needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
    and a refill's lookahead, skips the end checks. */
 #define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
-                                const unsigned total, const int careful)
+                                const unsigned total, uint32_t count[16], const int careful)
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
+    clear_counts(count);
     for (unsigned i = 0; i < total;) {
         /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
         refill(&s, careful);
@@ -538,6 +658,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
         }
         if (sym < 16) {
             lens[i++] = (uint8_t)sym;
+            count[sym]++;
             continue;
         }
         uint8_t value = 0;
@@ -562,12 +683,45 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             r = KD_INFLATE_BAD_CODES;
             break;
         }
+        count[value] += repeat;
         while (repeat-- > 0)
             lens[i++] = value;
     }
     *state = s;
     return r;
 }
+
+/* Reads the precode's n code lengths into lens in their order, and counts
+   in count[len] those of each len; 0 if they run past the input. Eight
+   lengths of 3 bits from each refill, of at least 25, in a copy of the
+   stream, which stores to lens cannot alias. */
+KD_INLINE int read_precode_lengths(struct kd_stream *state, unsigned n, uint8_t lens[19],
+                                   uint32_t count[16])
+{
+    struct kd_stream s = *state;
+    clear_counts(count);
+    for (unsigned i = 0; i < n;) {
+        refill(&s, 1);
+        const unsigned end = n - i > 8 ? i + 8 : n;
+        for (; i < end; i++) {
+            const uint32_t v = take_bits(&s, 3);
+            lens[k_precode_order[i]] = (uint8_t)v;
+            count[v]++;
+        }
+    }
+    *state = s;
+    return s.cnt >= 8 * s.over;
+}
+
+#ifdef KD_GBA
+/* read_code_lengths's fast form in assembly (inflate_tables.s). */
+int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total,
+                    uint32_t count[16]);
+_Static_assert(offsetof(struct kd_stream, in) == 0 && offsetof(struct kd_stream, buf) == 20 &&
+                   offsetof(struct kd_stream, cnt) == 24 && KD_INFLATE_BAD_CODES == 3 &&
+                   KD_PRECODE_BITS == 7,
+               "inflate_tables.s reads the stream and the precode so");
+#endif
 
 static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *s)
 {
@@ -580,30 +734,39 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (nlen > 286 || ndist > 30)
         return KD_INFLATE_BAD_CODES;
 
+    /* The lengths are counted as they are read (count[0] is never used). */
+    uint32_t count[16];
     uint8_t precode_lens[19] = {0};
-    for (unsigned i = 0; i < nprecode; i++) {
-        uint32_t v;
-        if (!read_bits(s, 3, &v))
-            return KD_INFLATE_TRUNCATED;
-        precode_lens[k_precode_order[i]] = (uint8_t)v;
-    }
+    if (!read_precode_lengths(s, nprecode, precode_lens, count))
+        return KD_INFLATE_TRUNCATED;
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
-                        CODE_PRECODE);
+                        count, CODE_PRECODE);
     if (r != KD_INFLATE_OK)
         return r;
 
-    r = s->in_end - s->in >= CODE_LENGTHS_IN_MARGIN
-            ? read_code_lengths(s, z->precode, z->lens, nlen + ndist, 0)
-            : read_code_lengths(s, z->precode, z->lens, nlen + ndist, 1);
+    if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 1);
+    else
+#ifdef KD_GBA
+        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist, count);
+#else
+        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 0);
+#endif
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)
         return KD_INFLATE_BAD_CODES; /* no end-of-block code */
 
-    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, CODE_LITLEN);
+    /* count holds both codes' lengths: the distances' are taken out. */
+    uint32_t dist_count[16];
+    count_lengths(dist_count, z->lens + nlen, ndist);
+    for (unsigned len = 1; len < 16; len++)
+        count[len] -= dist_count[len];
+    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count,
+                    CODE_LITLEN);
     return r != KD_INFLATE_OK ? r
                               : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + nlen, ndist, CODE_DIST);
+                                            z->lens + nlen, ndist, dist_count, CODE_DIST);
 }
 
 /* Gives the whole bytes still in the bit buffer back to the input. */

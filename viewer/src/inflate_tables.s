@@ -1,0 +1,562 @@
+@ The hot parts of building a dynamic block's decode tables, ARM code in
+@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: the
+@ literals with a block for each code length, whose strides and store counts
+@ are then constants, the other symbols one at a time), the subtables
+@ (build_subtables), and reading and counting the code lengths
+@ (read_code_lengths in its fast form, count_lengths).
+    .section .iwram, "ax", %progbits
+    .arm
+    .align 2
+
+@ Codes are shifted up to ROOT_BITS bits for the reverse table, whatever the
+@ root of their table.
+    .equ ROOT_BITS, 10
+    .equ BAD_CODES, 3
+    .equ TABLE_BYTES, 4 << ROOT_BITS
+
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
+@ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
+@ length, r8 to r11 next[7] to next[10] doubled, offsets into reverse, for
+@ the lengths most literals have, lr
+@ the blocks. Each length has a block of SLOT_BYTES, reached by adding the
+@ length, shifted, to the pc. Symbol 256's length is 16 during the pass,
+@ whose end is then the block of that length.
+    .equ SLOT_SHIFT, 6
+    .equ SLOT_BYTES, 1 << SLOT_SHIFT
+    .macro next_symbol
+    ldrb    r7, [r2], #1
+    add     r6, r6, #1 << 24
+    add     pc, lr, r7, lsl #SLOT_SHIFT
+    .endm
+
+@ The assembler refuses a block that outgrows its slot (.org backwards).
+    .macro slot len
+    .org    place_slots + \len * SLOT_BYTES
+    .endm
+
+@ The address of the code's first entry, its reversed code, into r12; a
+@ length without a register of its own (reg blank) advances its next[] slot
+@ here by one code.
+    .macro first_entry reg
+    .ifb    \reg
+    ldr     r12, [r0, r7, lsl #2]
+    mov     r9, #1 << ROOT_BITS
+    add     r9, r12, r9, lsr r7
+    str     r9, [r0, r7, lsl #2]
+    add     r12, r3, r12, lsl #1
+    ldrh    r12, [r12]
+    .else
+    ldrh    r12, [r3, r\reg]
+    .endif
+    add     r12, r1, r12, lsl #2
+    .endm
+
+@ Lengths 7 to 10: 8 to 1 stores at constant offsets.
+    .macro root_block len, reg
+    slot    \len
+    first_entry \reg
+    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
+    orr     r7, r6, #\len
+    .set    at, 0
+    .rept   1 << (ROOT_BITS - \len)
+    str     r7, [r12, #at]
+    .set    at, at + (4 << \len)
+    .endr
+    next_symbol
+    .endm
+
+@ Past the root: the symbol takes the next slot of its length in sorted.
+    .macro long_block len
+    slot    \len
+    ldr     r12, [r0, r7, lsl #2]
+    add     r12, r12, #1
+    str     r12, [r0, r7, lsl #2]
+    add     r12, r4, r12, lsl #1
+    mov     r7, r6, lsr #24
+    strh    r7, [r12, #-2]
+    next_symbol
+    .endm
+
+@ void kd_place_literals(struct kd_codes *c)
+    .global kd_place_literals
+kd_place_literals:
+    push    {r4-r11, lr}
+    ldmia   r0!, {r1-r4}           @ struct kd_codes, up to next[]
+    ldrb    r5, [r2, #256]
+    mov     r7, #16
+    strb    r7, [r2, #256]
+    mov     r6, #0xFF000000
+    add     r12, r0, #4 * 7
+    ldmia   r12, {r8-r11}
+    .irp    reg, 8, 9, 10, 11
+    mov     r\reg, r\reg, lsl #1
+    .endr
+    adr     lr, place_slots
+    next_symbol
+
+@ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart; r8
+@ and r9 are saved around them.
+place_short:
+    push    {r8, r9}
+    first_entry
+    orr     r7, r6, r7
+    mov     r8, #4
+    mov     r8, r8, lsl r7
+    add     r9, r1, #TABLE_BYTES
+1:  .rept   16
+    str     r7, [r12], r8
+    .endr
+    cmp     r12, r9
+    blo     1b
+    pop     {r8, r9}
+    next_symbol
+
+place_slots:
+    next_symbol
+    .irp    len, 1, 2, 3, 4, 5, 6
+    slot    \len
+    b       place_short
+    .endr
+    root_block 7, 8
+    root_block 8, 9
+    root_block 9, 10
+    root_block 10, 11
+    .irp    len, 11, 12, 13, 14, 15
+    long_block \len
+    .endr
+    slot    16
+    strb    r5, [r2, #-1]
+    .irp    reg, 8, 9, 10, 11
+    mov     r\reg, r\reg, lsr #1
+    .endr
+    add     r12, r0, #4 * 7
+    stmia   r12, {r8-r11}
+    pop     {r4-r11, lr}
+    bx      lr
+
+@ The entries of one code (r10) from r12 on, r9 bytes apart, 2^r7 of them;
+@ then on at r11. One to eight by a jump into stores of their own, past
+@ that sixteen a turn.
+    .equ FILL_BLOCK_SHIFT, 5
+place_fill:
+    cmp     r7, #3
+    bhi     place_fill_many
+    add     pc, pc, r7, lsl #FILL_BLOCK_SHIFT
+    nop
+    .irp    k, 0, 1, 2, 3
+    .org    place_fill + 16 + (\k << FILL_BLOCK_SHIFT)
+    .rept   1 << \k
+    str     r10, [r12], r9
+    .endr
+    mov     pc, r11
+    .endr
+place_fill_many:
+    mov     lr, #1
+    mov     lr, lr, lsl r7
+1:  .rept   16
+    str     r10, [r12], r9
+    .endr
+    subs    lr, lr, #16
+    bne     1b
+    mov     pc, r11
+
+@ inflate.c's dist_root_entry from the root entry less its code length in
+@ r10, of a code of r7 bits.
+    .equ E_SUBTABLE, 0x4000
+    .equ E_INVALID, 0x8000
+    .equ E_LONG, E_SUBTABLE | E_INVALID
+    .equ FAST_REFILL_BITS, 16
+    .macro dist_root_entry
+    add     r10, r10, r7
+    and     r12, r10, #255
+    cmp     r12, #FAST_REFILL_BITS
+    bls     dist_done\@
+    sub     r12, r12, r7                @ the extra bits, for the first layout
+    mov     r10, r10, lsr #16
+    mov     r10, r10, lsl #16
+    orr     r10, r10, r12, lsl #8
+    orr     r10, r10, #E_LONG
+    orr     r10, r10, r7
+dist_done\@:
+    .endm
+
+@ place_codes for the symbols first..nsym-1 of a code of root bits, one
+@ symbol at a time: the lengths past the literals (whose entries come from
+@ a table by the symbol less first), the distances (their root entries less
+@ the code length from a table) and the precode (the symbol in bits 16-31).
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
+@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry, r11 the
+@ loop's head, where place_fill goes on.
+    .equ KIND_LENGTHS, 0
+    .equ KIND_DIST, 1
+    .equ KIND_PRECODE, 2
+    .macro place_codes name, root, kind, first
+    .global \name
+\name:
+    push    {r4-r11, lr}
+    mov     r5, r1
+    sub     r8, r2, #4 * \first
+    ldmia   r0!, {r1-r4}
+    add     r5, r2, r5
+    add     r2, r2, #\first
+    mov     r6, #\first
+    sub     r6, r6, #1
+    adr     r11, place_next\@
+place_next\@:
+    cmp     r2, r5
+    bhs     place_end\@
+    ldrb    r7, [r2], #1
+    add     r6, r6, #1
+    sub     r12, r7, #1
+    cmp     r12, #\root - 1
+    bhi     place_other\@              @ none, or past the root
+    .if     \kind == KIND_PRECODE
+    orr     r10, r7, r6, lsl #16
+    .elseif \kind == KIND_DIST
+    ldr     r10, [r8, r6, lsl #2]
+    dist_root_entry
+    .else
+    ldr     r10, [r8, r6, lsl #2]
+    orr     r10, r10, r7
+    .endif
+    ldr     r12, [r0, r7, lsl #2]
+    mov     lr, #1 << ROOT_BITS
+    add     lr, r12, lr, lsr r7
+    str     lr, [r0, r7, lsl #2]
+    add     r12, r3, r12, lsl #1
+    ldrh    r12, [r12]
+    add     r12, r1, r12, lsl #2
+    mov     r9, #4
+    mov     r9, r9, lsl r7
+    rsb     r7, r7, #\root
+    b       place_fill
+place_other\@:
+    cmp     r7, #0
+    beq     place_next\@
+    ldr     r12, [r0, r7, lsl #2]
+    add     r12, r12, #1
+    str     r12, [r0, r7, lsl #2]
+    add     r12, r4, r12, lsl #1
+    strh    r6, [r12, #-2]
+    b       place_next\@
+place_end\@:
+    pop     {r4-r11, lr}
+    bx      lr
+    .endm
+
+@ void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
+    place_codes kd_place_lengths, 10, KIND_LENGTHS, 256
+@ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries)
+    place_codes kd_place_distances, 8, KIND_DIST, 0
+@ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
+    place_codes kd_place_precode, 7, KIND_PRECODE, 0
+
+@ inflate.c's build_subtables for a code of root bits whose table holds
+@ capacity entries, with kind KIND_LENGTHS (literal/length) or KIND_DIST.
+@ r0 table, r1 count + root (count[len] at drop), r2 sorted, r3 huff, r4
+@ drop (len - root), r5 the codes left of that length, r6 the subtable, r7
+@ its end, r8 its prefix, r9 where the next one goes, r10 4 << drop, the
+@ stride of a code's entries in bytes, r11 the entries, [sp] max - root.
+    .equ E_LEN_BITS, 24
+    .macro subtables name, root, capacity, kind
+    .global \name
+\name:
+    push    {r4-r11, lr}
+    add     r1, r1, #4 * \root
+    ldr     r12, [sp, #36]
+    sub     r12, r12, #\root
+    str     r12, [sp, #36]
+    ldr     r11, [sp, #40]
+    .if     \kind == KIND_LENGTHS
+    sub     r11, r11, #4 * 256
+    .endif
+    mov     r4, #1
+    mov     r10, #8
+    mvn     r8, #0
+    mov     r9, #1 << \root
+sub_length\@:
+    ldr     r5, [r1, r4, lsl #2]
+    cmp     r5, #0
+    beq     sub_next_length\@
+sub_code\@:
+    mov     r12, r3, lsl #32 - \root
+    cmp     r8, r12, lsr #32 - \root
+    bne     sub_new\@
+sub_entry\@:
+    ldrh    r12, [r2], #2
+    .if     \kind == KIND_LENGTHS
+    cmp     r12, #256
+    movlo   r12, r12, lsl #E_LEN_BITS
+    ldrhs   r12, [r11, r12, lsl #2]
+    .else
+    ldr     r12, [r11, r12, lsl #2]
+    .endif
+    orr     r12, r12, r4
+    mov     lr, r3, lsr #\root
+    add     lr, r6, lr, lsl #2
+sub_fill\@:
+    str     r12, [lr], r10
+    cmp     lr, r7
+    blo     sub_fill\@
+@ next_code: the bits from the code's top down flip until one turns on.
+    mov     lr, r10, lsl #\root - 3
+sub_increment\@:
+    eor     r3, r3, lr
+    tst     r3, lr
+    bne     sub_incremented\@
+    movs    lr, lr, lsr #1
+    bne     sub_increment\@
+sub_incremented\@:
+    subs    r5, r5, #1
+    bne     sub_code\@
+sub_next_length\@:
+    ldr     r12, [sp, #36]
+    add     r4, r4, #1
+    mov     r10, r10, lsl #1
+    cmp     r4, r12
+    bls     sub_length\@
+    mov     r0, #0
+    b       sub_done\@
+
+@ A new prefix: as many index bits (r10 here) as the longest code under it
+@ needs, from the codes still to place, counted in room (r11).
+sub_new\@:
+    str     r5, [r1, r4, lsl #2]
+    push    {r10, r11}
+    mov     r8, r12, lsr #32 - \root
+    ldr     r12, [sp, #44]
+    mov     r10, r4
+    mov     r11, #1
+    mov     r11, r11, lsl r4
+sub_room\@:
+    cmp     r10, r12
+    bhs     sub_sized\@
+    ldr     lr, [r1, r10, lsl #2]
+    subs    r11, r11, lr
+    ble     sub_sized\@
+    add     r10, r10, #1
+    mov     r11, r11, lsl #1
+    b       sub_room\@
+sub_sized\@:
+    mov     r11, #1
+    mov     r11, r11, lsl r10
+    add     lr, r9, r11
+    ldr     r12, =\capacity
+    cmp     lr, r12
+    bhi     sub_bad\@
+    mov     r12, r9, lsl #16
+    orr     r12, r12, r10, lsl #8
+    orr     r12, r12, #E_SUBTABLE
+    orr     r12, r12, #\root
+    str     r12, [r0, r8, lsl #2]
+    add     r6, r0, r9, lsl #2
+    add     r7, r6, r11, lsl #2
+    mov     r9, lr
+    pop     {r10, r11}
+    b       sub_entry\@
+sub_bad\@:
+    pop     {r10, r11}
+    mov     r0, #BAD_CODES
+sub_done\@:
+    pop     {r4-r11, lr}
+    bx      lr
+    .endm
+
+@ int kd_litlen_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted,
+@                         uint32_t huff, uint32_t max, const uint32_t *length_entries)
+    subtables kd_litlen_subtables, 10, 1334, KIND_LENGTHS
+@ int kd_dist_subtables(uint32_t *table, uint32_t count[16], const uint16_t *sorted,
+@                       uint32_t huff, uint32_t max, const uint32_t *dist_entries)
+    subtables kd_dist_subtables, 8, 402, KIND_DIST
+
+@ count[0..16) = 0, four words a store from the four ascending registers
+@ a to d, and r12.
+    .macro clear_counts count, a, b, c, d
+    mov     \a, #0
+    mov     \b, #0
+    mov     \c, #0
+    mov     \d, #0
+    stmia   \count, {\a-\d}
+    add     r12, \count, #16
+    stmia   r12!, {\a-\d}
+    stmia   r12!, {\a-\d}
+    stmia   r12, {\a-\d}
+    .endm
+
+@ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
+@                     uint32_t total, uint32_t count[16])
+@ inflate.c's read_code_lengths in its fast form: the input has the margin
+@ for every length, so only the lengths' own errors are checked. A complete
+@ precode of 7 bits at most has neither subtables nor invalid entries.
+@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt in its
+@ low byte (the bits above are left undefined, and cnt < 16 while bits 4
+@ and 5 are clear, since it stays at most 32), r6 in, r10 count, r12 the
+@ first length.
+    .equ STREAM_IN, 0
+    .equ STREAM_BUF, 20
+    .equ STREAM_CNT, 24
+    .global kd_read_lengths
+kd_read_lengths:
+    push    {r4-r10, lr}
+    ldr     r10, [sp, #32]
+    clear_counts r10, r4, r5, r6, r7
+    add     r3, r2, r3
+    mov     r12, r2
+    ldr     r6, [r0, #STREAM_IN]
+    ldr     r4, [r0, #STREAM_BUF]
+    ldr     r5, [r0, #STREAM_CNT]
+@ Refills read aligned halfwords, a third of the cycles of two bytes from
+@ ROM: an odd in gives its last whole byte back, or takes one more.
+    tst     r6, #1
+    beq     lengths_loop
+    subs    r5, r5, #8
+    addlo   r5, r5, #8
+    ldrlob  r8, [r6], #1
+    orrlo   r4, r4, r8, lsl r5
+    addlo   r5, r5, #8
+    subhs   r6, r6, #1
+    movhs   r8, #1
+    rsbhs   r8, r8, r8, lsl r5
+    andhs   r4, r4, r8
+    b       lengths_loop
+
+@ One length's symbol, from at least 7 bits; a repeat goes to
+@ lengths_repeat. The flags are left as lens against their end.
+    .macro length_symbol
+    and     r8, r4, #127
+    ldr     r7, [r1, r8, lsl #2]
+    mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
+    sub     r5, r5, r7
+    mov     r7, r7, lsr #16
+    cmp     r7, #16
+    bhs     lengths_repeat
+    strb    r7, [r2], #1
+    ldr     r8, [r10, r7, lsl #2]
+    add     r8, r8, #1
+    str     r8, [r10, r7, lsl #2]
+    cmp     r2, r3
+    .endm
+
+@ Tops the buffer, of fewer than 16 bits, up by 16.
+    .macro length_refill
+    ldrh    r8, [r6], #2
+    orr     r4, r4, r8, lsl r5
+    add     r5, r5, #16
+    .endm
+
+@ Two lengths a turn from one refill: 16 bits cover two symbols of 7.
+lengths_loop:
+    tst     r5, #0x30
+    beq     lengths_refill
+lengths_pair:
+    length_symbol
+    bhs     lengths_end
+    length_symbol
+    blo     lengths_loop
+lengths_end:
+    mov     r7, #0
+    b       lengths_done
+lengths_refill:                         @ out of the way of the turns that need none
+    length_refill
+    b       lengths_pair
+
+@ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
+@ Their extra bits may need a refill: the symbol may be a turn's second.
+lengths_repeat:
+    tst     r5, #0x30
+    bne     lengths_extra
+    length_refill
+lengths_extra:
+    mov     r9, #0
+    cmp     r7, #17
+    beq     lengths_zeros
+    bhi     lengths_many_zeros
+    cmp     r2, r12
+    beq     lengths_bad
+    ldrb    r9, [r2, #-1]
+    and     r8, r4, #3
+    mov     r4, r4, lsr #2
+    sub     r5, r5, #2
+    add     r8, r8, #3
+    b       lengths_fill
+lengths_zeros:
+    and     r8, r4, #7
+    mov     r4, r4, lsr #3
+    sub     r5, r5, #3
+    add     r8, r8, #3
+    b       lengths_fill
+lengths_many_zeros:
+    and     r8, r4, #127
+    mov     r4, r4, lsr #7
+    sub     r5, r5, #7
+    add     r8, r8, #11
+lengths_fill:
+    sub     r7, r3, r2
+    cmp     r8, r7
+    bhi     lengths_bad
+    ldr     r7, [r10, r9, lsl #2]
+    add     r7, r7, r8
+    str     r7, [r10, r9, lsl #2]
+1:  strb    r9, [r2], #1
+    subs    r8, r8, #1
+    bne     1b
+    cmp     r2, r3
+    blo     lengths_loop
+    mov     r7, #0
+    b       lengths_done
+lengths_bad:
+    mov     r7, #BAD_CODES
+lengths_done:
+    and     r5, r5, #255
+    str     r6, [r0, #STREAM_IN]
+    str     r4, [r0, #STREAM_BUF]
+    str     r5, [r0, #STREAM_CNT]
+    mov     r0, r7
+    pop     {r4-r10, lr}
+    bx      lr
+
+@ void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n)
+@ inflate.c's count_lengths: count[len] = how many of the n lengths are len.
+@ Whole words of four lengths where lens is aligned, which every length
+@ (at most 15) lets mask out of its byte without a shift.
+    .macro count_at reg, shift
+    ldr     r12, [r0, \reg, \shift]
+    add     r12, r12, #1
+    str     r12, [r0, \reg, \shift]
+    .endm
+
+    .global kd_count_lengths
+kd_count_lengths:
+    push    {r4-r6}
+    clear_counts r0, r3, r4, r5, r6
+    add     r2, r1, r2
+    sub     r4, r2, #4
+1:  tst     r1, #3
+    beq     2f
+    cmp     r1, r2
+    bhs     count_done
+    ldrb    r3, [r1], #1
+    count_at r3, lsl #2
+    b       1b
+2:  cmp     r1, r4
+    bhi     3f
+    ldr     r3, [r1], #4
+    and     r5, r3, #15
+    count_at r5, lsl #2
+    and     r5, r3, #15 << 8
+    count_at r5, lsr #6
+    and     r5, r3, #15 << 16
+    count_at r5, lsr #14
+    mov     r5, r3, lsr #24
+    count_at r5, lsl #2
+    b       2b
+3:  cmp     r1, r2
+    bhs     count_done
+    ldrb    r3, [r1], #1
+    count_at r3, lsl #2
+    b       3b
+count_done:
+    pop     {r4-r6}
+    bx      lr
+
+    .pool
