@@ -156,7 +156,6 @@ kd_inflate_fast:
     sub     r10, r3, r12                @ the match's source, in the odd state less one
     cmp     \floor, r10                 @ carry: before the output's start
     movscc  r11, r12, lsr #1            @ carry: an odd distance
-    cmpcc   lr, #32                     @ carry: a long match
     cmpcc   r3, r7                      @ carry: the margin reached
     bcs     .Lcopy_rare_\state
     .ifc    \state, odd
@@ -168,7 +167,7 @@ kd_inflate_fast:
     ldr     pc, [pc, lr, lsl #2]        @ pc reads two instructions ahead
     nop
     .set    .Llength, 0
-    .rept   32
+    .rept   259
     .ifc    \state, odd
     .set    .Lleft, .Llength - 1
     .else
@@ -177,13 +176,22 @@ kd_inflate_fast:
     .if     .Lleft < 0                  @ lengths 0 to 2 do not occur
     .set    .Lleft, 0
     .endif
-    .if     .Lleft & 1
+    .if     .Lleft > 31
+    .word   .Lcopy_long_\state
+    .elseif .Lleft & 1
     .word   .Lhalves_odd_end - 8 * (.Lleft >> 1)
     .else
     .word   .Lhalves_even_end - 8 * (.Lleft >> 1)
     .endif
     .set    .Llength, .Llength + 1
     .endr
+
+    @ Past the halfwords: the odd state has stored its first one.
+.Lcopy_long_\state:
+    .ifc    \state, odd
+    sub     lr, lr, #1
+    .endif
+    b       .Lcopy_c
 
 .Lcopy_rare_\state:
     cmp     \floor, r10
