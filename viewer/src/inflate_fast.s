@@ -123,13 +123,52 @@ kd_inflate_fast:
     sub     r6, r6, #1
     b       .Lresume
 
-    @ A match's length and distance in \state, then its copy: short ones of
-    @ an even distance, nearly all in pictures of 2-byte pixels, by halfwords
-    @ (the source is then even too, and a distance of 2 repeats what the
-    @ previous store wrote), entered at their length through a table of
-    @ entry points; the rest, and the one that reaches the margin, by the C
-    @ copy. \floor holds the source's lowest address less one.
+    @ A match's copy in \state, once r12 holds its distance and lr its
+    @ length: short ones of an even distance, nearly all in pictures of
+    @ 2-byte pixels, by halfwords (the source is then even too, and a
+    @ distance of 2 repeats what the previous store wrote), entered at
+    @ their length through the table at .Lcopy_table_\state, which \dispatch
+    @ reads; the rest, and the one that reaches the margin, by the C copy.
+    @ \floor holds the source's lowest address less one.
+    .macro COPY state, floor, dispatch:vararg
+    sub     r10, r3, r12                @ the match's source, in the odd state less one
+    cmp     \floor, r10                 @ carry: before the output's start
+    movscc  r11, r12, lsr #1            @ carry: an odd distance
+    cmpcc   r3, r7                      @ carry: the margin reached
+    bcs     .Lcopy_rare_\state
+    .ifc    \state, odd
+    ldrb    r11, [r10, #1]
+    add     r10, r10, #2
+    orr     r9, r9, r11, lsl #8
+    strh    r9, [r3], #2
+    .endif
+    \dispatch
+    .endm
+
+    @ A match's length and distance in \state, then its copy.
     .macro MATCH state, floor
+    @ A code too long with its extra bits for one refill, a subtable or an
+    @ unassigned code; the first two in the first layout, taken as the
+    @ code, a refill and the extra bits.
+.Ldistance_rare_\state:
+    and     r10, r11, #(E_SUBTABLE | E_INVALID)
+    cmp     r10, #(E_SUBTABLE | E_INVALID)
+    bne     5f
+3:  DROP
+    REFILL
+    mov     r12, r11, lsr #16
+    ADD_EXTRA r12, r11
+    COPY    \state, \floor, adr r11, .Lcopy_table_\state; ldr pc, [r11, lr, lsl #2]
+5:  tst     r11, #E_INVALID
+    bne     .Lbad_symbol_\state
+    DROP
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r8, r12, lsl #2]
+    tst     r11, #E_INVALID             @ a subtable holds no subtables
+    bne     .Lbad_symbol_\state
+    b       3b
+
 .Lmatch_\state:
     mov     lr, r11, lsr #16            @ length
     @ A length, or rarely a subtable, the end or an unassigned code, all
@@ -152,20 +191,9 @@ kd_inflate_fast:
     mov     r12, r12, lsr r10
     DROP
     add     r12, r12, r11, lsr #16      @ distance
-.Lcheck_\state:
-    sub     r10, r3, r12                @ the match's source, in the odd state less one
-    cmp     \floor, r10                 @ carry: before the output's start
-    movscc  r11, r12, lsr #1            @ carry: an odd distance
-    cmpcc   r3, r7                      @ carry: the margin reached
-    bcs     .Lcopy_rare_\state
-    .ifc    \state, odd
-    ldrb    r11, [r10, #1]
-    add     r10, r10, #2
-    orr     r9, r9, r11, lsl #8
-    strh    r9, [r3], #2
-    .endif
-    ldr     pc, [pc, lr, lsl #2]        @ pc reads two instructions ahead
+    COPY    \state, \floor, ldr pc, [pc, lr, lsl #2] @ pc reads two instructions ahead
     nop
+.Lcopy_table_\state:
     .set    .Llength, 0
     .rept   259
     .ifc    \state, odd
@@ -218,14 +246,18 @@ kd_inflate_fast:
     DROP
     tst     r11, #E_KIND
     bne     5f
-    @ A literal of a long code; the loop's top tests the margin.
+    @ A literal of a long code, then the margin's test and the loop's top.
     .ifc    \state, odd
     orr     r9, r9, r11, lsr #16
     strh    r9, [r3], #2
-    b       .Ltop_even
+    cmp     r3, r7
+    blo     .Lloop_even
+    b       .Lmargin
     .else
     mov     r9, r11, lsr #24
-    b       .Ltop_odd
+    cmp     r3, r7
+    blo     .Lloop_odd
+    b       .Lmargin_odd
     .endif
 5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
     bne     .Lend_or_invalid_\state
@@ -237,26 +269,6 @@ kd_inflate_fast:
     beq     .Ldistance_\state
     b       .Llength_extra_\state
 
-    @ A code too long with its extra bits for one refill, a subtable or an
-    @ unassigned code; the first two in the first layout, taken as the
-    @ code, a refill and the extra bits.
-.Ldistance_rare_\state:
-    and     r10, r11, #(E_SUBTABLE | E_INVALID)
-    cmp     r10, #(E_SUBTABLE | E_INVALID)
-    bne     5f
-3:  DROP
-    REFILL
-    mov     r12, r11, lsr #16
-    ADD_EXTRA r12, r11
-    b       .Lcheck_\state
-5:  tst     r11, #E_INVALID
-    bne     .Lbad_symbol_\state
-    DROP
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r8, r12, lsl #2]
-    tst     r11, #E_INVALID             @ a subtable holds no subtables
-    beq     3b
 .Lbad_symbol_\state:
     mov     r10, #R_BAD_SYMBOL
     RETURN  \state
@@ -307,9 +319,9 @@ kd_inflate_fast:
     LITERAL_ODD
     LITERAL_EVEN
     .endr
-.Ltop_odd:
     cmp     r3, r7
     blo     .Lloop_odd
+.Lmargin_odd:
     strb    r9, [r3], #1
     b       .Lmargin
 
@@ -323,7 +335,6 @@ kd_inflate_fast:
     LITERAL_EVEN
     LITERAL_ODD
     .endr
-.Ltop_even:
     cmp     r3, r7
     blo     .Lloop_even
 .Lmargin:
