@@ -49,8 +49,9 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
 /* From one test of its margin to the next the assembly loop writes at most a
-   short match (31 bytes), fifteen literals and a match, and reads sixteen
-   symbols, a match's four refills of two bytes among them. */
+   short match (31 bytes), fifteen literals and a match, and reads fifteen
+   literals and a match, four refills for it, two bytes a refill: 38 bytes, 6
+   more for the match tested, whose bytes are not written yet. */
 #define FAST_ASM_IN_MARGIN 48
 #define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 31 + 15)
 

@@ -214,13 +214,15 @@ kd_inflate_fast:
     .set    .Llength, .Llength + 1
     .endr
 
-    @ Past the halfwords: the odd state has stored its first one.
+    @ Lengths past the halfwords' 31 bytes; the odd state has stored its
+    @ first byte with the one that waited.
 .Lcopy_long_\state:
     .ifc    \state, odd
     sub     lr, lr, #1
     .endif
     b       .Lcopy_c
 
+    @ A distance past the output's start, an odd one or the margin reached.
 .Lcopy_rare_\state:
     cmp     \floor, r10
     movhs   r10, #R_BAD_DISTANCE
@@ -305,9 +307,9 @@ kd_inflate_fast:
 
     @ The halfwords of a short match, entered at their count, falling through
     @ to the literal loop of the state their length leaves; sixteen literals
-    @ a turn, the margin tested at its end. From one test of the margin to
-    @ the next the output grows by at most a short match, sixteen literals
-    @ and a long match.
+    @ a turn, the margin tested at its end and at every match. From one test
+    @ to the next the output grows by at most a short match, fifteen
+    @ literals and a match that the test did not take.
     .rept   15
     ldrh    r11, [r10], #2
     strh    r11, [r3], #2
