@@ -123,17 +123,16 @@ kd_inflate_fast:
     sub     r6, r6, #1
     b       .Lresume
 
-    @ A match's copy in \state, once r12 holds its distance and lr its
-    @ length: short ones of an even distance, nearly all in pictures of
+    @ A match's copy in \state, once r10 holds its source (in the odd state
+    @ less one) and lr its length: short ones of an even distance, nearly all in pictures of
     @ 2-byte pixels, by halfwords (the source is then even too, and a
     @ distance of 2 repeats what the previous store wrote), entered at
     @ their length through the table at .Lcopy_table_\state, which \dispatch
     @ reads; the rest, and the one that reaches the margin, by the C copy.
     @ \floor holds the source's lowest address less one.
     .macro COPY state, floor, dispatch:vararg
-    sub     r10, r3, r12                @ the match's source, in the odd state less one
     cmp     \floor, r10                 @ carry: before the output's start
-    movscc  r11, r12, lsr #1            @ carry: an odd distance
+    movscc  r11, r10, lsr #1            @ carry: an odd distance (r3 is even)
     cmpcc   r3, r7                      @ carry: the margin reached
     bcs     .Lcopy_rare_\state
     .ifc    \state, odd
@@ -158,6 +157,7 @@ kd_inflate_fast:
     REFILL
     mov     r12, r11, lsr #16
     ADD_EXTRA r12, r11
+    sub     r10, r3, r12
     COPY    \state, \floor, adr r11, .Lcopy_table_\state; ldr pc, [r11, lr, lsl #2]
 5:  tst     r11, #E_INVALID
     bne     .Lbad_symbol_\state
@@ -178,7 +178,8 @@ kd_inflate_fast:
     bne     .Llength_rare_\state
     @ A distance's code and extra bits, at most 16, taken at once: shifted
     @ to the top of r12 by 32 less their count, then down by 32 less the
-    @ extra bits' count (none: a shift by 32 leaves 0).
+    @ extra bits' count (none: a shift by 32 leaves 0) as they are taken
+    @ from the output, to give the source.
 .Ldistance_\state:
     REFILL
     and     r10, r0, #0xFF
@@ -188,9 +189,9 @@ kd_inflate_fast:
     rsb     r10, r11, #32
     mov     r12, r0, lsl r10
     mov     r10, r11, lsr #8
-    mov     r12, r12, lsr r10
     DROP
-    add     r12, r12, r11, lsr #16      @ distance
+    sub     r10, r3, r12, lsr r10
+    sub     r10, r10, r11, lsr #16      @ the source
     COPY    \state, \floor, ldr pc, [pc, lr, lsl #2] @ pc reads two instructions ahead
     nop
 .Lcopy_table_\state:
@@ -220,6 +221,7 @@ kd_inflate_fast:
     .ifc    \state, odd
     sub     lr, lr, #1
     .endif
+    sub     r12, r3, r10
     b       .Lcopy_c
 
     @ A distance past the output's start, an odd one or the margin reached.
@@ -227,6 +229,7 @@ kd_inflate_fast:
     cmp     \floor, r10
     movhs   r10, #R_BAD_DISTANCE
     bhs     .Lreturn_\state
+    sub     r12, r3, r10
     .ifc    \state, odd
     strb    r9, [r3], #1
     .endif
