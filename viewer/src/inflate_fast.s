@@ -52,30 +52,30 @@
     addeq   r1, r1, #16
     .endm
 
-    @ Drops the entry in r11's bits from the buffer.
-    .macro DROP
-    mov     r0, r0, lsr r11
-    sub     r1, r1, r11
+    @ Drops the \entry's bits from the buffer.
+    .macro DROP entry=r11
+    mov     r0, r0, lsr \entry
+    sub     r1, r1, \entry
     .endm
 
-    @ r12 = the next (r11 >> 8) & 15 bits; r10 = how many.
-    .macro PEEK_FIELD
-    and     r10, r11, #0xF00
+    @ \dest = the next (\entry >> 8) & 15 bits; r10 = how many.
+    .macro PEEK_FIELD entry=r11, dest=r12
+    and     r10, \entry, #0xF00
     mov     r10, r10, lsr #8
-    mvn     r12, #0
-    bic     r12, r0, r12, lsl r10
+    mvn     \dest, #0
+    bic     \dest, r0, \dest, lsl r10
     .endm
 
-    @ \dest += the next (r11 >> 8) & 15 bits, dropped: extra bits. \tmp may
-    @ be r11.
-    .macro ADD_EXTRA dest, tmp
-    and     r10, r11, #0xF00
+    @ \dest += the next (\entry >> 8) & 15 bits shifted left by \shift,
+    @ dropped: extra bits. \tmp may be \entry.
+    .macro ADD_EXTRA dest, tmp, entry=r11, shift=0
+    and     r10, \entry, #0xF00
     mov     r10, r10, lsr #8
     mvn     \tmp, #0
     bic     \tmp, r0, \tmp, lsl r10
     mov     r0, r0, lsr r10
     sub     r1, r1, r10
-    add     \dest, \dest, \tmp
+    add     \dest, \dest, \tmp, lsl #\shift
     .endm
 
     @ Decodes a literal/length symbol into r11; anything but a literal goes
@@ -124,21 +124,22 @@ kd_inflate_fast:
     b       .Lresume
 
     @ A match's copy in \state, once r10 holds its source (in the odd state
-    @ less one) and lr its length: short ones of an even distance, nearly all in pictures of
+    @ less one) and r11 its length's entry (its value the length): short ones of an even distance, nearly all in pictures of
     @ 2-byte pixels, by halfwords (the source is then even too, and a
     @ distance of 2 repeats what the previous store wrote), entered at
     @ their length through the table at .Lcopy_table_\state, which \dispatch
-    @ reads; the rest, and the one that reaches the margin, by the C copy.
+    @ reads at the entry shifted right by 14 (4 bytes a length: the kind's
+    @ top bits are clear); the rest, and the one that reaches the margin, by the C copy.
     @ \floor holds the source's lowest address less one.
     .macro COPY state, floor, dispatch:vararg
     cmp     \floor, r10                 @ carry: before the output's start
-    movscc  r11, r10, lsr #1            @ carry: an odd distance (r3 is even)
+    movscc  lr, r10, lsr #1             @ carry: an odd distance (r3 is even)
     cmpcc   r3, r7                      @ carry: the margin reached
     bcs     .Lcopy_rare_\state
     .ifc    \state, odd
-    ldrb    r11, [r10, #1]
+    ldrb    lr, [r10, #1]
     add     r10, r10, #2
-    orr     r9, r9, r11, lsl #8
+    orr     r9, r9, lr, lsl #8
     strh    r9, [r3], #2
     .endif
     \dispatch
@@ -150,27 +151,26 @@ kd_inflate_fast:
     @ unassigned code; the first two in the first layout, taken as the
     @ code, a refill and the extra bits.
 .Ldistance_rare_\state:
-    and     r10, r11, #(E_SUBTABLE | E_INVALID)
+    and     r10, r12, #(E_SUBTABLE | E_INVALID)
     cmp     r10, #(E_SUBTABLE | E_INVALID)
     bne     5f
-3:  DROP
+3:  DROP    r12
     REFILL
-    mov     r12, r11, lsr #16
-    ADD_EXTRA r12, r11
-    sub     r10, r3, r12
-    COPY    \state, \floor, adr r11, .Lcopy_table_\state; ldr pc, [r11, lr, lsl #2]
-5:  tst     r11, #E_INVALID
+    mov     lr, r12, lsr #16
+    ADD_EXTRA lr, r12, r12
+    sub     r10, r3, lr
+    COPY    \state, \floor, adr lr, .Lcopy_table_\state; ldr pc, [lr, r11, lsr #14]
+5:  tst     r12, #E_INVALID
     bne     .Lbad_symbol_\state
-    DROP
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r8, r12, lsl #2]
-    tst     r11, #E_INVALID             @ a subtable holds no subtables
+    DROP    r12
+    PEEK_FIELD r12, lr
+    add     lr, lr, r12, lsr #16
+    ldr     r12, [r8, lr, lsl #2]
+    tst     r12, #E_INVALID             @ a subtable holds no subtables
     bne     .Lbad_symbol_\state
     b       3b
 
 .Lmatch_\state:
-    mov     lr, r11, lsr #16            @ length
     @ A length, or rarely a subtable, the end or an unassigned code, all
     @ tested at once with the length's extra bits (lengths past 10, the
     @ fewer).
@@ -183,16 +183,16 @@ kd_inflate_fast:
 .Ldistance_\state:
     REFILL
     and     r10, r0, #0xFF
-    ldr     r11, [r8, r10, lsl #2]
-    tst     r11, #(E_SUBTABLE | E_INVALID)
+    ldr     r12, [r8, r10, lsl #2]
+    tst     r12, #(E_SUBTABLE | E_INVALID)
     bne     .Ldistance_rare_\state
-    rsb     r10, r11, #32
-    mov     r12, r0, lsl r10
-    mov     r10, r11, lsr #8
-    DROP
-    sub     r10, r3, r12, lsr r10
-    sub     r10, r10, r11, lsr #16      @ the source
-    COPY    \state, \floor, ldr pc, [pc, lr, lsl #2] @ pc reads two instructions ahead
+    rsb     r10, r12, #32
+    mov     lr, r0, lsl r10
+    mov     r10, r12, lsr #8
+    DROP    r12
+    sub     r10, r3, lr, lsr r10
+    sub     r10, r10, r12, lsr #16      @ the source
+    COPY    \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
     nop
 .Lcopy_table_\state:
     .set    .Llength, 0
@@ -218,6 +218,7 @@ kd_inflate_fast:
     @ Lengths past the halfwords' 31 bytes; the odd state has stored its
     @ first byte with the one that waited.
 .Lcopy_long_\state:
+    mov     lr, r11, lsr #16
     .ifc    \state, odd
     sub     lr, lr, #1
     .endif
@@ -229,6 +230,7 @@ kd_inflate_fast:
     cmp     \floor, r10
     movhs   r10, #R_BAD_DISTANCE
     bhs     .Lreturn_\state
+    mov     lr, r11, lsr #16
     sub     r12, r3, r10
     .ifc    \state, odd
     strb    r9, [r3], #1
@@ -239,7 +241,7 @@ kd_inflate_fast:
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare_\state
 .Llength_extra_\state:
-    ADD_EXTRA lr, r12
+    ADD_EXTRA r11, r12, r11, 16
     b       .Ldistance_\state
 
 .Llitlen_rare_\state:
@@ -269,7 +271,6 @@ kd_inflate_fast:
     @ A code of up to 15 bits may have left a single bit: enough again for
     @ a length's extra bits, which a root code (10 bits at most) leaves.
     REFILL
-    mov     lr, r11, lsr #16
     tst     r11, #0xF00
     beq     .Ldistance_\state
     b       .Llength_extra_\state
