@@ -176,18 +176,17 @@ kd_inflate_fast:
     @ fewer).
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
     bne     .Llength_rare_\state
-    @ A distance's code and extra bits, at most 16, taken at once: shifted
-    @ to the top of r12 by 32 less their count, then down by 32 less the
-    @ extra bits' count (none: a shift by 32 leaves 0) as they are taken
-    @ from the output, to give the source.
+    @ A distance's code and extra bits, at most 16, taken at once: rotated
+    @ to the top of lr by their count, the extra bits last, then shifted
+    @ down by 32 less the extra bits' count (none: a shift by 32 leaves 0)
+    @ as they are taken from the output, to give the source.
 .Ldistance_\state:
     REFILL
     and     r10, r0, #0xFF
     ldr     r12, [r8, r10, lsl #2]
     tst     r12, #(E_SUBTABLE | E_INVALID)
     bne     .Ldistance_rare_\state
-    rsb     r10, r12, #32
-    mov     lr, r0, lsl r10
+    mov     lr, r0, ror r12
     mov     r10, r12, lsr #8
     DROP    r12
     sub     r10, r3, lr, lsr r10
