@@ -124,13 +124,14 @@ kd_inflate_fast:
     b       .Lresume
 
     @ A match's copy in \state, once r10 holds its source (in the odd state
-    @ less one) and r11 its length's entry (its value the length): short ones of an even distance, nearly all in pictures of
-    @ 2-byte pixels, by halfwords (the source is then even too, and a
-    @ distance of 2 repeats what the previous store wrote), entered at
-    @ their length through the table at .Lcopy_table_\state, which \dispatch
-    @ reads at the entry shifted right by 14 (4 bytes a length: the kind's
-    @ top bits are clear); the rest, and the one that reaches the margin, by the C copy.
-    @ \floor holds the source's lowest address less one.
+    @ less one) and r11 its length's entry, whose value is the length. Short
+    @ ones of an even distance, nearly all in pictures of 2-byte pixels, by
+    @ halfwords (the source is then even too, and a distance of 2 repeats
+    @ what the previous store wrote), entered at their length through the
+    @ table at .Lcopy_table_\state, which \dispatch reads at the entry
+    @ shifted right by 14 (4 bytes a length: the kind's top bits are clear);
+    @ the rest, and the one that reaches the margin, by the C copy. \floor
+    @ holds the source's lowest address less one.
     .macro COPY state, floor, dispatch:vararg
     cmp     \floor, r10                 @ carry: before the output's start
     movscc  lr, r10, lsr #1             @ carry: an odd distance (r3 is even)
