@@ -50,10 +50,12 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* The assembly loop decodes up to nineteen symbols a turn: eighteen literals
-   and a match at most, with two bytes a refill. */
+/* From one test of its margin to the next the assembly loop writes at most a
+   short match (31 bytes), fifteen literals and a match, and reads fifteen
+   literals and a match, four refills for it, two bytes a refill: 38 bytes, 6
+   more for the match tested, whose bytes are not written yet. */
 #define FAST_ASM_IN_MARGIN 48
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 18)
+#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 31 + 15)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
@@ -543,6 +545,10 @@ _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fas
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
 {
     if (s->in_end - s->in <= FAST_ASM_IN_MARGIN + 1 || s->out_end - s->out <= FAST_ASM_OUT_MARGIN)
+        return KD_NEED_CAREFUL;
+    /* At an odd output the loop takes the byte before it back, to store the
+       next one with it by a halfword: there must be one. */
+    if (((uintptr_t)s->out & 1) && s->out == s->out_start)
         return KD_NEED_CAREFUL;
     if ((uintptr_t)s->in & 1) {
         /* Halfword reads: give the last whole byte back, or take one more. */

@@ -1,8 +1,8 @@
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
 @ is proved by the emulator tests. It decodes symbols while the input has 48
-@ bytes and the output 276 bytes of margin, then returns, and C finishes the
-@ block with every read and write checked.
+@ bytes and the output FAST_ASM_OUT_MARGIN bytes of margin, then returns, and
+@ C finishes the block with every read and write checked.
 @
 @ Table entries as in inflate.c: bits to drop in bits 0-7, extra or subtable
 @ index bits in 8-11, kind in 12-15 (none for a literal), value in 16-31 (a
@@ -13,6 +13,15 @@
 @ exact, and shifts by r1 read only it. The buffer is topped up with an
 @ aligned halfword whenever fewer than 16 bits are left, which covers any
 @ code (15 bits) or any extra bits (13).
+@
+@ The output is written by halfwords at even addresses: on EWRAM's 16-bit
+@ bus a halfword store costs what a byte store does, and a word store what
+@ two halfword stores do. The loop is in one of two states. Even: r3 is
+@ the output, everything before it stored. Odd: the output is r3 + 1 and
+@ its byte at r3 waits in r9, to be stored with the next one, a literal's
+@ or a match's, whichever comes; a match's odd end leaves the loop odd the
+@ same way. Each state has its own copy of the literal loop and of the
+@ match's decoding, so that neither tests which state it is in.
 
     .syntax unified
     .section .iwram, "ax", %progbits
@@ -29,10 +38,11 @@
     .equ    R_BAD_DISTANCE, 5
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
-@ r5 the output's start, r7 out limit (which the C caller lowers so that it
-@ also keeps the input's margin), r8 distance table, r9 literals not yet
-@ stored (scratch in a match, where none are pending); r10-r12 and lr
-@ scratch, r6 unused. [sp] holds the struct kd_fast.
+@ r5 and r6 the output's start less 2 and less 1 (the floors of a match's
+@ source in the odd and the even state), r7 out limit (which the C caller
+@ lowers so that it also keeps the input's margin), r8 distance table, r9
+@ the byte waiting in the odd state, the literal gathered in the even one;
+@ r10-r12 and lr scratch. [sp] holds the struct kd_fast.
 
     @ Four instructions: the count in the low byte needs no shift to test.
     .macro REFILL
@@ -42,29 +52,30 @@
     addeq   r1, r1, #16
     .endm
 
-    @ Drops the entry in r11's bits from the buffer.
-    .macro DROP
-    mov     r0, r0, lsr r11
-    sub     r1, r1, r11
+    @ Drops the \entry's bits from the buffer.
+    .macro DROP entry=r11
+    mov     r0, r0, lsr \entry
+    sub     r1, r1, \entry
     .endm
 
-    @ r12 = the next (r11 >> 8) & 15 bits; r10 = how many.
-    .macro PEEK_FIELD
-    and     r10, r11, #0xF00
+    @ \dest = the next (\entry >> 8) & 15 bits; r10 = how many.
+    .macro PEEK_FIELD entry=r11, dest=r12
+    and     r10, \entry, #0xF00
     mov     r10, r10, lsr #8
-    mvn     r12, #0
-    bic     r12, r0, r12, lsl r10
+    mvn     \dest, #0
+    bic     \dest, r0, \dest, lsl r10
     .endm
 
-    @ \dest += the next (r11 >> 8) & 15 bits, dropped: extra bits.
-    .macro ADD_EXTRA dest, tmp
-    and     r10, r11, #0xF00
+    @ \dest += the next (\entry >> 8) & 15 bits shifted left by \shift,
+    @ dropped: extra bits. \tmp may be \entry.
+    .macro ADD_EXTRA dest, tmp, entry=r11, shift=0
+    and     r10, \entry, #0xF00
     mov     r10, r10, lsr #8
     mvn     \tmp, #0
     bic     \tmp, r0, \tmp, lsl r10
     mov     r0, r0, lsr r10
     sub     r1, r1, r10
-    add     \dest, \dest, \tmp
+    add     \dest, \dest, \tmp, lsl #\shift
     .endm
 
     @ Decodes a literal/length symbol into r11; anything but a literal goes
@@ -78,6 +89,27 @@
     bne     \other
     .endm
 
+    @ A literal in each state: the even one waits, the odd one is stored
+    @ with it.
+    .macro LITERAL_EVEN
+    SYMBOL  .Lmatch_even
+    mov     r9, r11, lsr #24
+    .endm
+
+    .macro LITERAL_ODD
+    SYMBOL  .Lmatch_odd
+    orr     r9, r9, r11, lsr #16
+    strh    r9, [r3], #2
+    .endm
+
+    @ The return value in r10; the odd state stores its waiting byte first.
+    .macro RETURN state
+    .ifc    \state, odd
+    strb    r9, [r3], #1
+    .endif
+    b       .Lreturn
+    .endm
+
 @ int kd_inflate_fast(struct kd_fast *f)
     .global kd_inflate_fast
 kd_inflate_fast:
@@ -86,122 +118,180 @@ kd_inflate_fast:
     ldmia   r12, {r0-r4}
     ldr     r8, [r12, #20]
     ldr     r7, [r12, #24]
-    ldr     r5, [r12, #28]
-    b       1f
+    ldr     r6, [r12, #28]
+    sub     r5, r6, #2
+    sub     r6, r6, #1
+    b       .Lresume
 
-    @ Four literals gathered in r9 and stored as one word.
-    .macro WORD_OF_LITERALS
-    SYMBOL  .Lmatch
-    mov     r9, r11, lsr #24
-    SYMBOL  .Lpending1
-    orr     r9, r9, r11, lsr #16
-    SYMBOL  .Lpending2
-    orr     r9, r9, r11, lsr #8
-    SYMBOL  .Lpending3
-    mov     r11, r11, lsr #24
-    orr     r9, r9, r11, lsl #24
-    str     r9, [r3], #4
+    @ A match's copy in \state, once r10 holds its source (in the odd state
+    @ less one) and r11 its length's entry, whose value is the length. Short
+    @ ones of an even distance, nearly all in pictures of 2-byte pixels, by
+    @ halfwords (the source is then even too, and a distance of 2 repeats
+    @ what the previous store wrote), entered at their length through the
+    @ table at .Lcopy_table_\state, which \dispatch reads at the entry
+    @ shifted right by 14 (4 bytes a length: the kind's top bits are clear);
+    @ the rest, and the one that reaches the margin, by the C copy. \floor
+    @ holds the source's lowest address less one.
+    .macro COPY state, floor, dispatch:vararg
+    cmp     \floor, r10                 @ carry: before the output's start
+    movscc  lr, r10, lsr #1             @ carry: an odd distance (r3 is even)
+    cmpcc   r3, r7                      @ carry: the margin reached
+    bcs     .Lcopy_rare_\state
+    .ifc    \state, odd
+    ldrb    lr, [r10, #1]
+    add     r10, r10, #2
+    orr     r9, r9, lr, lsl #8
+    strh    r9, [r3], #2
+    .endif
+    \dispatch
     .endm
 
-    @ A match's decoding and its short copy come before the loop's top,
-    @ which the copy falls through to.
+    @ A match's length and distance in \state, then its copy.
+    .macro MATCH state, floor
+    @ A code too long with its extra bits for one refill, a subtable or an
+    @ unassigned code; the first two in the first layout, taken as the
+    @ code, a refill and the extra bits.
+.Ldistance_rare_\state:
+    and     r10, r12, #(E_SUBTABLE | E_INVALID)
+    cmp     r10, #(E_SUBTABLE | E_INVALID)
+    bne     5f
+3:  DROP    r12
+    REFILL
+    mov     lr, r12, lsr #16
+    ADD_EXTRA lr, r12, r12
+    sub     r10, r3, lr
+    COPY    \state, \floor, adr lr, .Lcopy_table_\state; ldr pc, [lr, r11, lsr #14]
+5:  tst     r12, #E_INVALID
+    bne     .Lbad_symbol_\state
+    DROP    r12
+    PEEK_FIELD r12, lr
+    add     lr, lr, r12, lsr #16
+    ldr     r12, [r8, lr, lsl #2]
+    tst     r12, #E_INVALID             @ a subtable holds no subtables
+    bne     .Lbad_symbol_\state
+    b       3b
 
-    @ Not a literal after one, two or three: those first, the most often
-    @ one falling through.
-.Lpending3:
-    strh    r9, [r3], #2
-    mov     r9, r9, lsr #16
-    strb    r9, [r3], #1
-    b       .Lmatch
-.Lpending2:
-    strh    r9, [r3], #2
-    b       .Lmatch
-.Lpending1:
-    strb    r9, [r3], #1
-
-    @ Not a literal: a length, or rarely a subtable, the end or an unassigned
-    @ code, all tested at once with the length's extra bits (lengths past
-    @ 10, the fewer).
-.Lmatch:
-    mov     lr, r11, lsr #16            @ length
+.Lmatch_\state:
+    @ A length, or rarely a subtable, the end or an unassigned code, all
+    @ tested at once with the length's extra bits (lengths past 10, the
+    @ fewer).
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
-    bne     .Llength_rare
-    @ A distance's code and extra bits, at most 16, taken at once: shifted
-    @ to the top of r12 by 32 less their count, then down by 32 less the
-    @ extra bits' count (none: a shift by 32 leaves 0).
-9:  REFILL
+    bne     .Llength_rare_\state
+    @ A distance's code and extra bits, at most 16, taken at once: rotated
+    @ to the top of lr by their count, the extra bits last, then shifted
+    @ down by 32 less the extra bits' count (none: a shift by 32 leaves 0)
+    @ as they are taken from the output, to give the source.
+.Ldistance_\state:
+    REFILL
     and     r10, r0, #0xFF
-    ldr     r11, [r8, r10, lsl #2]
-    tst     r11, #(E_SUBTABLE | E_INVALID)
-    bne     .Ldist_rare
-    rsb     r10, r11, #32
-    mov     r12, r0, lsl r10
-    mov     r10, r11, lsr #8
-    mov     r12, r12, lsr r10
-    DROP
-    add     r12, r12, r11, lsr #16      @ distance
-4:  sub     r10, r3, r12                @ the match's source
-    cmp     r10, r5
-    blo     .Lbad_distance
-
-    @ Long matches by the C copy with its word paths; short ones of an even
-    @ distance, nearly all in pictures of 2-byte pixels, by halfwords once
-    @ the destination is even (the source then is too, and a distance of 2
-    @ repeats what the previous store wrote), unrolled and entered at the
-    @ length; the rest byte by byte.
-    movs    r9, r12, lsr #1             @ carry: an odd distance
-    cmpcc   lr, #32                     @ carry: a long match
-    bcs     .Lcopy_rare
-    tst     r3, #1
-    ldrbne  r11, [r10], #1
-    strbne  r11, [r3], #1
-    subne   lr, lr, #1
-    mov     r9, lr, lsr #1              @ 1 to 15 halfwords
-    rsb     r9, r9, #15
-    add     pc, pc, r9, lsl #3          @ pc reads two instructions ahead
+    ldr     r12, [r8, r10, lsl #2]
+    tst     r12, #(E_SUBTABLE | E_INVALID)
+    bne     .Ldistance_rare_\state
+    mov     lr, r0, ror r12
+    mov     r10, r12, lsr #8
+    DROP    r12
+    sub     r10, r3, lr, lsr r10
+    sub     r10, r10, r12, lsr #16      @ the source
+    COPY    \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
     nop
-    .rept   15
-    ldrh    r11, [r10], #2
-    strh    r11, [r3], #2
+.Lcopy_table_\state:
+    .set    .Llength, 0
+    .rept   259
+    .ifc    \state, odd
+    .set    .Lleft, .Llength - 1
+    .else
+    .set    .Lleft, .Llength
+    .endif
+    .if     .Lleft < 0                  @ lengths 0 to 2 do not occur
+    .set    .Lleft, 0
+    .endif
+    .if     .Lleft > 31
+    .word   .Lcopy_long_\state
+    .elseif .Lleft & 1
+    .word   .Lhalves_odd_end - 8 * (.Lleft >> 1)
+    .else
+    .word   .Lhalves_even_end - 8 * (.Lleft >> 1)
+    .endif
+    .set    .Llength, .Llength + 1
     .endr
-    tst     lr, #1
-    ldrbne  r11, [r10]
-    strbne  r11, [r3], #1
 
-    @ Single literals until the output is word-aligned (most turns start
-    @ after a match, unaligned), falling through to four words of literals
-    @ a turn, the margins tested at its end. The margins cover nineteen
-    @ symbols, three single literals, fifteen more and a match: twenty-two
-    @ refills, 276 bytes.
-1:  cmp     r3, r7
-    bhs     .Lmargin
-    tst     r3, #3
-    beq     7f
-6:  SYMBOL  .Lmatch
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    tst     r3, #3
-    bne     6b
-7:  WORD_OF_LITERALS
-    WORD_OF_LITERALS
-    WORD_OF_LITERALS
-    WORD_OF_LITERALS
+    @ Lengths past the halfwords' 31 bytes; the odd state has stored its
+    @ first byte with the one that waited.
+.Lcopy_long_\state:
+    mov     lr, r11, lsr #16
+    .ifc    \state, odd
+    sub     lr, lr, #1
+    .endif
+    sub     r12, r3, r10
+    b       .Lcopy_c
+
+    @ A distance past the output's start, an odd one or the margin reached.
+.Lcopy_rare_\state:
+    cmp     \floor, r10
+    movhs   r10, #R_BAD_DISTANCE
+    bhs     .Lreturn_\state
+    mov     lr, r11, lsr #16
+    sub     r12, r3, r10
+    .ifc    \state, odd
+    strb    r9, [r3], #1
+    .endif
+    b       .Lcopy_c
+
+.Llength_rare_\state:
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
+    bne     .Llitlen_rare_\state
+.Llength_extra_\state:
+    ADD_EXTRA r11, r12, r11, 16
+    b       .Ldistance_\state
+
+.Llitlen_rare_\state:
+    tst     r11, #E_SUBTABLE
+    beq     .Lend_or_invalid_\state
+    PEEK_FIELD
+    add     r12, r12, r11, lsr #16
+    ldr     r11, [r4, r12, lsl #2]
+    DROP
+    tst     r11, #E_KIND
+    bne     5f
+    @ A literal of a long code, then the margin's test and the loop's top.
+    .ifc    \state, odd
+    orr     r9, r9, r11, lsr #16
+    strh    r9, [r3], #2
     cmp     r3, r7
-    blo     7b
+    blo     .Lloop_even
     b       .Lmargin
+    .else
+    mov     r9, r11, lsr #24
+    cmp     r3, r7
+    blo     .Lloop_odd
+    b       .Lmargin_odd
+    .endif
+5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
+    bne     .Lend_or_invalid_\state
+    @ A code of up to 15 bits may have left a single bit: enough again for
+    @ a length's extra bits, which a root code (10 bits at most) leaves.
+    REFILL
+    tst     r11, #0xF00
+    beq     .Ldistance_\state
+    b       .Llength_extra_\state
 
-.Lcopy_rare:
-    cmp     lr, #32
-    bhs     .Lcopy_long
-.Lcopy_bytes:
-    ldrb    r11, [r10], #1
-    strb    r11, [r3], #1
-    subs    lr, lr, #1
-    bne     .Lcopy_bytes
-    b       1b
+.Lbad_symbol_\state:
+    mov     r10, #R_BAD_SYMBOL
+    RETURN  \state
 
-    @ kd_copy_match(out, distance, length) keeps r4-r11.
-.Lcopy_long:
+.Lend_or_invalid_\state:
+    tst     r11, #E_END
+    moveq   r10, #R_BAD_SYMBOL
+    movne   r10, #R_OK
+.Lreturn_\state:
+    RETURN  \state
+    .endm
+
+    MATCH   even, r6
+    MATCH   odd, r5
+
+    @ kd_copy_match(out, distance, length) keeps r4-r11; nothing waits.
+.Lcopy_c:
     add     r10, r3, lr
     push    {r0-r3}
     mov     r0, r3
@@ -210,70 +300,49 @@ kd_inflate_fast:
     bl      kd_copy_match
     pop     {r0-r3}
     mov     r3, r10
-    b       1b
+    @ Nothing waits and r3 is the output, of either parity.
+.Lresume:
+    cmp     r3, r7
+    bhs     .Lmargin
+    tst     r3, #1
+    beq     .Lloop_even
+    ldrb    r9, [r3, #-1]!
+    b       .Lloop_odd
 
-.Llength_rare:
-    tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
-    bne     .Llitlen_rare
-.Llength_extra:
-    ADD_EXTRA lr, r12
-    b       9b
+    @ The halfwords of a short match, entered at their count, falling through
+    @ to the literal loop of the state their length leaves; sixteen literals
+    @ a turn, the margin tested at its end and at every match. From one test
+    @ to the next the output grows by at most a short match, fifteen
+    @ literals and a match that the test did not take.
+    .rept   15
+    ldrh    r11, [r10], #2
+    strh    r11, [r3], #2
+    .endr
+.Lhalves_odd_end:
+    ldrb    r9, [r10]
+.Lloop_odd:
+    .rept   8
+    LITERAL_ODD
+    LITERAL_EVEN
+    .endr
+    cmp     r3, r7
+    blo     .Lloop_odd
+.Lmargin_odd:
+    strb    r9, [r3], #1
+    b       .Lmargin
 
-.Llitlen_rare:
-    tst     r11, #E_SUBTABLE
-    beq     .Lend_or_invalid
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r4, r12, lsl #2]
-    DROP
-    tst     r11, #E_KIND
-    bne     5f
-    mov     r10, r11, lsr #24
-    strb    r10, [r3], #1
-    b       1b
-5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
-    bne     .Lend_or_invalid
-    @ A code of up to 15 bits may have left a single bit: enough again for
-    @ a length's extra bits, which a root code (10 bits at most) leaves.
-    REFILL
-    mov     lr, r11, lsr #16
-    tst     r11, #0xF00
-    beq     9b
-    b       .Llength_extra
-
-    @ A code too long with its extra bits for one refill, a subtable or an
-    @ unassigned code; the first two in the first layout, taken as the
-    @ code, a refill and the extra bits.
-.Ldist_rare:
-    and     r10, r11, #(E_SUBTABLE | E_INVALID)
-    cmp     r10, #(E_SUBTABLE | E_INVALID)
-    bne     5f
-3:  DROP
-    REFILL
-    mov     r12, r11, lsr #16
-    ADD_EXTRA r12, r9
-    b       4b
-5:  tst     r11, #E_INVALID
-    bne     .Lbad_symbol
-    DROP
-    PEEK_FIELD
-    add     r12, r12, r11, lsr #16
-    ldr     r11, [r8, r12, lsl #2]
-    tst     r11, #E_INVALID             @ a subtable holds no subtables
-    beq     3b
-    b       .Lbad_symbol
-
-.Lend_or_invalid:
-    tst     r11, #E_END
-    moveq   r10, #R_BAD_SYMBOL
-    movne   r10, #R_OK
-    b       .Lreturn
-.Lbad_symbol:
-    mov     r10, #R_BAD_SYMBOL
-    b       .Lreturn
-.Lbad_distance:
-    mov     r10, #R_BAD_DISTANCE
-    b       .Lreturn
+    .rept   15
+    ldrh    r11, [r10], #2
+    strh    r11, [r3], #2
+    .endr
+.Lhalves_even_end:
+.Lloop_even:
+    .rept   8
+    LITERAL_EVEN
+    LITERAL_ODD
+    .endr
+    cmp     r3, r7
+    blo     .Lloop_even
 .Lmargin:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
 .Lreturn:
