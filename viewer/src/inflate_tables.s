@@ -219,13 +219,7 @@ place_next\@:
     ldr     r10, [r8, r6, lsl #2]
     orr     r10, r10, r7
     .endif
-    ldr     r12, [r0, r7, lsl #2]
-    mov     lr, #1 << ROOT_BITS
-    add     lr, r12, lr, lsr r7
-    str     lr, [r0, r7, lsl #2]
-    add     r12, r3, r12, lsl #1
-    ldrh    r12, [r12]
-    add     r12, r1, r12, lsl #2
+    first_entry
     mov     r9, #4
     mov     r9, r9, lsl r7
     rsb     r7, r7, #\root
