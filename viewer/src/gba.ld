@@ -16,6 +16,9 @@ MEMORY
 __kd_stack_svc = 0x03007FE0;
 __kd_stack_irq = 0x03007FA0;
 __kd_stack_sys = 0x03007E00;
+/* The system stack grows down towards .bss: the deepest call (an inflate
+   from the main loop) takes about 1.2 KiB. */
+__kd_stack_sys_room = 2048;
 
 SECTIONS
 {
@@ -91,6 +94,9 @@ SECTIONS
         LONG(0x4E45444B)
         __kd_rom_end = .;
     } > ROM
+
+    ASSERT(__bss_end + __kd_stack_sys_room <= __kd_stack_sys,
+           "IWRAM: less than 2 KiB left for the system stack")
 
     /DISCARD/ : { *(.ARM.attributes) *(.comment) *(.note*) }
 }
