@@ -165,10 +165,10 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, con
 }
 
 #ifdef KD_GBA
-/* place_codes in assembly (inflate_tables.s): the 256 literals of a
-   literal/length code, a block for each code length (lens[256], always
-   z->lens, marks their end for the time of the pass); the other lengths,
-   the distances and the precode, one symbol at a time. */
+/* place_codes in assembly (inflate_tables.s), a block for each code
+   length: the 256 literals of a literal/length code (lens[256], always
+   z->lens, marks their end for the time of the pass), then the other
+   lengths, the distances and the precode, each kind with blocks of its own. */
 void kd_place_literals(struct kd_codes *c);
 void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
 void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries);

@@ -1,7 +1,8 @@
 @ The hot parts of building a dynamic block's decode tables, ARM code in
-@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: the
-@ literals with a block for each code length, whose strides and store counts
-@ are then constants, the other symbols one at a time), the subtables
+@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: a block
+@ for each code length, whose strides and store counts are then constants,
+@ one family of blocks for the literals and one for each other kind of
+@ symbols), the subtables
 @ (build_subtables), and reading and counting the code lengths
 @ (read_code_lengths in its fast form, count_lengths).
     .section .iwram, "ax", %progbits
@@ -134,116 +135,158 @@ place_slots:
     pop     {r4-r11, lr}
     bx      lr
 
-@ The entries of one code (r10) from r12 on, r9 bytes apart, 2^r7 of them;
-@ then on at r11. One to eight by a jump into stores of their own, past
-@ that sixteen a turn.
-    .equ FILL_BLOCK_SHIFT, 5
-place_fill:
-    cmp     r7, #3
-    bhi     place_fill_many
-    add     pc, pc, r7, lsl #FILL_BLOCK_SHIFT
-    nop
-    .irp    k, 0, 1, 2, 3
-    .org    place_fill + 16 + (\k << FILL_BLOCK_SHIFT)
-    .rept   1 << \k
-    str     r10, [r12], r9
-    .endr
-    mov     pc, r11
-    .endr
-place_fill_many:
-    mov     lr, #1
-    mov     lr, lr, lsl r7
-1:  .rept   16
-    str     r10, [r12], r9
-    .endr
-    subs    lr, lr, #16
-    bne     1b
-    mov     pc, r11
-
-@ inflate.c's dist_root_entry from the root entry less its code length in
-@ r10, of a code of r7 bits.
+@ The other symbols: lengths past the literals, distances and the precode,
+@ a block for each code length as for the literals, in one family of
+@ blocks per kind of code, whose root sets the store counts. r0 next[], r1
+@ table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens, r6 the
+@ symbol's entry less its code length (from r8, the entries), r7 its code
+@ length, r9 the stride, r10 the entry, r11 lens + 1, from which r2 gives
+@ the symbol, r12 its first entry, lr the family's blocks.
+    .equ KIND_LENGTHS, 0
+    .equ KIND_DIST, 1
+    .equ KIND_PRECODE, 2
     .equ E_SUBTABLE, 0x4000
     .equ E_INVALID, 0x8000
     .equ E_LONG, E_SUBTABLE | E_INVALID
     .equ FAST_REFILL_BITS, 16
-    .macro dist_root_entry
-    add     r10, r10, r7
-    and     r12, r10, #255
-    cmp     r12, #FAST_REFILL_BITS
-    bls     dist_done\@
-    sub     r12, r12, r7                @ the extra bits, for the first layout
-    mov     r10, r10, lsr #16
-    mov     r10, r10, lsl #16
-    orr     r10, r10, r12, lsl #8
-    orr     r10, r10, #E_LONG
-    orr     r10, r10, r7
-dist_done\@:
+@ The most stores a code's block enters place_fill_seq for; more go by turns
+@ of sixteen.
+    .equ FILL_SEQ, 64
+
+    .macro next_coded
+    cmp     r2, r5
+    ldrlob  r7, [r2], #1
+    ldrlo   r6, [r8], #4
+    addlo   pc, lr, r7, lsl #SLOT_SHIFT
+    b       place_codes_end
     .endm
 
-@ place_codes for the symbols first..nsym-1 of a code of root bits, one
-@ symbol at a time: the lengths past the literals (whose entries come from
-@ a table by the symbol less first), the distances (their root entries less
-@ the code length from a table) and the precode (the symbol in bits 16-31).
-@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
-@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry, r11 the
-@ loop's head, where place_fill goes on.
-    .equ KIND_LENGTHS, 0
-    .equ KIND_DIST, 1
-    .equ KIND_PRECODE, 2
-    .macro place_codes name, root, kind, first
+    .macro coded_slot family, len
+    .org    \family + \len * SLOT_BYTES
+    .endm
+
+@ A code within the root: next[len] advanced by one code, its entries
+@ 4 << len bytes apart from its first; a distance's entry whose code and
+@ extra bits exceed a fast refill's goes to place_dist_long.
+    .macro root_coded family, root, kind, len
+    coded_slot \family, \len
+    ldr     r12, [r0, #4 * \len]
+    add     r9, r12, #(1 << ROOT_BITS) >> \len
+    str     r9, [r0, #4 * \len]
+    mov     r12, r12, lsl #1
+    ldrh    r12, [r3, r12]
+    add     r12, r1, r12, lsl #2
+    add     r10, r6, #\len
+    .if     \kind == KIND_DIST && \len + 13 > FAST_REFILL_BITS
+    and     r9, r10, #255
+    cmp     r9, #FAST_REFILL_BITS
+    bhi     place_dist_long
+    .endif
+    mov     r9, #4 << \len
+    .if     (1 << (\root - \len)) <= FILL_SEQ
+    b       place_fill_end - 4 * (1 << (\root - \len))
+    .else
+    add     r6, r1, #4 << \root
+    b       place_fill_turns
+    .endif
+    .endm
+
+@ Past the root: the symbol takes the next slot of its length in sorted.
+    .macro long_coded family, len
+    coded_slot \family, \len
+    ldr     r12, [r0, #4 * \len]
+    add     r12, r12, #1
+    str     r12, [r0, #4 * \len]
+    add     r12, r4, r12, lsl #1
+    sub     r9, r2, r11
+    strh    r9, [r12, #-2]
+    next_coded
+    .endm
+
+@ place_codes for the symbols first..nsym-1 of a code of root bits, whose
+@ entries less their code length are read from entries on.
+    .macro place_coded name, root, kind, first, maxlen
     .global \name
 \name:
     push    {r4-r11, lr}
+    .if     \kind == KIND_PRECODE
+    adr     r8, precode_entries
+    .else
+    mov     r8, r2
+    .endif
     mov     r5, r1
-    sub     r8, r2, #4 * \first
     ldmia   r0!, {r1-r4}
+    add     r11, r2, #1
     add     r5, r2, r5
     add     r2, r2, #\first
-    mov     r6, #\first
-    sub     r6, r6, #1
-    adr     r11, place_next\@
-place_next\@:
-    cmp     r2, r5
-    bhs     place_end\@
-    ldrb    r7, [r2], #1
-    add     r6, r6, #1
-    sub     r12, r7, #1
-    cmp     r12, #\root - 1
-    bhi     place_other\@              @ none, or past the root
-    .if     \kind == KIND_PRECODE
-    orr     r10, r7, r6, lsl #16
-    .elseif \kind == KIND_DIST
-    ldr     r10, [r8, r6, lsl #2]
-    dist_root_entry
+    adr     lr, \name\()_slots
+    next_coded
+\name\()_slots:
+    next_coded
+    .set    len, 1
+    .rept   \maxlen
+    .if     len <= \root
+    root_coded \name\()_slots, \root, \kind, len
     .else
-    ldr     r10, [r8, r6, lsl #2]
-    orr     r10, r10, r7
+    long_coded \name\()_slots, len
     .endif
-    first_entry
-    mov     r9, #4
-    mov     r9, r9, lsl r7
-    rsb     r7, r7, #\root
-    b       place_fill
-place_other\@:
-    cmp     r7, #0
-    beq     place_next\@
-    ldr     r12, [r0, r7, lsl #2]
-    add     r12, r12, #1
-    str     r12, [r0, r7, lsl #2]
-    add     r12, r4, r12, lsl #1
-    strh    r6, [r12, #-2]
-    b       place_next\@
-place_end\@:
-    pop     {r4-r11, lr}
-    bx      lr
+    .set    len, len + 1
+    .endr
     .endm
 
 @ void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
-    place_codes kd_place_lengths, 10, KIND_LENGTHS, 256
+    place_coded kd_place_lengths, 10, KIND_LENGTHS, 256, 15
 @ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries)
-    place_codes kd_place_distances, 8, KIND_DIST, 0
+    place_coded kd_place_distances, 8, KIND_DIST, 0, 15
 @ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
-    place_codes kd_place_precode, 7, KIND_PRECODE, 0
+@ The precode's lengths are of 3 bits: all within its root.
+    place_coded kd_place_precode, 7, KIND_PRECODE, 0, 7
+
+@ The entries of one code (r10) from r12 on, r9 bytes apart: up to
+@ FILL_SEQ entered that many stores before the end of the sequence, more
+@ sixteen a turn until r6, the end of the table.
+place_fill_seq:
+    .rept   FILL_SEQ
+    str     r10, [r12], r9
+    .endr
+place_fill_end:
+    next_coded
+place_fill_turns:
+    .rept   16
+    str     r10, [r12], r9
+    .endr
+    cmp     r12, r6
+    blo     place_fill_turns
+    next_coded
+
+@ inflate.c's dist_root_entry for a code and extra bits past a fast
+@ refill's: the first layout, the extra bits in 8-11, marked E_LONG. The
+@ code's length is in r7; its 2^(8 - r7) entries, at most sixteen, by
+@ place_fill_seq.
+place_dist_long:
+    sub     r9, r9, r7
+    mov     r10, r10, lsr #16
+    mov     r10, r10, lsl #16
+    orr     r10, r10, r9, lsl #8
+    orr     r10, r10, #E_LONG
+    orr     r10, r10, r7
+    mov     r9, #4 << 8
+    mov     r6, r9, lsr r7
+    mov     r9, #4
+    mov     r9, r9, lsl r7
+    adr     r7, place_fill_end
+    sub     pc, r7, r6
+
+place_codes_end:
+    pop     {r4-r11, lr}
+    bx      lr
+
+precode_entries:
+    .set    sym, 0
+    .rept   19
+    .word   sym << 16
+    .set    sym, sym + 1
+    .endr
 
 @ inflate.c's build_subtables for a code of root bits whose table holds
 @ capacity entries, with kind KIND_LENGTHS (literal/length) or KIND_DIST.
