@@ -642,18 +642,24 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
                        CODE_DIST);
 }
 
-/* Reads total code lengths into lens with the precode, and counts in
-   count[len] the lengths of each len. The stream is worked on in a copy,
-   which stores to lens cannot alias. The fast form, which
-   needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
-   and a refill's lookahead, skips the end checks. */
+/* Reads the nlen + ndist code lengths into lens with the precode, and
+   counts the lengths of each len, count[0][len] for the first nlen (the
+   literal/length code's) and count[1][len] for the distances'. A repeat may
+   run from one code into the other. The stream is worked on in a copy,
+   which stores to lens cannot alias. The fast form, which needs
+   CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take and
+   a refill's lookahead, skips the end checks. */
 #define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
-                                const unsigned total, uint32_t count[16], const int careful)
+                                const unsigned nlen, const unsigned ndist, uint32_t count[2][16],
+                                const int careful)
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
-    clear_counts(count);
+    clear_counts(count[0]);
+    clear_counts(count[1]);
+    const unsigned total = nlen + ndist;
+    uint32_t *tally = count[0];
     for (unsigned i = 0; i < total;) {
         /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
         refill(&s, careful);
@@ -664,7 +670,9 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
         }
         if (sym < 16) {
             lens[i++] = (uint8_t)sym;
-            count[sym]++;
+            tally[sym]++;
+            if (i == nlen)
+                tally = count[1];
             continue;
         }
         uint8_t value = 0;
@@ -689,7 +697,13 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             r = KD_INFLATE_BAD_CODES;
             break;
         }
-        count[value] += repeat;
+        if (i < nlen && i + repeat >= nlen) {
+            count[0][value] += nlen - i;
+            count[1][value] += i + repeat - nlen;
+            tally = count[1];
+        }
+        else
+            tally[value] += repeat;
         while (repeat-- > 0)
             lens[i++] = value;
     }
@@ -721,8 +735,8 @@ KD_INLINE int read_precode_lengths(struct kd_stream *state, unsigned n, uint8_t 
 
 #ifdef KD_GBA
 /* read_code_lengths's fast form in assembly (inflate_tables.s). */
-int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total,
-                    uint32_t count[16]);
+int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t nlen,
+                    uint32_t ndist, uint32_t count[2][16]);
 _Static_assert(offsetof(struct kd_stream, in) == 0 && offsetof(struct kd_stream, buf) == 20 &&
                    offsetof(struct kd_stream, cnt) == 24 && KD_INFLATE_BAD_CODES == 3 &&
                    KD_PRECODE_BITS == 7,
@@ -740,39 +754,35 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (nlen > 286 || ndist > 30)
         return KD_INFLATE_BAD_CODES;
 
-    /* The lengths are counted as they are read (count[0] is never used). */
-    uint32_t count[16];
+    /* The lengths are counted as they are read, each code's apart
+       (count[.][0] is never used). */
+    uint32_t count[2][16];
     uint8_t precode_lens[19] = {0};
-    if (!read_precode_lengths(s, nprecode, precode_lens, count))
+    if (!read_precode_lengths(s, nprecode, precode_lens, count[0]))
         return KD_INFLATE_TRUNCATED;
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
-                        count, CODE_PRECODE);
+                        count[0], CODE_PRECODE);
     if (r != KD_INFLATE_OK)
         return r;
 
     if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 1);
+        r = read_code_lengths(s, z->precode, z->lens, nlen, ndist, count, 1);
     else
 #ifdef KD_GBA
-        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist, count);
+        r = kd_read_lengths(s, z->precode, z->lens, nlen, ndist, count);
 #else
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 0);
+        r = read_code_lengths(s, z->precode, z->lens, nlen, ndist, count, 0);
 #endif
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)
         return KD_INFLATE_BAD_CODES; /* no end-of-block code */
 
-    /* count holds both codes' lengths: the distances' are taken out. */
-    uint32_t dist_count[16];
-    count_lengths(dist_count, z->lens + nlen, ndist);
-    for (unsigned len = 1; len < 16; len++)
-        count[len] -= dist_count[len];
-    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count,
+    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count[0],
                     CODE_LITLEN);
     return r != KD_INFLATE_OK ? r
                               : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + nlen, ndist, dist_count, CODE_DIST);
+                                            z->lens + nlen, ndist, count[1], CODE_DIST);
 }
 
 /* Gives the whole bytes still in the bit buffer back to the input. */

@@ -421,23 +421,28 @@ sub_done\@:
     .endm
 
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
-@                     uint32_t total, uint32_t count[16])
+@                     uint32_t nlen, uint32_t ndist, uint32_t count[2][16])
 @ inflate.c's read_code_lengths in its fast form: the input has the margin
 @ for every length, so only the lengths' own errors are checked. A complete
 @ precode of 7 bits at most has neither subtables nor invalid entries.
-@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt in its
-@ low byte (the bits above are left undefined, and cnt < 16 while bits 4
-@ and 5 are clear, since it stays at most 32), r6 in, r10 count, r12 the
-@ first length.
+@ r0 the stream, r1 precode, r2 lens, r3 the end of the code's lengths
+@ counted in r10 (the literal/length code's, then the distances'), r4 buf,
+@ r5 cnt in its low byte (the bits above are left undefined, and cnt < 16
+@ while bits 4 and 5 are clear, since it stays at most 32), r6 in, r11 the
+@ distances' end, r12 the first length, lr the distances' counts.
     .equ STREAM_IN, 0
     .equ STREAM_BUF, 20
     .equ STREAM_CNT, 24
     .global kd_read_lengths
 kd_read_lengths:
-    push    {r4-r10, lr}
-    ldr     r10, [sp, #32]
+    push    {r4-r11, lr}
+    ldr     r11, [sp, #36]
+    ldr     r10, [sp, #40]
     clear_counts r10, r4, r5, r6, r7
+    add     lr, r10, #4 * 16
+    clear_counts lr, r4, r5, r6, r7
     add     r3, r2, r3
+    add     r11, r3, r11
     mov     r12, r2
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
@@ -491,6 +496,10 @@ lengths_pair:
     length_symbol
     blo     lengths_loop
 lengths_end:
+    cmp     r3, r11
+    movne   r3, r11
+    movne   r10, lr
+    bne     lengths_loop
     mov     r7, #0
     b       lengths_done
 lengths_refill:                         @ out of the way of the turns that need none
@@ -530,17 +539,36 @@ lengths_many_zeros:
 lengths_fill:
     sub     r7, r3, r2
     cmp     r8, r7
-    bhi     lengths_bad
+    bhi     lengths_split
     ldr     r7, [r10, r9, lsl #2]
     add     r7, r7, r8
     str     r7, [r10, r9, lsl #2]
-1:  strb    r9, [r2], #1
+lengths_store:
+    strb    r9, [r2], #1
     subs    r8, r8, #1
-    bne     1b
+    bne     lengths_store
     cmp     r2, r3
     blo     lengths_loop
-    mov     r7, #0
-    b       lengths_done
+    b       lengths_end
+@ A repeat past the literal/length code's lengths: the rest are distances'.
+lengths_split:
+    cmp     r3, r11
+    beq     lengths_bad
+    add     r7, r2, r8
+    cmp     r7, r11
+    bhi     lengths_bad
+    sub     r7, r3, r2
+    sub     r8, r8, r7
+    ldr     r3, [r10, r9, lsl #2]
+    add     r3, r3, r7
+    str     r3, [r10, r9, lsl #2]
+    ldr     r3, [lr, r9, lsl #2]
+    add     r3, r3, r8
+    str     r3, [lr, r9, lsl #2]
+    add     r8, r8, r7
+    mov     r3, r11
+    mov     r10, lr
+    b       lengths_store
 lengths_bad:
     mov     r7, #BAD_CODES
 lengths_done:
@@ -549,7 +577,7 @@ lengths_done:
     str     r4, [r0, #STREAM_BUF]
     str     r5, [r0, #STREAM_CNT]
     mov     r0, r7
-    pop     {r4-r10, lr}
+    pop     {r4-r11, lr}
     bx      lr
 
 @ void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n)
