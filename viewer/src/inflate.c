@@ -92,8 +92,9 @@ static const uint32_t k_dist_root_entries[32] KD_HOT_DATA = {DISTANCES(DIST_ROOT
 #define REV8(n) REV6(n), REV6(n + 2 * 4), REV6(n + 1 * 4), REV6(n + 3 * 4)
 static const uint16_t k_reverse[1024] KD_HOT_DATA = {REV8(0), REV8(2), REV8(1), REV8(3)};
 #define REVERSE_BITS 10u
-static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
+/* In IWRAM too: read for each precode length of every dynamic block. */
+static const uint8_t k_precode_order[19] KD_HOT_DATA = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 struct kd_stream {
     const uint8_t *in;
@@ -300,7 +301,9 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
         c.next[len] = code;
         code += count[len] << (REVERSE_BITS - len);
     }
-    for (; len <= 15; len++) {
+    /* The precode's lengths, of 3 bits, all fit its root. */
+    const unsigned longest = kind == CODE_PRECODE ? root : 15;
+    for (; len <= longest; len++) {
         if (!tally_length(count[len], len, &left, &max))
             return KD_INFLATE_BAD_CODES;
         c.next[len] = slot;
