@@ -15,13 +15,13 @@
     .equ BAD_CODES, 3
     .equ TABLE_BYTES, 4 << ROOT_BITS
 
-@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
-@ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
-@ length, r8 to r11 next[7] to next[10] doubled, offsets into reverse, for
-@ the lengths most literals have, lr
-@ the blocks. Each length has a block of SLOT_BYTES, reached by adding the
-@ length, shifted, to the pc. Symbol 256's length is 16 during the pass,
-@ whose end is then the block of that length.
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r6 the symbol in
+@ bits 24-31 (a literal's entry), r7 its code length, r5 and r8 to r11
+@ next[6] to next[10] doubled, offsets into reverse, for the lengths most
+@ literals have, lr the blocks. Each length has a block of SLOT_BYTES,
+@ reached by adding the length, shifted, to the pc. Symbol 256's length is
+@ 16 during the pass (the stack keeps its own), whose end is then the block
+@ of that length.
     .equ SLOT_SHIFT, 6
     .equ SLOT_BYTES, 1 << SLOT_SHIFT
     .macro next_symbol
@@ -52,18 +52,27 @@
     add     r12, r1, r12, lsl #2
     .endm
 
-@ Lengths 7 to 10: 8 to 1 stores at constant offsets.
-    .macro root_block len, reg
-    slot    \len
-    first_entry \reg
-    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
-    orr     r7, r6, #\len
+@ Lengths 6 to 10: 16 to 1 stores at constant offsets, the 16 of length 6
+@ out of its slot.
+    .macro root_stores len
     .set    at, 0
     .rept   1 << (ROOT_BITS - \len)
     str     r7, [r12, #at]
     .set    at, at + (4 << \len)
     .endr
     next_symbol
+    .endm
+
+    .macro root_block len, reg
+    slot    \len
+    first_entry \reg
+    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
+    orr     r7, r6, #\len
+    .if     \len == 6
+    b       place_six
+    .else
+    root_stores \len
+    .endif
     .endm
 
 @ Past the root: the symbol takes the next slot of its length in sorted.
@@ -84,18 +93,22 @@ kd_place_literals:
     push    {r4-r11, lr}
     ldmia   r0!, {r1-r4}           @ struct kd_codes, up to next[]
     ldrb    r5, [r2, #256]
+    push    {r5}
     mov     r7, #16
     strb    r7, [r2, #256]
     mov     r6, #0xFF000000
-    add     r12, r0, #4 * 7
-    ldmia   r12, {r8-r11}
-    .irp    reg, 8, 9, 10, 11
+    add     r12, r0, #4 * 6
+    ldmia   r12, {r5, r8-r11}
+    .irp    reg, 5, 8, 9, 10, 11
     mov     r\reg, r\reg, lsl #1
     .endr
     adr     lr, place_slots
     next_symbol
 
-@ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart; r8
+place_six:
+    root_stores 6
+
+@ Lengths 1 to 5: at least 32 stores, sixteen a turn, 4 << len apart; r8
 @ and r9 are saved around them.
 place_short:
     push    {r8, r9}
@@ -114,10 +127,11 @@ place_short:
 
 place_slots:
     next_symbol
-    .irp    len, 1, 2, 3, 4, 5, 6
+    .irp    len, 1, 2, 3, 4, 5
     slot    \len
     b       place_short
     .endr
+    root_block 6, 5
     root_block 7, 8
     root_block 8, 9
     root_block 9, 10
@@ -126,12 +140,13 @@ place_slots:
     long_block \len
     .endr
     slot    16
-    strb    r5, [r2, #-1]
-    .irp    reg, 8, 9, 10, 11
+    pop     {r7}
+    strb    r7, [r2, #-1]
+    .irp    reg, 5, 8, 9, 10, 11
     mov     r\reg, r\reg, lsr #1
     .endr
-    add     r12, r0, #4 * 7
-    stmia   r12, {r8-r11}
+    add     r12, r0, #4 * 6
+    stmia   r12, {r5, r8-r11}
     pop     {r4-r11, lr}
     bx      lr
 
