@@ -29,7 +29,9 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    extract them; one whose code and extra bits exceed the 16 a fast refill
    leaves is marked E_LONG and, like the entries of subtables, keeps the
    first layout: its code, a refill, its extra bits. inflate_fast.s reads
-   the same layout. */
+   the same layout. A precode entry holds its symbol from bit 17 on and in
+   bit 16 whether it is a repeat, which the shift that takes the symbol out
+   leaves in the carry. */
 #define E_LENGTH 0x1000u
 #define E_END 0x2000u
 #define E_SUBTABLE 0x4000u
@@ -40,6 +42,7 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 #define E_EXTRA(e) (((e) >> 8) & 15u)
 #define E_DIST_EXTRA(e) (32u - (((e) >> 8) & 63u))
 #define E_VALUE(e) ((e) >> 16)
+#define E_PRECODE_SYMBOL(e) ((e) >> 17)
 /* The bits a fast refill leaves at least. */
 #define FAST_REFILL_BITS 16u
 
@@ -110,7 +113,7 @@ struct kd_stream {
 static inline uint32_t symbol_entry(int kind, unsigned sym)
 {
     if (kind == CODE_PRECODE)
-        return sym << 16;
+        return sym << 17 | (sym >= 16) << 16;
     if (kind == CODE_DIST)
         return k_dist_entries[sym];
     return sym < 256 ? sym << 24 : k_length_entries[sym - 256];
@@ -666,7 +669,7 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
     for (unsigned i = 0; i < total;) {
         /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
         refill(&s, careful);
-        const uint32_t sym = E_VALUE(decode(&s, precode, KD_PRECODE_BITS));
+        const uint32_t sym = E_PRECODE_SYMBOL(decode(&s, precode, KD_PRECODE_BITS));
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
             break;

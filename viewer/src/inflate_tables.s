@@ -296,10 +296,15 @@ place_codes_end:
     pop     {r4-r11, lr}
     bx      lr
 
+@ The precode's entries less their code length, as symbol_entry gives them.
 precode_entries:
     .set    sym, 0
     .rept   19
-    .word   sym << 16
+    .if     sym < 16
+    .word   sym << 17
+    .else
+    .word   sym << 17 | 1 << 16
+    .endif
     .set    sym, sym + 1
     .endr
 
@@ -484,9 +489,8 @@ kd_read_lengths:
     ldr     r7, [r1, r8, lsl #2]
     mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
     sub     r5, r5, r7
-    mov     r7, r7, lsr #16
-    cmp     r7, #16
-    bhs     lengths_repeat
+    movs    r7, r7, lsr #17
+    bcs     lengths_repeat
     strb    r7, [r2], #1
     ldr     r8, [r10, r7, lsl #2]
     add     r8, r8, #1
