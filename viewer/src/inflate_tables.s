@@ -498,18 +498,18 @@ kd_read_lengths:
     cmp     r2, r3
     .endm
 
-@ Tops the buffer, of fewer than 16 bits, up by 16.
-    .macro length_refill
-    ldrh    r8, [r6], #2
-    orr     r4, r4, r8, lsl r5
-    add     r5, r5, #16
+@ Tops the buffer, of fewer than 16 bits, up by 16, if cond.
+    .macro length_refill cond
+    ldr\cond\()h r8, [r6], #2
+    orr\cond r4, r4, r8, lsl r5
+    add\cond r5, r5, #16
     .endm
 
-@ Two lengths a turn from one refill: 16 bits cover two symbols of 7.
+@ Two lengths a turn from one refill: 16 bits cover two symbols of 7. The
+@ refill is conditional, cheaper than a branch around it.
 lengths_loop:
     tst     r5, #0x30
-    beq     lengths_refill
-lengths_pair:
+    length_refill eq
     length_symbol
     bhs     lengths_end
     length_symbol
@@ -521,9 +521,6 @@ lengths_end:
     bne     lengths_loop
     mov     r7, #0
     b       lengths_done
-lengths_refill:                         @ out of the way of the turns that need none
-    length_refill
-    b       lengths_pair
 
 @ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
 @ Their extra bits may need a refill: the symbol may be a turn's second.
