@@ -526,9 +526,7 @@ lengths_end:
 @ Their extra bits may need a refill: the symbol may be a turn's second.
 lengths_repeat:
     tst     r5, #0x30
-    bne     lengths_extra
-    length_refill
-lengths_extra:
+    length_refill eq
     mov     r9, #0
     cmp     r7, #17
     beq     lengths_zeros
