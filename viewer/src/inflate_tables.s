@@ -258,8 +258,8 @@ place_slots:
     place_coded kd_place_precode, 7, KIND_PRECODE, 0, 7
 
 @ The entries of one code (r10) from r12 on, r9 bytes apart: up to
-@ FILL_SEQ entered that many stores before the end of the sequence, more
-@ sixteen a turn until r6, the end of the table.
+@ FILL_SEQ of them by a jump that many stores before the sequence's end,
+@ more sixteen a turn until r6, the end of the table.
 place_fill_seq:
     .rept   FILL_SEQ
     str     r10, [r12], r9
