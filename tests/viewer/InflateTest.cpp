@@ -2,6 +2,7 @@
 // for every damaged stream an error, never a write past its buffer or a read
 // past its input.
 
+#include "DeflateBits.h"
 #include "inflate.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,10 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using kd_test::BitWriter;
+using kd_test::Bytes;
+using kd_test::DynamicHeader;
+using kd_test::PrecodeOf;
 
 // Inflates into a buffer of exactly nCapacity bytes on the heap, so that the
 // sanitizers see any write past it.
@@ -229,80 +233,6 @@ TEST(Inflate, ToleratesBytesAfterTheChecksum)
     EXPECT_EQ(Inflate(stream, data.size()).output, data);
 }
 
-// Deflate's bit order: fields from the least significant bit, Huffman codes
-// from their most significant.
-class BitWriter
-{
-public:
-    BitWriter& Bits(std::uint32_t value, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Put((value >> i) & 1);
-        return *this;
-    }
-    BitWriter& Code(std::uint32_t code, int n)
-    {
-        for (int i = n - 1; i >= 0; --i)
-            Put((code >> i) & 1);
-        return *this;
-    }
-    // A literal/length symbol of the fixed code.
-    BitWriter& Fixed(int sym)
-    {
-        if (sym < 144)
-            return Code(0x30 + std::uint32_t(sym), 8);
-        if (sym < 256)
-            return Code(0x190 + std::uint32_t(sym - 144), 9);
-        if (sym < 280)
-            return Code(std::uint32_t(sym - 256), 7);
-        return Code(0xC0 + std::uint32_t(sym - 280), 8);
-    }
-    // A zlib stream around the bits, with the Adler-32 of the given output.
-    Bytes Zlib(const Bytes& output) const
-    {
-        Bytes out;
-        out.reserve(m_bytes.size() + 7);
-        out.push_back(0x78);
-        out.push_back(0x01);
-        out.insert(out.end(), m_bytes.begin(), m_bytes.end());
-        if (m_nBits % 8)
-            out.push_back(m_cur);
-        const uLong adler = adler32(1, output.data(), uInt(output.size()));
-        for (int s = 24; s >= 0; s -= 8)
-            out.push_back(std::uint8_t(adler >> s));
-        return out;
-    }
-
-private:
-    void Put(std::uint32_t bit)
-    {
-        m_cur |= std::uint8_t(bit << (m_nBits % 8));
-        if (++m_nBits % 8 == 0) {
-            m_bytes.push_back(m_cur);
-            m_cur = 0;
-        }
-    }
-    Bytes m_bytes;
-    std::uint8_t m_cur = 0;
-    int m_nBits = 0;
-};
-
-// A dynamic block header: HLIT, HDIST, HCLEN, then the precode's lengths:
-// 4 bits for every symbol but 13, 14 and 15, so that its codes, in symbol
-// order, are 0 to 12 for symbols 0 to 12 and 13 to 15 for symbols 16 to 18.
-BitWriter DynamicHeader(int nLit, int nDist)
-{
-    static const int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    BitWriter w;
-    w.Bits(1, 1).Bits(2, 2); // last block, dynamic
-    w.Bits(std::uint32_t(nLit - 257), 5).Bits(std::uint32_t(nDist - 1), 5).Bits(19 - 4, 4);
-    for (int sym : kOrder)
-        w.Bits(sym >= 13 && sym <= 15 ? 0 : 4, 3);
-    return w;
-}
-
-std::uint32_t PrecodeOf(int sym) { return sym < 13 ? std::uint32_t(sym) : std::uint32_t(sym - 3); }
-
 struct BadStream
 {
     std::string name;
@@ -434,6 +364,24 @@ TEST(Inflate, AcceptsTheSmallestCodesDeflateAllows)
     const Inflated r = Inflate(w.Zlib({'a', 'a'}), 8);
     EXPECT_EQ(r.result, KD_INFLATE_OK);
     EXPECT_EQ(r.output, (Bytes{'a', 'a'}));
+}
+
+TEST(Inflate, TakesARepeatOfLengthsIntoTheDistanceCode)
+{
+    // Long enough for the fast form of the lengths' reading, and short
+    // enough for the careful one.
+    for (const Bytes& literals : {Noise(1024), Bytes{1, 254, 255, 7}}) {
+        SCOPED_TRACE(literals.size());
+        const kd_test::HandBuilt b = kd_test::LengthsRepeatedIntoTheDistances(literals);
+        Bytes reference(b.output.size());
+        uLongf nReference = uLongf(reference.size());
+        ASSERT_EQ(uncompress(reference.data(), &nReference, b.stream.data(), uLong(b.stream.size())),
+                  Z_OK);
+        ASSERT_EQ(reference, b.output);
+        const Inflated r = Inflate(b.stream, b.output.size());
+        EXPECT_EQ(r.result, KD_INFLATE_OK);
+        EXPECT_EQ(r.output, b.output);
+    }
 }
 
 TEST(Inflate, AdlerMatchesZlibAcrossItsBlocks)

@@ -3,6 +3,7 @@
 // around, captions and slideshows; damaged images show the error screen in
 // bounded time and leave the console running.
 
+#include "DeflateBits.h"
 #include "GbaHarness.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
@@ -683,6 +684,19 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
 
     Bytes block = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<std::string> names;
+    const auto addRecord = [&](const Bytes& raw, const Bytes& stream, int nWidth, int nHeight,
+                               const std::string& strName) {
+        const std::size_t at = block.size();
+        const std::uint32_t nStored = std::uint32_t(stream.size() + 4) & ~3u;
+        block.resize(at + 56 + nStored);
+        PutU32(block, at, std::uint32_t(raw.size()));
+        PutU32(block, at + 4, std::uint32_t(stream.size()));
+        PutU32(block, at + 8, nStored);
+        PutU32(block, at + 12, std::uint32_t(nWidth));
+        PutU32(block, at + 16, std::uint32_t(nHeight));
+        std::copy(stream.begin(), stream.end(), block.begin() + std::ptrdiff_t(at + 56));
+        names.push_back(strName);
+    };
     std::mt19937 rng(7);
     for (const Content& c : contents) {
         Bytes raw;
@@ -710,21 +724,20 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
             }
             stream.resize(z.total_out);
             deflateEnd(&z);
-
-            const std::size_t at = block.size();
-            const std::uint32_t nStored = std::uint32_t(stream.size() + 4) & ~3u;
-            block.resize(at + 56 + nStored);
-            PutU32(block, at, std::uint32_t(raw.size()));
-            PutU32(block, at + 4, std::uint32_t(stream.size()));
-            PutU32(block, at + 8, nStored);
-            PutU32(block, at + 12, std::uint32_t(c.width));
-            PutU32(block, at + 16, std::uint32_t(c.height));
-            std::copy(stream.begin(), stream.end(), block.begin() + std::ptrdiff_t(at + 56));
-            names.push_back(std::string(c.name) + " level " + std::to_string(setting.level) +
-                            " strategy " + std::to_string(setting.strategy) + " blocks of " +
-                            std::to_string(setting.blockBytes));
+            addRecord(raw, stream, c.width, c.height,
+                      std::string(c.name) + " level " + std::to_string(setting.level) +
+                          " strategy " + std::to_string(setting.strategy) + " blocks of " +
+                          std::to_string(setting.blockBytes));
         }
     }
+    // A repeat of code lengths from the literal/length code into the
+    // distances', which zlib never writes: the table builder's assembly
+    // reads it with the margin of input its fast form needs.
+    Bytes literals(32 * 16 * 2 - 3);
+    for (auto& b : literals)
+        b = std::uint8_t(rng());
+    const kd_test::HandBuilt handBuilt = kd_test::LengthsRepeatedIntoTheDistances(literals);
+    addRecord(handBuilt.output, handBuilt.stream, 32, 16, "lengths repeated into the distances");
     PutU32(block, 12, std::uint32_t(names.size()));
     Bytes image = m_viewer;
     image.insert(image.end(), block.begin(), block.end());

@@ -29,7 +29,9 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    extract them; one whose code and extra bits exceed the 16 a fast refill
    leaves is marked E_LONG and, like the entries of subtables, keeps the
    first layout: its code, a refill, its extra bits. inflate_fast.s reads
-   the same layout. */
+   the same layout. A precode entry holds its symbol from bit 17 on and in
+   bit 16 whether it is a repeat, which the shift that takes the symbol out
+   leaves in the carry. */
 #define E_LENGTH 0x1000u
 #define E_END 0x2000u
 #define E_SUBTABLE 0x4000u
@@ -40,6 +42,7 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 #define E_EXTRA(e) (((e) >> 8) & 15u)
 #define E_DIST_EXTRA(e) (32u - (((e) >> 8) & 63u))
 #define E_VALUE(e) ((e) >> 16)
+#define E_PRECODE_SYMBOL(e) ((e) >> 17)
 /* The bits a fast refill leaves at least. */
 #define FAST_REFILL_BITS 16u
 
@@ -92,8 +95,9 @@ static const uint32_t k_dist_root_entries[32] KD_HOT_DATA = {DISTANCES(DIST_ROOT
 #define REV8(n) REV6(n), REV6(n + 2 * 4), REV6(n + 1 * 4), REV6(n + 3 * 4)
 static const uint16_t k_reverse[1024] KD_HOT_DATA = {REV8(0), REV8(2), REV8(1), REV8(3)};
 #define REVERSE_BITS 10u
-static const uint8_t k_precode_order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
+/* In IWRAM too: read for each precode length of every dynamic block. */
+static const uint8_t k_precode_order[19] KD_HOT_DATA = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 struct kd_stream {
     const uint8_t *in;
@@ -109,7 +113,7 @@ struct kd_stream {
 static inline uint32_t symbol_entry(int kind, unsigned sym)
 {
     if (kind == CODE_PRECODE)
-        return sym << 16;
+        return sym << 17 | (sym >= 16) << 16;
     if (kind == CODE_DIST)
         return k_dist_entries[sym];
     return sym < 256 ? sym << 24 : k_length_entries[sym - 256];
@@ -165,10 +169,10 @@ KD_INLINE void place_codes(struct kd_codes *c, unsigned nsym, unsigned root, con
 }
 
 #ifdef KD_GBA
-/* place_codes in assembly (inflate_tables.s): the 256 literals of a
-   literal/length code, a block for each code length (lens[256], always
-   z->lens, marks their end for the time of the pass); the other lengths,
-   the distances and the precode, one symbol at a time. */
+/* place_codes in assembly (inflate_tables.s), a block for each code
+   length: the 256 literals of a literal/length code (lens[256], always
+   z->lens, marks their end for the time of the pass), then the other
+   lengths, the distances and the precode, each kind with blocks of its own. */
 void kd_place_literals(struct kd_codes *c);
 void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries);
 void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries);
@@ -300,7 +304,9 @@ KD_INLINE int build_table(uint32_t *table, unsigned capacity, unsigned root,
         c.next[len] = code;
         code += count[len] << (REVERSE_BITS - len);
     }
-    for (; len <= 15; len++) {
+    /* The precode's lengths, of 3 bits, all fit its root. */
+    const unsigned longest = kind == CODE_PRECODE ? root : 15;
+    for (; len <= longest; len++) {
         if (!tally_length(count[len], len, &left, &max))
             return KD_INFLATE_BAD_CODES;
         c.next[len] = slot;
@@ -642,29 +648,37 @@ static int KD_HOT build_fixed_tables(struct kd_inflater *z)
                        CODE_DIST);
 }
 
-/* Reads total code lengths into lens with the precode, and counts in
-   count[len] the lengths of each len. The stream is worked on in a copy,
-   which stores to lens cannot alias. The fast form, which
-   needs CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take
-   and a refill's lookahead, skips the end checks. */
+/* Reads the nlen + ndist code lengths into lens with the precode, and
+   counts the lengths of each len, count[0][len] for the first nlen (the
+   literal/length code's) and count[1][len] for the distances'. A repeat may
+   run from one code into the other. The stream is worked on in a copy,
+   which stores to lens cannot alias. The fast form, which needs
+   CODE_LENGTHS_IN_MARGIN bytes of input, the most the lengths can take and
+   a refill's lookahead, skips the end checks. */
 #define CODE_LENGTHS_IN_MARGIN ((286 + 30) * (7 + 7) / 8 + 4)
 KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode, uint8_t *lens,
-                                const unsigned total, uint32_t count[16], const int careful)
+                                const unsigned nlen, const unsigned ndist, uint32_t count[2][16],
+                                const int careful)
 {
     struct kd_stream s = *state;
     int r = KD_INFLATE_OK;
-    clear_counts(count);
+    clear_counts(count[0]);
+    clear_counts(count[1]);
+    const unsigned total = nlen + ndist;
+    uint32_t *tally = count[0];
     for (unsigned i = 0; i < total;) {
         /* At least 16 bits after a refill: a symbol's 7 and its extra 7 fit. */
         refill(&s, careful);
-        const uint32_t sym = E_VALUE(decode(&s, precode, KD_PRECODE_BITS));
+        const uint32_t sym = E_PRECODE_SYMBOL(decode(&s, precode, KD_PRECODE_BITS));
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
             break;
         }
         if (sym < 16) {
             lens[i++] = (uint8_t)sym;
-            count[sym]++;
+            tally[sym]++;
+            if (i == nlen)
+                tally = count[1];
             continue;
         }
         uint8_t value = 0;
@@ -689,7 +703,13 @@ KD_INLINE int read_code_lengths(struct kd_stream *state, const uint32_t *precode
             r = KD_INFLATE_BAD_CODES;
             break;
         }
-        count[value] += repeat;
+        if (i < nlen && i + repeat >= nlen) {
+            count[0][value] += nlen - i;
+            count[1][value] += i + repeat - nlen;
+            tally = count[1];
+        }
+        else
+            tally[value] += repeat;
         while (repeat-- > 0)
             lens[i++] = value;
     }
@@ -721,8 +741,8 @@ KD_INLINE int read_precode_lengths(struct kd_stream *state, unsigned n, uint8_t 
 
 #ifdef KD_GBA
 /* read_code_lengths's fast form in assembly (inflate_tables.s). */
-int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t total,
-                    uint32_t count[16]);
+int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens, uint32_t nlen,
+                    uint32_t ndist, uint32_t count[2][16]);
 _Static_assert(offsetof(struct kd_stream, in) == 0 && offsetof(struct kd_stream, buf) == 20 &&
                    offsetof(struct kd_stream, cnt) == 24 && KD_INFLATE_BAD_CODES == 3 &&
                    KD_PRECODE_BITS == 7,
@@ -740,39 +760,35 @@ static int KD_HOT build_dynamic_tables(struct kd_inflater *z, struct kd_stream *
     if (nlen > 286 || ndist > 30)
         return KD_INFLATE_BAD_CODES;
 
-    /* The lengths are counted as they are read (count[0] is never used). */
-    uint32_t count[16];
+    /* The lengths are counted as they are read, each code's apart
+       (count[.][0] is never used). */
+    uint32_t count[2][16];
     uint8_t precode_lens[19] = {0};
-    if (!read_precode_lengths(s, nprecode, precode_lens, count))
+    if (!read_precode_lengths(s, nprecode, precode_lens, count[0]))
         return KD_INFLATE_TRUNCATED;
     int r = build_table(z->precode, 1u << KD_PRECODE_BITS, KD_PRECODE_BITS, precode_lens, 19,
-                        count, CODE_PRECODE);
+                        count[0], CODE_PRECODE);
     if (r != KD_INFLATE_OK)
         return r;
 
     if (s->in_end - s->in < CODE_LENGTHS_IN_MARGIN)
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 1);
+        r = read_code_lengths(s, z->precode, z->lens, nlen, ndist, count, 1);
     else
 #ifdef KD_GBA
-        r = kd_read_lengths(s, z->precode, z->lens, nlen + ndist, count);
+        r = kd_read_lengths(s, z->precode, z->lens, nlen, ndist, count);
 #else
-        r = read_code_lengths(s, z->precode, z->lens, nlen + ndist, count, 0);
+        r = read_code_lengths(s, z->precode, z->lens, nlen, ndist, count, 0);
 #endif
     if (r != KD_INFLATE_OK)
         return r;
     if (z->lens[256] == 0)
         return KD_INFLATE_BAD_CODES; /* no end-of-block code */
 
-    /* count holds both codes' lengths: the distances' are taken out. */
-    uint32_t dist_count[16];
-    count_lengths(dist_count, z->lens + nlen, ndist);
-    for (unsigned len = 1; len < 16; len++)
-        count[len] -= dist_count[len];
-    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count,
+    r = build_table(z->litlen, KD_LITLEN_ENOUGH, KD_LITLEN_ROOT_BITS, z->lens, nlen, count[0],
                     CODE_LITLEN);
     return r != KD_INFLATE_OK ? r
                               : build_table(z->dist, KD_DIST_ENOUGH, KD_DIST_ROOT_BITS,
-                                            z->lens + nlen, ndist, dist_count, CODE_DIST);
+                                            z->lens + nlen, ndist, count[1], CODE_DIST);
 }
 
 /* Gives the whole bytes still in the bit buffer back to the input. */

@@ -1,7 +1,8 @@
 @ The hot parts of building a dynamic block's decode tables, ARM code in
-@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: the
-@ literals with a block for each code length, whose strides and store counts
-@ are then constants, the other symbols one at a time), the subtables
+@ IWRAM and twins of inflate.c's C: placing the codes (place_codes: a block
+@ for each code length, whose strides and store counts are then constants,
+@ one family of blocks for the literals and one for each other kind of
+@ symbols), the subtables
 @ (build_subtables), and reading and counting the code lengths
 @ (read_code_lengths in its fast form, count_lengths).
     .section .iwram, "ax", %progbits
@@ -14,13 +15,13 @@
     .equ BAD_CODES, 3
     .equ TABLE_BYTES, 4 << ROOT_BITS
 
-@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the length of
-@ symbol 256, r6 the symbol in bits 24-31 (a literal's entry), r7 its code
-@ length, r8 to r11 next[7] to next[10] doubled, offsets into reverse, for
-@ the lengths most literals have, lr
-@ the blocks. Each length has a block of SLOT_BYTES, reached by adding the
-@ length, shifted, to the pc. Symbol 256's length is 16 during the pass,
-@ whose end is then the block of that length.
+@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r6 the symbol in
+@ bits 24-31 (a literal's entry), r7 its code length, r5 and r8 to r11
+@ next[6] to next[10] doubled, offsets into reverse, for the lengths most
+@ literals have, lr the blocks. Each length has a block of SLOT_BYTES,
+@ reached by adding the length, shifted, to the pc. Symbol 256's length is
+@ 16 during the pass (the stack keeps its own), whose end is then the block
+@ of that length.
     .equ SLOT_SHIFT, 6
     .equ SLOT_BYTES, 1 << SLOT_SHIFT
     .macro next_symbol
@@ -51,18 +52,27 @@
     add     r12, r1, r12, lsl #2
     .endm
 
-@ Lengths 7 to 10: 8 to 1 stores at constant offsets.
-    .macro root_block len, reg
-    slot    \len
-    first_entry \reg
-    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
-    orr     r7, r6, #\len
+@ Lengths 6 to 10: 16 to 1 stores at constant offsets, the 16 of length 6
+@ out of its slot.
+    .macro root_stores len
     .set    at, 0
     .rept   1 << (ROOT_BITS - \len)
     str     r7, [r12, #at]
     .set    at, at + (4 << \len)
     .endr
     next_symbol
+    .endm
+
+    .macro root_block len, reg
+    slot    \len
+    first_entry \reg
+    add     r\reg, r\reg, #(2 << ROOT_BITS) >> \len
+    orr     r7, r6, #\len
+    .if     \len == 6
+    b       place_six
+    .else
+    root_stores \len
+    .endif
     .endm
 
 @ Past the root: the symbol takes the next slot of its length in sorted.
@@ -83,18 +93,22 @@ kd_place_literals:
     push    {r4-r11, lr}
     ldmia   r0!, {r1-r4}           @ struct kd_codes, up to next[]
     ldrb    r5, [r2, #256]
+    push    {r5}
     mov     r7, #16
     strb    r7, [r2, #256]
     mov     r6, #0xFF000000
-    add     r12, r0, #4 * 7
-    ldmia   r12, {r8-r11}
-    .irp    reg, 8, 9, 10, 11
+    add     r12, r0, #4 * 6
+    ldmia   r12, {r5, r8-r11}
+    .irp    reg, 5, 8, 9, 10, 11
     mov     r\reg, r\reg, lsl #1
     .endr
     adr     lr, place_slots
     next_symbol
 
-@ Lengths 1 to 6: at least 16 stores, sixteen a turn, 4 << len apart; r8
+place_six:
+    root_stores 6
+
+@ Lengths 1 to 5: at least 32 stores, sixteen a turn, 4 << len apart; r8
 @ and r9 are saved around them.
 place_short:
     push    {r8, r9}
@@ -113,10 +127,11 @@ place_short:
 
 place_slots:
     next_symbol
-    .irp    len, 1, 2, 3, 4, 5, 6
+    .irp    len, 1, 2, 3, 4, 5
     slot    \len
     b       place_short
     .endr
+    root_block 6, 5
     root_block 7, 8
     root_block 8, 9
     root_block 9, 10
@@ -125,125 +140,173 @@ place_slots:
     long_block \len
     .endr
     slot    16
-    strb    r5, [r2, #-1]
-    .irp    reg, 8, 9, 10, 11
+    pop     {r7}
+    strb    r7, [r2, #-1]
+    .irp    reg, 5, 8, 9, 10, 11
     mov     r\reg, r\reg, lsr #1
     .endr
-    add     r12, r0, #4 * 7
-    stmia   r12, {r8-r11}
+    add     r12, r0, #4 * 6
+    stmia   r12, {r5, r8-r11}
     pop     {r4-r11, lr}
     bx      lr
 
-@ The entries of one code (r10) from r12 on, r9 bytes apart, 2^r7 of them;
-@ then on at r11. One to eight by a jump into stores of their own, past
-@ that sixteen a turn.
-    .equ FILL_BLOCK_SHIFT, 5
-place_fill:
-    cmp     r7, #3
-    bhi     place_fill_many
-    add     pc, pc, r7, lsl #FILL_BLOCK_SHIFT
-    nop
-    .irp    k, 0, 1, 2, 3
-    .org    place_fill + 16 + (\k << FILL_BLOCK_SHIFT)
-    .rept   1 << \k
-    str     r10, [r12], r9
-    .endr
-    mov     pc, r11
-    .endr
-place_fill_many:
-    mov     lr, #1
-    mov     lr, lr, lsl r7
-1:  .rept   16
-    str     r10, [r12], r9
-    .endr
-    subs    lr, lr, #16
-    bne     1b
-    mov     pc, r11
-
-@ inflate.c's dist_root_entry from the root entry less its code length in
-@ r10, of a code of r7 bits.
+@ The other symbols: lengths past the literals, distances and the precode,
+@ a block for each code length as for the literals, in one family of
+@ blocks per kind of code, whose root sets the store counts. r0 next[], r1
+@ table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens, r6 the
+@ symbol's entry less its code length (from r8, the entries), r7 its code
+@ length, r9 the stride, r10 the entry, r11 lens + 1, from which r2 gives
+@ the symbol, r12 its first entry, lr the family's blocks.
+    .equ KIND_LENGTHS, 0
+    .equ KIND_DIST, 1
+    .equ KIND_PRECODE, 2
     .equ E_SUBTABLE, 0x4000
     .equ E_INVALID, 0x8000
     .equ E_LONG, E_SUBTABLE | E_INVALID
     .equ FAST_REFILL_BITS, 16
-    .macro dist_root_entry
-    add     r10, r10, r7
-    and     r12, r10, #255
-    cmp     r12, #FAST_REFILL_BITS
-    bls     dist_done\@
-    sub     r12, r12, r7                @ the extra bits, for the first layout
-    mov     r10, r10, lsr #16
-    mov     r10, r10, lsl #16
-    orr     r10, r10, r12, lsl #8
-    orr     r10, r10, #E_LONG
-    orr     r10, r10, r7
-dist_done\@:
+@ The most stores a code's block enters place_fill_seq for; more go by turns
+@ of sixteen.
+    .equ FILL_SEQ, 64
+
+    .macro next_coded
+    cmp     r2, r5
+    ldrlob  r7, [r2], #1
+    ldrlo   r6, [r8], #4
+    addlo   pc, lr, r7, lsl #SLOT_SHIFT
+    b       place_codes_end
     .endm
 
-@ place_codes for the symbols first..nsym-1 of a code of root bits, one
-@ symbol at a time: the lengths past the literals (whose entries come from
-@ a table by the symbol less first), the distances (their root entries less
-@ the code length from a table) and the precode (the symbol in bits 16-31).
-@ r0 next[], r1 table, r2 lens, r3 reverse, r4 sorted, r5 the end of lens,
-@ r6 the symbol, r7 its code length, r8 the entries, r10 the entry, r11 the
-@ loop's head, where place_fill goes on.
-    .equ KIND_LENGTHS, 0
-    .equ KIND_DIST, 1
-    .equ KIND_PRECODE, 2
-    .macro place_codes name, root, kind, first
+    .macro coded_slot family, len
+    .org    \family + \len * SLOT_BYTES
+    .endm
+
+@ A code within the root: next[len] advanced by one code, its entries
+@ 4 << len bytes apart from its first; a distance's entry whose code and
+@ extra bits exceed a fast refill's goes to place_dist_long.
+    .macro root_coded family, root, kind, len
+    coded_slot \family, \len
+    ldr     r12, [r0, #4 * \len]
+    add     r9, r12, #(1 << ROOT_BITS) >> \len
+    str     r9, [r0, #4 * \len]
+    mov     r12, r12, lsl #1
+    ldrh    r12, [r3, r12]
+    add     r12, r1, r12, lsl #2
+    add     r10, r6, #\len
+    .if     \kind == KIND_DIST && \len + 13 > FAST_REFILL_BITS
+    and     r9, r10, #255
+    cmp     r9, #FAST_REFILL_BITS
+    bhi     place_dist_long
+    .endif
+    mov     r9, #4 << \len
+    .if     (1 << (\root - \len)) <= FILL_SEQ
+    b       place_fill_end - 4 * (1 << (\root - \len))
+    .else
+    add     r6, r1, #4 << \root
+    b       place_fill_turns
+    .endif
+    .endm
+
+@ Past the root: the symbol takes the next slot of its length in sorted.
+    .macro long_coded family, len
+    coded_slot \family, \len
+    ldr     r12, [r0, #4 * \len]
+    add     r12, r12, #1
+    str     r12, [r0, #4 * \len]
+    add     r12, r4, r12, lsl #1
+    sub     r9, r2, r11
+    strh    r9, [r12, #-2]
+    next_coded
+    .endm
+
+@ place_codes for the symbols first..nsym-1 of a code of root bits, whose
+@ entries less their code length are read from entries on.
+    .macro place_coded name, root, kind, first, maxlen
     .global \name
 \name:
     push    {r4-r11, lr}
+    .if     \kind == KIND_PRECODE
+    adr     r8, precode_entries
+    .else
+    mov     r8, r2
+    .endif
     mov     r5, r1
-    sub     r8, r2, #4 * \first
     ldmia   r0!, {r1-r4}
+    add     r11, r2, #1
     add     r5, r2, r5
     add     r2, r2, #\first
-    mov     r6, #\first
-    sub     r6, r6, #1
-    adr     r11, place_next\@
-place_next\@:
-    cmp     r2, r5
-    bhs     place_end\@
-    ldrb    r7, [r2], #1
-    add     r6, r6, #1
-    sub     r12, r7, #1
-    cmp     r12, #\root - 1
-    bhi     place_other\@              @ none, or past the root
-    .if     \kind == KIND_PRECODE
-    orr     r10, r7, r6, lsl #16
-    .elseif \kind == KIND_DIST
-    ldr     r10, [r8, r6, lsl #2]
-    dist_root_entry
+    adr     lr, \name\()_slots
+    next_coded
+\name\()_slots:
+    next_coded
+    .set    len, 1
+    .rept   \maxlen
+    .if     len <= \root
+    root_coded \name\()_slots, \root, \kind, len
     .else
-    ldr     r10, [r8, r6, lsl #2]
-    orr     r10, r10, r7
+    long_coded \name\()_slots, len
     .endif
-    first_entry
-    mov     r9, #4
-    mov     r9, r9, lsl r7
-    rsb     r7, r7, #\root
-    b       place_fill
-place_other\@:
-    cmp     r7, #0
-    beq     place_next\@
-    ldr     r12, [r0, r7, lsl #2]
-    add     r12, r12, #1
-    str     r12, [r0, r7, lsl #2]
-    add     r12, r4, r12, lsl #1
-    strh    r6, [r12, #-2]
-    b       place_next\@
-place_end\@:
-    pop     {r4-r11, lr}
-    bx      lr
+    .set    len, len + 1
+    .endr
     .endm
 
 @ void kd_place_lengths(struct kd_codes *c, uint32_t nsym, const uint32_t *entries)
-    place_codes kd_place_lengths, 10, KIND_LENGTHS, 256
+    place_coded kd_place_lengths, 10, KIND_LENGTHS, 256, 15
 @ void kd_place_distances(struct kd_codes *c, uint32_t nsym, const uint32_t *root_entries)
-    place_codes kd_place_distances, 8, KIND_DIST, 0
+    place_coded kd_place_distances, 8, KIND_DIST, 0, 15
 @ void kd_place_precode(struct kd_codes *c, uint32_t nsym)
-    place_codes kd_place_precode, 7, KIND_PRECODE, 0
+@ The precode's lengths are of 3 bits: all within its root.
+    place_coded kd_place_precode, 7, KIND_PRECODE, 0, 7
+
+@ The entries of one code (r10) from r12 on, r9 bytes apart: up to
+@ FILL_SEQ of them by a jump that many stores before the sequence's end,
+@ more sixteen a turn until r6, the end of the table.
+place_fill_seq:
+    .rept   FILL_SEQ
+    str     r10, [r12], r9
+    .endr
+place_fill_end:
+    next_coded
+place_fill_turns:
+    .rept   16
+    str     r10, [r12], r9
+    .endr
+    cmp     r12, r6
+    blo     place_fill_turns
+    next_coded
+
+@ inflate.c's dist_root_entry for a code and extra bits past a fast
+@ refill's: the first layout, the extra bits in 8-11, marked E_LONG. The
+@ code's length is in r7; its 2^(8 - r7) entries, at most sixteen, by
+@ place_fill_seq.
+place_dist_long:
+    sub     r9, r9, r7
+    mov     r10, r10, lsr #16
+    mov     r10, r10, lsl #16
+    orr     r10, r10, r9, lsl #8
+    orr     r10, r10, #E_LONG
+    orr     r10, r10, r7
+    mov     r9, #4 << 8
+    mov     r6, r9, lsr r7
+    mov     r9, #4
+    mov     r9, r9, lsl r7
+    adr     r7, place_fill_end
+    sub     pc, r7, r6
+
+place_codes_end:
+    pop     {r4-r11, lr}
+    bx      lr
+
+@ The precode's entries less their code length, as symbol_entry gives them.
+precode_entries:
+    .set    sym, 0
+    .rept   19
+    .if     sym < 16
+    .word   sym << 17
+    .else
+    .word   sym << 17 | 1 << 16
+    .endif
+    .set    sym, sym + 1
+    .endr
 
 @ inflate.c's build_subtables for a code of root bits whose table holds
 @ capacity entries, with kind KIND_LENGTHS (literal/length) or KIND_DIST.
@@ -378,23 +441,28 @@ sub_done\@:
     .endm
 
 @ int kd_read_lengths(struct kd_stream *s, const uint32_t *precode, uint8_t *lens,
-@                     uint32_t total, uint32_t count[16])
+@                     uint32_t nlen, uint32_t ndist, uint32_t count[2][16])
 @ inflate.c's read_code_lengths in its fast form: the input has the margin
 @ for every length, so only the lengths' own errors are checked. A complete
 @ precode of 7 bits at most has neither subtables nor invalid entries.
-@ r0 the stream, r1 precode, r2 lens, r3 their end, r4 buf, r5 cnt in its
-@ low byte (the bits above are left undefined, and cnt < 16 while bits 4
-@ and 5 are clear, since it stays at most 32), r6 in, r10 count, r12 the
-@ first length.
+@ r0 the stream, r1 precode, r2 lens, r3 the end of the code's lengths
+@ counted in r10 (the literal/length code's, then the distances'), r4 buf,
+@ r5 cnt in its low byte (the bits above are left undefined, and cnt < 16
+@ while bits 4 and 5 are clear, since it stays at most 32), r6 in, r11 the
+@ distances' end, r12 the first length, lr the distances' counts.
     .equ STREAM_IN, 0
     .equ STREAM_BUF, 20
     .equ STREAM_CNT, 24
     .global kd_read_lengths
 kd_read_lengths:
-    push    {r4-r10, lr}
-    ldr     r10, [sp, #32]
+    push    {r4-r11, lr}
+    ldr     r11, [sp, #36]
+    ldr     r10, [sp, #40]
     clear_counts r10, r4, r5, r6, r7
+    add     lr, r10, #4 * 16
+    clear_counts lr, r4, r5, r6, r7
     add     r3, r2, r3
+    add     r11, r3, r11
     mov     r12, r2
     ldr     r6, [r0, #STREAM_IN]
     ldr     r4, [r0, #STREAM_BUF]
@@ -421,9 +489,8 @@ kd_read_lengths:
     ldr     r7, [r1, r8, lsl #2]
     mov     r4, r4, lsr r7              @ by the entry's low byte, its bits
     sub     r5, r5, r7
-    mov     r7, r7, lsr #16
-    cmp     r7, #16
-    bhs     lengths_repeat
+    movs    r7, r7, lsr #17
+    bcs     lengths_repeat
     strb    r7, [r2], #1
     ldr     r8, [r10, r7, lsl #2]
     add     r8, r8, #1
@@ -431,36 +498,35 @@ kd_read_lengths:
     cmp     r2, r3
     .endm
 
-@ Tops the buffer, of fewer than 16 bits, up by 16.
-    .macro length_refill
-    ldrh    r8, [r6], #2
-    orr     r4, r4, r8, lsl r5
-    add     r5, r5, #16
+@ Tops the buffer, of fewer than 16 bits, up by 16, if cond.
+    .macro length_refill cond
+    ldr\cond\()h r8, [r6], #2
+    orr\cond r4, r4, r8, lsl r5
+    add\cond r5, r5, #16
     .endm
 
-@ Two lengths a turn from one refill: 16 bits cover two symbols of 7.
+@ Two lengths a turn from one refill: 16 bits cover two symbols of 7. The
+@ refill is conditional, cheaper than a branch around it.
 lengths_loop:
     tst     r5, #0x30
-    beq     lengths_refill
-lengths_pair:
+    length_refill eq
     length_symbol
     bhs     lengths_end
     length_symbol
     blo     lengths_loop
 lengths_end:
+    cmp     r3, r11
+    movne   r3, r11
+    movne   r10, lr
+    bne     lengths_loop
     mov     r7, #0
     b       lengths_done
-lengths_refill:                         @ out of the way of the turns that need none
-    length_refill
-    b       lengths_pair
 
 @ 16: the length before, 3 to 6 times; 17: 3 to 10 zeros; 18: 11 to 138.
 @ Their extra bits may need a refill: the symbol may be a turn's second.
 lengths_repeat:
     tst     r5, #0x30
-    bne     lengths_extra
-    length_refill
-lengths_extra:
+    length_refill eq
     mov     r9, #0
     cmp     r7, #17
     beq     lengths_zeros
@@ -487,17 +553,36 @@ lengths_many_zeros:
 lengths_fill:
     sub     r7, r3, r2
     cmp     r8, r7
-    bhi     lengths_bad
+    bhi     lengths_split
     ldr     r7, [r10, r9, lsl #2]
     add     r7, r7, r8
     str     r7, [r10, r9, lsl #2]
-1:  strb    r9, [r2], #1
+lengths_store:
+    strb    r9, [r2], #1
     subs    r8, r8, #1
-    bne     1b
+    bne     lengths_store
     cmp     r2, r3
     blo     lengths_loop
-    mov     r7, #0
-    b       lengths_done
+    b       lengths_end
+@ A repeat past the literal/length code's lengths: the rest are distances'.
+lengths_split:
+    cmp     r3, r11
+    beq     lengths_bad
+    add     r7, r2, r8
+    cmp     r7, r11
+    bhi     lengths_bad
+    sub     r7, r3, r2
+    sub     r8, r8, r7
+    ldr     r3, [r10, r9, lsl #2]
+    add     r3, r3, r7
+    str     r3, [r10, r9, lsl #2]
+    ldr     r3, [lr, r9, lsl #2]
+    add     r3, r3, r8
+    str     r3, [lr, r9, lsl #2]
+    add     r8, r8, r7
+    mov     r3, r11
+    mov     r10, lr
+    b       lengths_store
 lengths_bad:
     mov     r7, #BAD_CODES
 lengths_done:
@@ -506,7 +591,7 @@ lengths_done:
     str     r4, [r0, #STREAM_BUF]
     str     r5, [r0, #STREAM_CNT]
     mov     r0, r7
-    pop     {r4-r10, lr}
+    pop     {r4-r11, lr}
     bx      lr
 
 @ void kd_count_lengths(uint32_t count[16], const uint8_t *lens, uint32_t n)
