@@ -79,25 +79,47 @@
     .endm
 
     @ Decodes a literal/length symbol into r11; anything but a literal goes
-    @ to \other.
-    .macro SYMBOL other
-    REFILL
+    @ to \other. Literals come in pairs: the first is refilled for, which
+    @ leaves at least 6 bits after a root code (10 bits at most); the second
+    @ is not, its length taken from the count before its bits are dropped:
+    @ a count below zero (bit 7 of the low byte) sends it to \other too,
+    @ which gives the length back and decodes it again refilled.
+    .macro SYMBOL other, second=0
+    .if     \second
     mov     r10, r0, lsl #22            @ the next 10 bits, times 4
+    ldr     r11, [r4, r10, lsr #20]
+    sub     r1, r1, r11
+    tst     r11, #E_KIND
+    tsteq   r1, #0x80
+    bne     \other
+    mov     r0, r0, lsr r11
+    .else
+    REFILL
+    mov     r10, r0, lsl #22
     ldr     r11, [r4, r10, lsr #20]
     DROP
     tst     r11, #E_KIND
     bne     \other
+    .endif
     .endm
 
     @ A literal in each state: the even one waits, the odd one is stored
-    @ with it.
-    .macro LITERAL_EVEN
+    @ with it; \second as for SYMBOL.
+    .macro LITERAL_EVEN second=0
+    .if     \second
+    SYMBOL  .Lsecond_even, 1
+    .else
     SYMBOL  .Lmatch_even
+    .endif
     mov     r9, r11, lsr #24
     .endm
 
-    .macro LITERAL_ODD
+    .macro LITERAL_ODD second=0
+    .if     \second
+    SYMBOL  .Lsecond_odd, 1
+    .else
     SYMBOL  .Lmatch_odd
+    .endif
     orr     r9, r9, r11, lsr #16
     strh    r9, [r3], #2
     .endm
@@ -171,6 +193,11 @@ kd_inflate_fast:
     bne     .Lbad_symbol_\state
     b       3b
 
+    @ The second symbol of a pair, not a literal or with too few bits.
+.Lsecond_\state:
+    tst     r1, #0x80
+    bne     .Lshort_\state
+    mov     r0, r0, lsr r11
 .Lmatch_\state:
     @ A length, or rarely a subtable, the end or an unassigned code, all
     @ tested at once with the length's extra bits (lengths past 10, the
@@ -240,13 +267,29 @@ kd_inflate_fast:
 .Llength_rare_\state:
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare_\state
+    @ A length's extra bits, refilled for: a second symbol or a long code
+    @ may leave none.
 .Llength_extra_\state:
+    REFILL
     ADD_EXTRA r11, r12, r11, 16
     b       .Ldistance_\state
+
+    @ A second symbol with too few bits: decoded again at the loop's top,
+    @ after the margin's test, which the turn's end may not see.
+.Lshort_\state:
+    add     r1, r1, r11
+    cmp     r3, r7
+    blo     .Lloop_\state
+    .ifc    \state, odd
+    b       .Lmargin_odd
+    .else
+    b       .Lmargin
+    .endif
 
 .Llitlen_rare_\state:
     tst     r11, #E_SUBTABLE
     beq     .Lend_or_invalid_\state
+    REFILL                              @ a second symbol may leave no bits
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r4, r12, lsl #2]
@@ -268,9 +311,6 @@ kd_inflate_fast:
     .endif
 5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
     bne     .Lend_or_invalid_\state
-    @ A code of up to 15 bits may have left a single bit: enough again for
-    @ a length's extra bits, which a root code (10 bits at most) leaves.
-    REFILL
     tst     r11, #0xF00
     beq     .Ldistance_\state
     b       .Llength_extra_\state
@@ -323,7 +363,7 @@ kd_inflate_fast:
 .Lloop_odd:
     .rept   8
     LITERAL_ODD
-    LITERAL_EVEN
+    LITERAL_EVEN 1
     .endr
     cmp     r3, r7
     blo     .Lloop_odd
@@ -339,7 +379,7 @@ kd_inflate_fast:
 .Lloop_even:
     .rept   8
     LITERAL_EVEN
-    LITERAL_ODD
+    LITERAL_ODD 1
     .endr
     cmp     r3, r7
     blo     .Lloop_even
