@@ -168,6 +168,22 @@ kd_inflate_fast:
     \dispatch
     .endm
 
+    @ A match's distance in \state, once r11 holds its length, then its
+    @ copy.
+    .macro DISTANCE state, floor, dispatch:vararg
+    REFILL
+    and     r10, r0, #0xFF
+    ldr     r12, [r8, r10, lsl #2]
+    tst     r12, #(E_SUBTABLE | E_INVALID)
+    bne     .Ldistance_rare_\state
+    mov     lr, r0, ror r12
+    mov     r10, r12, lsr #8
+    DROP    r12
+    sub     r10, r3, lr, lsr r10
+    sub     r10, r10, r12, lsr #16      @ the source
+    COPY    \state, \floor, \dispatch
+    .endm
+
     @ A match's length and distance in \state, then its copy.
     .macro MATCH state, floor
     @ A code too long with its extra bits for one refill, a subtable or an
@@ -193,11 +209,17 @@ kd_inflate_fast:
     bne     .Lbad_symbol_\state
     b       3b
 
-    @ The second symbol of a pair, not a literal or with too few bits.
+    @ The second symbol of a pair, not a literal or with too few bits. Its
+    @ match has its own copy of the distance's steps, so that neither
+    @ branches to the other's; its length's extra bits are refilled for.
 .Lsecond_\state:
     tst     r1, #0x80
     bne     .Lshort_\state
     mov     r0, r0, lsr r11
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
+    bne     .Llength_rare_second_\state
+    DISTANCE \state, \floor, adr lr, .Lcopy_table_\state; ldr pc, [lr, r11, lsr #14]
+
 .Lmatch_\state:
     @ A length, or rarely a subtable, the end or an unassigned code, all
     @ tested at once with the length's extra bits (lengths past 10, the
@@ -209,17 +231,7 @@ kd_inflate_fast:
     @ down by 32 less the extra bits' count (none: a shift by 32 leaves 0)
     @ as they are taken from the output, to give the source.
 .Ldistance_\state:
-    REFILL
-    and     r10, r0, #0xFF
-    ldr     r12, [r8, r10, lsl #2]
-    tst     r12, #(E_SUBTABLE | E_INVALID)
-    bne     .Ldistance_rare_\state
-    mov     lr, r0, ror r12
-    mov     r10, r12, lsr #8
-    DROP    r12
-    sub     r10, r3, lr, lsr r10
-    sub     r10, r10, r12, lsr #16      @ the source
-    COPY    \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
+    DISTANCE \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
     nop
 .Lcopy_table_\state:
     .set    .Llength, 0
@@ -264,13 +276,12 @@ kd_inflate_fast:
     .endif
     b       .Lcopy_c
 
+.Llength_rare_second_\state:
+    REFILL
 .Llength_rare_\state:
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare_\state
-    @ A length's extra bits, refilled for: a second symbol or a long code
-    @ may leave none.
 .Llength_extra_\state:
-    REFILL
     ADD_EXTRA r11, r12, r11, 16
     b       .Ldistance_\state
 
@@ -289,7 +300,6 @@ kd_inflate_fast:
 .Llitlen_rare_\state:
     tst     r11, #E_SUBTABLE
     beq     .Lend_or_invalid_\state
-    REFILL                              @ a second symbol may leave no bits
     PEEK_FIELD
     add     r12, r12, r11, lsr #16
     ldr     r11, [r4, r12, lsl #2]
@@ -311,6 +321,9 @@ kd_inflate_fast:
     .endif
 5:  tst     r11, #(E_END | E_INVALID)   @ a subtable holds no subtables
     bne     .Lend_or_invalid_\state
+    @ A code of up to 15 bits may have left a single bit: enough again for
+    @ a length's extra bits, which a root code (10 bits at most) leaves.
+    REFILL
     tst     r11, #0xF00
     beq     .Ldistance_\state
     b       .Llength_extra_\state
