@@ -50,12 +50,14 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* From one test of its margin to the next the assembly loop writes at most a
-   short match (31 bytes), fifteen literals and a match, and reads fifteen
+/* From one test of its margin to the next the assembly loop reads fifteen
    literals and a match, four refills for it, two bytes a refill: 38 bytes, 6
-   more for the match tested, whose bytes are not written yet. */
+   more for the match tested, whose bytes are not written yet. It writes at
+   most a short match (31 bytes, and a byte that waited) and sixteen
+   literals: the matches it copies in C, the long ones and those the test
+   stops, it checks against the output's end. */
 #define FAST_ASM_IN_MARGIN 48
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 31 + 15)
+#define FAST_ASM_OUT_MARGIN (31 + 1 + 16)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
@@ -535,11 +537,13 @@ struct kd_fast {
     const uint32_t *dist;
     const uint8_t *out_limit;
     const uint8_t *out_start;
+    const uint8_t *out_end;
 };
 int kd_inflate_fast(struct kd_fast *f);
 _Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BAD_DISTANCE == 5 &&
-                   KD_NEED_CAREFUL == -1,
-               "inflate_fast.s returns these values");
+                   KD_INFLATE_OUTPUT_FULL == 6 && KD_NEED_CAREFUL == -1 &&
+                   offsetof(struct kd_fast, out_end) == 32,
+               "inflate_fast.s returns these values and reads the output's end");
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
@@ -574,7 +578,8 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
         return KD_NEED_CAREFUL;
     if (in_room < out_limit - s->out)
         out_limit = s->out + in_room;
-    struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist, out_limit, s->out_start};
+    struct kd_fast f = {s->buf,  s->cnt,    s->in,        s->out,    z->litlen,
+                        z->dist, out_limit, s->out_start, s->out_end};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;

@@ -36,6 +36,7 @@
     .equ    R_OK, 0
     .equ    R_BAD_SYMBOL, 4
     .equ    R_BAD_DISTANCE, 5
+    .equ    R_OUTPUT_FULL, 6
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
 @ r5 and r6 the output's start less 2 and less 1 (the floors of a match's
@@ -255,13 +256,14 @@ kd_inflate_fast:
     .endr
 
     @ Lengths past the halfwords' 31 bytes; the odd state has stored its
-    @ first byte with the one that waited.
+    @ first byte with the one that waited, which the C copy stores again,
+    @ so that a match too long for the output leaves the output before it.
 .Lcopy_long_\state:
     mov     lr, r11, lsr #16
-    .ifc    \state, odd
-    sub     lr, lr, #1
-    .endif
     sub     r12, r3, r10
+    .ifc    \state, odd
+    sub     r3, r3, #1
+    .endif
     b       .Lcopy_c
 
     @ A distance past the output's start, an odd one or the margin reached.
@@ -343,9 +345,15 @@ kd_inflate_fast:
     MATCH   even, r6
     MATCH   odd, r5
 
-    @ kd_copy_match(out, distance, length) keeps r4-r11; nothing waits.
+    @ kd_copy_match(out, distance, length) keeps r4-r11, once the length is
+    @ checked against the output's end; nothing waits.
 .Lcopy_c:
     add     r10, r3, lr
+    ldr     r11, [sp]
+    ldr     r11, [r11, #32]             @ the output's end
+    cmp     r10, r11
+    movhi   r10, #R_OUTPUT_FULL
+    bhi     .Lreturn
     push    {r0-r3}
     mov     r0, r3
     mov     r1, r12
