@@ -458,13 +458,26 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
     const uint8_t *out_limit = s.out_end - s.out > FAST_OUT_MARGIN ? s.out_end - FAST_OUT_MARGIN : s.out;
     if (!careful && slice_end < out_limit)
         out_limit = slice_end;
+    /* The fast form takes literals in pairs, as the assembly does: the
+       second is decoded with the bits the first left, at least 6 after a root
+       code, unless its code needs more, when it is decoded again as the first
+       of a pair, refilled (a long code is refilled for, for its subtable's
+       bits); a match or a long code ends a pair. */
+    const uint32_t root_mask = (1u << KD_LITLEN_ROOT_BITS) - 1;
+    int second = 0;
     int r;
     for (;;) {
         if (!careful && (s.in >= in_limit || s.out >= out_limit)) {
             r = KD_NEED_CAREFUL;
             break;
         }
-        refill(&s, careful);
+        if (careful || !second || E_BITS(z->litlen[s.buf & root_mask]) > s.cnt) {
+            refill(&s, careful);
+            second = 0;
+        }
+        const int long_code = !careful && (z->litlen[s.buf & root_mask] & E_SUBTABLE) != 0;
+        if (second && long_code)
+            refill(&s, careful);
         uint32_t e = decode(&s, z->litlen, KD_LITLEN_ROOT_BITS);
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
@@ -476,8 +489,10 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
                 break;
             }
             *s.out++ = (uint8_t)(e >> 24);
+            second = !second && !long_code;
             continue;
         }
+        second = 0;
         if (e & (E_END | E_INVALID)) {
             r = (e & E_END) ? KD_INFLATE_OK : KD_INFLATE_BAD_SYMBOL;
             break;
