@@ -553,12 +553,15 @@ struct kd_fast {
     const uint8_t *out_limit;
     const uint8_t *out_start;
     const uint8_t *out_end;
+    const uint8_t *limit;  /* out_limit before the input's bound */
+    const uint8_t *in_end; /* the input's end less its margin and the buffer's 4 bytes */
 };
 int kd_inflate_fast(struct kd_fast *f);
 _Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BAD_DISTANCE == 5 &&
                    KD_INFLATE_OUTPUT_FULL == 6 && KD_NEED_CAREFUL == -1 &&
-                   offsetof(struct kd_fast, out_end) == 32,
-               "inflate_fast.s returns these values and reads the output's end");
+                   offsetof(struct kd_fast, out_end) == 32 &&
+                   offsetof(struct kd_fast, in_end) == 40,
+               "inflate_fast.s returns these values and reads the ends and limit");
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
@@ -581,20 +584,20 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
             s->cnt += 8;
         }
     }
-    const uint8_t *out_limit = s->out_end - FAST_ASM_OUT_MARGIN;
-    if (slice_end < out_limit)
-        out_limit = slice_end;
+    const uint8_t *const limit = slice_end < s->out_end - FAST_ASM_OUT_MARGIN
+                                     ? slice_end
+                                     : s->out_end - FAST_ASM_OUT_MARGIN;
     /* An output byte takes at most 16 bits of input (a match of 3 at most
        48), and the buffer holds at most 4 bytes ahead: while the output stays
        below in_room more, the input keeps its margin, and the loop tests the
-       output alone. */
-    const ptrdiff_t in_room = (s->in_end - s->in - FAST_ASM_IN_MARGIN - 4) / 2;
+       output alone. The loop takes a new room at each limit it reaches. */
+    const uint8_t *const in_end = s->in_end - FAST_ASM_IN_MARGIN - 4;
+    const ptrdiff_t in_room = (in_end - s->in) / 2;
     if (in_room <= 0)
         return KD_NEED_CAREFUL;
-    if (in_room < out_limit - s->out)
-        out_limit = s->out + in_room;
-    struct kd_fast f = {s->buf,  s->cnt,    s->in,        s->out,    z->litlen,
-                        z->dist, out_limit, s->out_start, s->out_end};
+    const uint8_t *const out_limit = in_room < limit - s->out ? s->out + in_room : limit;
+    struct kd_fast f = {s->buf,       s->cnt,     s->in, s->out, z->litlen, z->dist, out_limit,
+                        s->out_start, s->out_end, limit, in_end};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;
@@ -610,9 +613,7 @@ static int stop_asked(const struct kd_inflater *z)
 }
 
 /* The fast loop in slices of output, with a look at *stop between them,
-   until its margins run out; the careful loop finishes the block. Within a
-   slice the fast loop runs again while it makes progress: the assembly one
-   stops short of the slice where the input's margin bounds the output. */
+   until its margins run out; the careful loop finishes the block. */
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
     int r;
@@ -621,15 +622,11 @@ static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_st
         const uint8_t *const slice_end =
             (uint32_t)(s->out_end - start) > KD_INFLATE_SLICE_BYTES ? start + KD_INFLATE_SLICE_BYTES
                                                                     : s->out_end;
-        const uint8_t *before;
-        do {
-            before = s->out;
 #ifdef KD_GBA
-            r = fast_symbols(z, s, slice_end);
+        r = fast_symbols(z, s, slice_end);
 #else
-            r = decode_symbols(z, s, slice_end, 0);
+        r = decode_symbols(z, s, slice_end, 0);
 #endif
-        } while (r == KD_NEED_CAREFUL && s->out < slice_end && s->out != before);
         if (r != KD_NEED_CAREFUL || s->out < slice_end || s->out == start)
             break;
         if (stop_asked(z))

@@ -404,7 +404,23 @@ kd_inflate_fast:
     .endr
     cmp     r3, r7
     blo     .Lloop_even
+    @ The output's limit reached: while the input leaves room, a new one
+    @ from it, as the C caller computes the first (16 bits of input at
+    @ most an output byte), so that the loop returns to C only at the
+    @ limit itself or near the input's end.
 .Lmargin:
+    ldr     r12, [sp]
+    ldr     r10, [r12, #36]             @ the limit
+    cmp     r3, r10
+    bhs     .Lneed_careful
+    ldr     r11, [r12, #40]             @ the input's end less its margin
+    sub     r11, r11, r2
+    add     r7, r3, r11, asr #1
+    cmp     r7, r10
+    movhi   r7, r10
+    cmp     r7, r3
+    bhi     .Lresume
+.Lneed_careful:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
 .Lreturn:
     pop     {r12}
