@@ -553,15 +553,19 @@ struct kd_fast {
     const uint8_t *out_limit;
     const uint8_t *out_start;
     const uint8_t *out_end;
-    const uint8_t *limit;  /* out_limit before the input's bound */
-    const uint8_t *in_end; /* the input's end less its margin and the buffer's 4 bytes */
+    const uint8_t *slice_end;     /* out_limit before the input's bound */
+    const uint8_t *in_end;        /* the input's end less its margin and the buffer's 4 bytes */
+    const uint8_t *end;           /* the output's end less its margin */
+    const volatile uint8_t *stop; /* read at each slice's end */
 };
 int kd_inflate_fast(struct kd_fast *f);
 _Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BAD_DISTANCE == 5 &&
                    KD_INFLATE_OUTPUT_FULL == 6 && KD_NEED_CAREFUL == -1 &&
                    offsetof(struct kd_fast, out_end) == 32 &&
-                   offsetof(struct kd_fast, in_end) == 40,
-               "inflate_fast.s returns these values and reads the ends and limit");
+                   offsetof(struct kd_fast, stop) == 48 && KD_INFLATE_SLICE_BYTES == 4096,
+               "inflate_fast.s returns these values and reads the ends, limits and slices");
+
+static const uint8_t k_no_stop = 0;
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
@@ -584,20 +588,21 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
             s->cnt += 8;
         }
     }
-    const uint8_t *const limit = slice_end < s->out_end - FAST_ASM_OUT_MARGIN
-                                     ? slice_end
-                                     : s->out_end - FAST_ASM_OUT_MARGIN;
+    const uint8_t *const end = s->out_end - FAST_ASM_OUT_MARGIN;
+    const uint8_t *const limit = slice_end < end ? slice_end : end;
     /* An output byte takes at most 16 bits of input (a match of 3 at most
        48), and the buffer holds at most 4 bytes ahead: while the output stays
        below in_room more, the input keeps its margin, and the loop tests the
-       output alone. The loop takes a new room at each limit it reaches. */
+       output alone. The loop takes a new room at each limit it reaches, and
+       goes on to the next slice unless *stop is set. */
     const uint8_t *const in_end = s->in_end - FAST_ASM_IN_MARGIN - 4;
     const ptrdiff_t in_room = (in_end - s->in) / 2;
     if (in_room <= 0)
         return KD_NEED_CAREFUL;
     const uint8_t *const out_limit = in_room < limit - s->out ? s->out + in_room : limit;
     struct kd_fast f = {s->buf,       s->cnt,     s->in, s->out, z->litlen, z->dist, out_limit,
-                        s->out_start, s->out_end, limit, in_end};
+                        s->out_start, s->out_end, limit, in_end, end,
+                        z->stop != NULL ? z->stop : &k_no_stop};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;
@@ -613,7 +618,8 @@ static int stop_asked(const struct kd_inflater *z)
 }
 
 /* The fast loop in slices of output, with a look at *stop between them,
-   until its margins run out; the careful loop finishes the block. */
+   until its margins run out; the careful loop finishes the block. The
+   assembly loop goes on from slice to slice itself. */
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
     int r;

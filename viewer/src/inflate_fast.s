@@ -37,6 +37,7 @@
     .equ    R_BAD_SYMBOL, 4
     .equ    R_BAD_DISTANCE, 5
     .equ    R_OUTPUT_FULL, 6
+    .equ    SLICE_BYTES, 4096
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
 @ r5 and r6 the output's start less 2 and less 1 (the floors of a match's
@@ -407,12 +408,13 @@ kd_inflate_fast:
     @ The output's limit reached: while the input leaves room, a new one
     @ from it, as the C caller computes the first (16 bits of input at
     @ most an output byte), so that the loop returns to C only at the
-    @ limit itself or near the input's end.
+    @ output's margin, near the input's end or when asked to stop.
 .Lmargin:
     ldr     r12, [sp]
-    ldr     r10, [r12, #36]             @ the limit
+    ldr     r10, [r12, #36]             @ the slice's end
     cmp     r3, r10
-    bhs     .Lneed_careful
+    bhs     .Lslice_end
+.Lroom:
     ldr     r11, [r12, #40]             @ the input's end less its margin
     sub     r11, r11, r2
     add     r7, r3, r11, asr #1
@@ -422,6 +424,26 @@ kd_inflate_fast:
     bhi     .Lresume
 .Lneed_careful:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
+    b       .Lreturn
+
+    @ The stop flag read at each slice's end, as the C caller reads it at
+    @ the first; the next slice's end no further than the output's margin.
+.Lslice_end:
+    ldr     r11, [r12, #44]             @ the output's end less its margin
+    cmp     r10, r11
+    bhs     .Lneed_careful
+    ldr     lr, [r12, #48]
+    ldrb    lr, [lr]
+    cmp     lr, #0
+    bne     .Lneed_careful
+    add     r10, r10, #SLICE_BYTES
+    cmp     r10, r11
+    movhi   r10, r11
+    str     r10, [r12, #36]
+    cmp     r3, r10
+    blo     .Lroom
+    b       .Lneed_careful
+
 .Lreturn:
     pop     {r12}
     stmia   r12, {r0-r3}
