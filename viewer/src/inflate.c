@@ -53,11 +53,11 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
 /* From one test of its margin to the next the assembly loop reads fifteen
    literals and a match, four refills for it, two bytes a refill: 38 bytes, 6
    more for the match tested, whose bytes are not written yet. It writes at
-   most a short match (31 bytes, and a byte that waited) and sixteen
+   most a short match (63 bytes, and a byte that waited) and sixteen
    literals: the matches it copies in C, the long ones and those the test
    stops, it checks against the output's end. */
 #define FAST_ASM_IN_MARGIN 48
-#define FAST_ASM_OUT_MARGIN (31 + 1 + 16)
+#define FAST_ASM_OUT_MARGIN (63 + 1 + 16)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 

@@ -246,7 +246,7 @@ kd_inflate_fast:
     .if     .Lleft < 0                  @ lengths 0 to 2 do not occur
     .set    .Lleft, 0
     .endif
-    .if     .Lleft > 31
+    .if     .Lleft > 63
     .word   .Lcopy_long_\state
     .elseif .Lleft & 1
     .word   .Lhalves_odd_end - 8 * (.Lleft >> 1)
@@ -256,7 +256,7 @@ kd_inflate_fast:
     .set    .Llength, .Llength + 1
     .endr
 
-    @ Lengths past the halfwords' 31 bytes; the odd state has stored its
+    @ Lengths past the halfwords' 63 bytes; the odd state has stored its
     @ first byte with the one that waited, which the C copy stores again,
     @ so that a match too long for the output leaves the output before it.
 .Lcopy_long_\state:
@@ -376,7 +376,7 @@ kd_inflate_fast:
     @ a turn, the margin tested at its end and at every match. From one test
     @ to the next the output grows by at most a short match, fifteen
     @ literals and a match that the test did not take.
-    .rept   15
+    .rept   31
     ldrh    r11, [r10], #2
     strh    r11, [r3], #2
     .endr
@@ -393,7 +393,7 @@ kd_inflate_fast:
     strb    r9, [r3], #1
     b       .Lmargin
 
-    .rept   15
+    .rept   31
     ldrh    r11, [r10], #2
     strh    r11, [r3], #2
     .endr
