@@ -84,15 +84,16 @@
     @ to \other. Literals come in pairs: the first is refilled for, which
     @ leaves at least 6 bits after a root code (10 bits at most); the second
     @ is not, its length taken from the count before its bits are dropped:
-    @ a count below zero (bit 7 of the low byte) sends it to \other too,
-    @ which gives the length back and decodes it again refilled.
+    @ a count below zero (bit 7 of the low byte, moved to N) sends it to
+    @ \other too, with N set, which gives the length back and decodes it
+    @ again refilled.
     .macro SYMBOL other, second=0
     .if     \second
     mov     r10, r0, lsl #22            @ the next 10 bits, times 4
     ldr     r11, [r4, r10, lsr #20]
     sub     r1, r1, r11
-    tst     r11, #E_KIND
-    tsteq   r1, #0x80
+    movs    r10, r1, lsl #24
+    tstpl   r11, #E_KIND
     bne     \other
     mov     r0, r0, lsr r11
     .else
@@ -215,8 +216,7 @@ kd_inflate_fast:
     @ match has its own copy of the distance's steps, so that neither
     @ branches to the other's; its length's extra bits are refilled for.
 .Lsecond_\state:
-    tst     r1, #0x80
-    bne     .Lshort_\state
+    bmi     .Lshort_\state
     mov     r0, r0, lsr r11
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
     bne     .Llength_rare_second_\state
