@@ -460,9 +460,9 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
         out_limit = slice_end;
     /* The fast form takes literals in pairs, as the assembly does: the
        second is decoded with the bits the first left, at least 6 after a root
-       code, unless its code needs more, when it is decoded again as the first
-       of a pair, refilled (a long code is refilled for, for its subtable's
-       bits); a match or a long code ends a pair. */
+       code, unless its root entry needs more: then it is decoded again as the
+       first of a pair, refilled. A long code as the second is refilled for
+       its subtable's bits; a match or a long code ends a pair. */
     const uint32_t root_mask = (1u << KD_LITLEN_ROOT_BITS) - 1;
     int second = 0;
     int r;
@@ -553,7 +553,7 @@ struct kd_fast {
     const uint8_t *out_limit;
     const uint8_t *out_start;
     const uint8_t *out_end;
-    const uint8_t *slice_end;     /* out_limit before the input's bound */
+    const uint8_t *slice_end;     /* out_limit before the input's bound; the loop moves it on */
     const uint8_t *in_end;        /* the input's end less its margin and the buffer's 4 bytes */
     const uint8_t *end;           /* the output's end less its margin */
     const volatile uint8_t *stop; /* read at each slice's end */
