@@ -504,6 +504,29 @@ const std::vector<Damage> kDamages = {
          image[nStub + 16 + 56 + ReadU32(image, nStub + 16 + 4) - 1] ^= 0x01;
      },
      {KD_ERROR_CHECKSUM}, 1},
+    // Grain with a run that crosses the raw size, where the input still
+    // leaves the fast loop its margin: the run's long match goes past the
+    // output's end, and the stream on.
+    {"a stream that inflates past its raw size", 1,
+     [](Bytes& image, std::size_t nStub) {
+         const std::size_t at = nStub + 16;
+         const std::size_t nRaw = ReadU32(image, at);
+         Bytes raw(nRaw + 20000);
+         std::mt19937 rng(3);
+         for (std::uint8_t& b : raw)
+             b = std::uint8_t(rng() % 16 + 1);
+         std::fill_n(raw.begin() + std::ptrdiff_t(nRaw - 100), 200, std::uint8_t(0));
+         Bytes stream(compressBound(uLong(raw.size())));
+         uLongf nStream = uLongf(stream.size());
+         ASSERT_EQ(compress2(stream.data(), &nStream, raw.data(), uLong(raw.size()), 9), Z_OK);
+         const std::uint32_t nStored = std::uint32_t(nStream + 4) & ~3u;
+         image.resize(at + 56 + nStored);
+         std::copy(stream.begin(), stream.begin() + std::ptrdiff_t(nStream),
+                   image.begin() + std::ptrdiff_t(at + 56));
+         PutU32(image, at + 4, std::uint32_t(nStream));
+         PutU32(image, at + 8, nStored);
+     },
+     {KD_ERROR_STREAM}, 1},
 };
 
 TEST_F(ViewerEmulator, DamagedImagesShowTheErrorScreenAndKeepRunning)

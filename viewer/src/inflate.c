@@ -53,12 +53,14 @@ typedef uint16_t __attribute__((may_alias)) kd_half;
    writes at most one 258-byte match. */
 #define FAST_IN_MARGIN 16
 #define FAST_OUT_MARGIN 258
-/* From one test of its margin to the next the assembly loop writes at most a
-   short match (31 bytes), fifteen literals and a match, and reads fifteen
+/* From one test of its margin to the next the assembly loop reads fifteen
    literals and a match, four refills for it, two bytes a refill: 38 bytes, 6
-   more for the match tested, whose bytes are not written yet. */
+   more for the match tested, whose bytes are not written yet. It writes at
+   most a short match (63 bytes, and a byte that waited) and sixteen
+   literals: the matches it copies in C, the long ones and those the test
+   stops, it checks against the output's end. */
 #define FAST_ASM_IN_MARGIN 48
-#define FAST_ASM_OUT_MARGIN (FAST_OUT_MARGIN + 31 + 15)
+#define FAST_ASM_OUT_MARGIN (63 + 1 + 16)
 
 enum { CODE_LITLEN, CODE_DIST, CODE_PRECODE };
 
@@ -462,13 +464,26 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
     const uint8_t *out_limit = s.out_end - s.out > FAST_OUT_MARGIN ? s.out_end - FAST_OUT_MARGIN : s.out;
     if (!careful && slice_end < out_limit)
         out_limit = slice_end;
+    /* The fast form takes literals in pairs, as the assembly does: the
+       second is decoded with the bits the first left, at least 6 after a root
+       code, unless its root entry needs more: then it is decoded again as the
+       first of a pair, refilled. A long code as the second is refilled for
+       its subtable's bits; a match or a long code ends a pair. */
+    const uint32_t root_mask = (1u << KD_LITLEN_ROOT_BITS) - 1;
+    int second = 0;
     int r;
     for (;;) {
         if (!careful && (s.in >= in_limit || s.out >= out_limit)) {
             r = KD_NEED_CAREFUL;
             break;
         }
-        refill(&s, careful);
+        if (careful || !second || E_BITS(z->litlen[s.buf & root_mask]) > s.cnt) {
+            refill(&s, careful);
+            second = 0;
+        }
+        const int long_code = !careful && (z->litlen[s.buf & root_mask] & E_SUBTABLE) != 0;
+        if (second && long_code)
+            refill(&s, careful);
         uint32_t e = decode(&s, z->litlen, KD_LITLEN_ROOT_BITS);
         if (careful && s.cnt < 8 * s.over) {
             r = KD_INFLATE_TRUNCATED;
@@ -480,8 +495,10 @@ KD_INLINE int decode_symbols(const struct kd_inflater *z, struct kd_stream *stat
                 break;
             }
             *s.out++ = (uint8_t)(e >> 24);
+            second = !second && !long_code;
             continue;
         }
+        second = 0;
         if (e & (E_END | E_INVALID)) {
             r = (e & E_END) ? KD_INFLATE_OK : KD_INFLATE_BAD_SYMBOL;
             break;
@@ -541,11 +558,20 @@ struct kd_fast {
     const uint32_t *dist;
     const uint8_t *out_limit;
     const uint8_t *out_start;
+    const uint8_t *out_end;
+    const uint8_t *slice_end;     /* out_limit before the input's bound; the loop moves it on */
+    const uint8_t *in_end;        /* the input's end less its margin and the buffer's 4 bytes */
+    const uint8_t *end;           /* the output's end less its margin */
+    const volatile uint8_t *stop; /* read at each slice's end */
 };
 int kd_inflate_fast(struct kd_fast *f);
 _Static_assert(KD_INFLATE_OK == 0 && KD_INFLATE_BAD_SYMBOL == 4 && KD_INFLATE_BAD_DISTANCE == 5 &&
-                   KD_NEED_CAREFUL == -1,
-               "inflate_fast.s returns these values");
+                   KD_INFLATE_OUTPUT_FULL == 6 && KD_NEED_CAREFUL == -1 &&
+                   offsetof(struct kd_fast, out_end) == 32 &&
+                   offsetof(struct kd_fast, stop) == 48 && KD_INFLATE_SLICE_BYTES == 4096,
+               "inflate_fast.s returns these values and reads the ends, limits and slices");
+
+static const uint8_t k_no_stop = 0;
 _Static_assert(KD_LITLEN_ROOT_BITS == 10 && KD_DIST_ROOT_BITS == 8, "inflate_fast.s masks");
 
 static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const uint8_t *slice_end)
@@ -568,19 +594,21 @@ static int fast_symbols(const struct kd_inflater *z, struct kd_stream *s, const 
             s->cnt += 8;
         }
     }
-    const uint8_t *out_limit = s->out_end - FAST_ASM_OUT_MARGIN;
-    if (slice_end < out_limit)
-        out_limit = slice_end;
+    const uint8_t *const end = s->out_end - FAST_ASM_OUT_MARGIN;
+    const uint8_t *const limit = slice_end < end ? slice_end : end;
     /* An output byte takes at most 16 bits of input (a match of 3 at most
        48), and the buffer holds at most 4 bytes ahead: while the output stays
        below in_room more, the input keeps its margin, and the loop tests the
-       output alone. */
-    const ptrdiff_t in_room = (s->in_end - s->in - FAST_ASM_IN_MARGIN - 4) / 2;
+       output alone. The loop takes a new room at each limit it reaches, and
+       goes on to the next slice unless *stop is set. */
+    const uint8_t *const in_end = s->in_end - FAST_ASM_IN_MARGIN - 4;
+    const ptrdiff_t in_room = (in_end - s->in) / 2;
     if (in_room <= 0)
         return KD_NEED_CAREFUL;
-    if (in_room < out_limit - s->out)
-        out_limit = s->out + in_room;
-    struct kd_fast f = {s->buf, s->cnt, s->in, s->out, z->litlen, z->dist, out_limit, s->out_start};
+    const uint8_t *const out_limit = in_room < limit - s->out ? s->out + in_room : limit;
+    struct kd_fast f = {s->buf,       s->cnt,     s->in, s->out, z->litlen, z->dist, out_limit,
+                        s->out_start, s->out_end, limit, in_end, end,
+                        z->stop != NULL ? z->stop : &k_no_stop};
     const int r = kd_inflate_fast(&f);
     s->buf = f.buf;
     s->cnt = f.cnt & 0xFFu;
@@ -596,9 +624,8 @@ static int stop_asked(const struct kd_inflater *z)
 }
 
 /* The fast loop in slices of output, with a look at *stop between them,
-   until its margins run out; the careful loop finishes the block. Within a
-   slice the fast loop runs again while it makes progress: the assembly one
-   stops short of the slice where the input's margin bounds the output. */
+   until its margins run out; the careful loop finishes the block. The
+   assembly loop goes on from slice to slice itself. */
 static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_stream *s)
 {
     int r;
@@ -607,15 +634,11 @@ static int KD_HOT decode_huffman_block(const struct kd_inflater *z, struct kd_st
         const uint8_t *const slice_end =
             (uint32_t)(s->out_end - start) > KD_INFLATE_SLICE_BYTES ? start + KD_INFLATE_SLICE_BYTES
                                                                     : s->out_end;
-        const uint8_t *before;
-        do {
-            before = s->out;
 #ifdef KD_GBA
-            r = fast_symbols(z, s, slice_end);
+        r = fast_symbols(z, s, slice_end);
 #else
-            r = decode_symbols(z, s, slice_end, 0);
+        r = decode_symbols(z, s, slice_end, 0);
 #endif
-        } while (r == KD_NEED_CAREFUL && s->out < slice_end && s->out != before);
         if (r != KD_NEED_CAREFUL || s->out < slice_end || s->out == start)
             break;
         if (stop_asked(z))

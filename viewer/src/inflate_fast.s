@@ -36,6 +36,8 @@
     .equ    R_OK, 0
     .equ    R_BAD_SYMBOL, 4
     .equ    R_BAD_DISTANCE, 5
+    .equ    R_OUTPUT_FULL, 6
+    .equ    SLICE_BYTES, 4096
 
 @ r0 buf, r1 count (low byte), r2 in, r3 out, r4 literal/length table,
 @ r5 and r6 the output's start less 2 and less 1 (the floors of a match's
@@ -79,25 +81,48 @@
     .endm
 
     @ Decodes a literal/length symbol into r11; anything but a literal goes
-    @ to \other.
-    .macro SYMBOL other
-    REFILL
+    @ to \other. Literals come in pairs: the first is refilled for, which
+    @ leaves at least 6 bits after a root code (10 bits at most); the second
+    @ is not, its length taken from the count before its bits are dropped:
+    @ a count below zero (bit 7 of the low byte, moved to N) sends it to
+    @ \other too, with N set, which gives the length back and decodes it
+    @ again refilled.
+    .macro SYMBOL other, second=0
+    .if     \second
     mov     r10, r0, lsl #22            @ the next 10 bits, times 4
+    ldr     r11, [r4, r10, lsr #20]
+    sub     r1, r1, r11
+    movs    r10, r1, lsl #24
+    tstpl   r11, #E_KIND
+    bne     \other
+    mov     r0, r0, lsr r11
+    .else
+    REFILL
+    mov     r10, r0, lsl #22
     ldr     r11, [r4, r10, lsr #20]
     DROP
     tst     r11, #E_KIND
     bne     \other
+    .endif
     .endm
 
     @ A literal in each state: the even one waits, the odd one is stored
-    @ with it.
-    .macro LITERAL_EVEN
+    @ with it; \second as for SYMBOL.
+    .macro LITERAL_EVEN second=0
+    .if     \second
+    SYMBOL  .Lsecond_even, 1
+    .else
     SYMBOL  .Lmatch_even
+    .endif
     mov     r9, r11, lsr #24
     .endm
 
-    .macro LITERAL_ODD
+    .macro LITERAL_ODD second=0
+    .if     \second
+    SYMBOL  .Lsecond_odd, 1
+    .else
     SYMBOL  .Lmatch_odd
+    .endif
     orr     r9, r9, r11, lsr #16
     strh    r9, [r3], #2
     .endm
@@ -146,6 +171,22 @@ kd_inflate_fast:
     \dispatch
     .endm
 
+    @ A match's distance in \state, once r11 holds its length, then its
+    @ copy.
+    .macro DISTANCE state, floor, dispatch:vararg
+    REFILL
+    and     r10, r0, #0xFF
+    ldr     r12, [r8, r10, lsl #2]
+    tst     r12, #(E_SUBTABLE | E_INVALID)
+    bne     .Ldistance_rare_\state
+    mov     lr, r0, ror r12
+    mov     r10, r12, lsr #8
+    DROP    r12
+    sub     r10, r3, lr, lsr r10
+    sub     r10, r10, r12, lsr #16      @ the source
+    COPY    \state, \floor, \dispatch
+    .endm
+
     @ A match's length and distance in \state, then its copy.
     .macro MATCH state, floor
     @ A code too long with its extra bits for one refill, a subtable or an
@@ -171,6 +212,16 @@ kd_inflate_fast:
     bne     .Lbad_symbol_\state
     b       3b
 
+    @ The second symbol of a pair, not a literal or with too few bits. Its
+    @ match has its own copy of the distance's steps, so that neither
+    @ branches to the other's; its length's extra bits are refilled for.
+.Lsecond_\state:
+    bmi     .Lshort_\state
+    mov     r0, r0, lsr r11
+    tst     r11, #(E_END | E_SUBTABLE | E_INVALID | 0xF00)
+    bne     .Llength_rare_second_\state
+    DISTANCE \state, \floor, adr lr, .Lcopy_table_\state; ldr pc, [lr, r11, lsr #14]
+
 .Lmatch_\state:
     @ A length, or rarely a subtable, the end or an unassigned code, all
     @ tested at once with the length's extra bits (lengths past 10, the
@@ -182,17 +233,7 @@ kd_inflate_fast:
     @ down by 32 less the extra bits' count (none: a shift by 32 leaves 0)
     @ as they are taken from the output, to give the source.
 .Ldistance_\state:
-    REFILL
-    and     r10, r0, #0xFF
-    ldr     r12, [r8, r10, lsl #2]
-    tst     r12, #(E_SUBTABLE | E_INVALID)
-    bne     .Ldistance_rare_\state
-    mov     lr, r0, ror r12
-    mov     r10, r12, lsr #8
-    DROP    r12
-    sub     r10, r3, lr, lsr r10
-    sub     r10, r10, r12, lsr #16      @ the source
-    COPY    \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
+    DISTANCE \state, \floor, ldr pc, [pc, r11, lsr #14] @ pc reads two instructions ahead
     nop
 .Lcopy_table_\state:
     .set    .Llength, 0
@@ -205,7 +246,7 @@ kd_inflate_fast:
     .if     .Lleft < 0                  @ lengths 0 to 2 do not occur
     .set    .Lleft, 0
     .endif
-    .if     .Lleft > 31
+    .if     .Lleft > 63
     .word   .Lcopy_long_\state
     .elseif .Lleft & 1
     .word   .Lhalves_odd_end - 8 * (.Lleft >> 1)
@@ -215,14 +256,15 @@ kd_inflate_fast:
     .set    .Llength, .Llength + 1
     .endr
 
-    @ Lengths past the halfwords' 31 bytes; the odd state has stored its
-    @ first byte with the one that waited.
+    @ Lengths past the halfwords' 63 bytes; the odd state has stored its
+    @ first byte with the one that waited, which the C copy stores again,
+    @ so that a match too long for the output leaves the output before it.
 .Lcopy_long_\state:
     mov     lr, r11, lsr #16
-    .ifc    \state, odd
-    sub     lr, lr, #1
-    .endif
     sub     r12, r3, r10
+    .ifc    \state, odd
+    sub     r3, r3, #1
+    .endif
     b       .Lcopy_c
 
     @ A distance past the output's start, an odd one or the margin reached.
@@ -237,12 +279,26 @@ kd_inflate_fast:
     .endif
     b       .Lcopy_c
 
+.Llength_rare_second_\state:
+    REFILL
 .Llength_rare_\state:
     tst     r11, #(E_END | E_SUBTABLE | E_INVALID)
     bne     .Llitlen_rare_\state
 .Llength_extra_\state:
     ADD_EXTRA r11, r12, r11, 16
     b       .Ldistance_\state
+
+    @ A second symbol with too few bits: decoded again at the loop's top,
+    @ after the margin's test, which the turn's end may not see.
+.Lshort_\state:
+    add     r1, r1, r11
+    cmp     r3, r7
+    blo     .Lloop_\state
+    .ifc    \state, odd
+    b       .Lmargin_odd
+    .else
+    b       .Lmargin
+    .endif
 
 .Llitlen_rare_\state:
     tst     r11, #E_SUBTABLE
@@ -290,9 +346,15 @@ kd_inflate_fast:
     MATCH   even, r6
     MATCH   odd, r5
 
-    @ kd_copy_match(out, distance, length) keeps r4-r11; nothing waits.
+    @ kd_copy_match(out, distance, length) keeps r4-r11, once the length is
+    @ checked against the output's end; nothing waits.
 .Lcopy_c:
     add     r10, r3, lr
+    ldr     r11, [sp]
+    ldr     r11, [r11, #32]             @ the output's end
+    cmp     r10, r11
+    movhi   r10, #R_OUTPUT_FULL
+    bhi     .Lreturn
     push    {r0-r3}
     mov     r0, r3
     mov     r1, r12
@@ -314,7 +376,7 @@ kd_inflate_fast:
     @ a turn, the margin tested at its end and at every match. From one test
     @ to the next the output grows by at most a short match, fifteen
     @ literals and a match that the test did not take.
-    .rept   15
+    .rept   31
     ldrh    r11, [r10], #2
     strh    r11, [r3], #2
     .endr
@@ -323,7 +385,7 @@ kd_inflate_fast:
 .Lloop_odd:
     .rept   8
     LITERAL_ODD
-    LITERAL_EVEN
+    LITERAL_EVEN 1
     .endr
     cmp     r3, r7
     blo     .Lloop_odd
@@ -331,7 +393,7 @@ kd_inflate_fast:
     strb    r9, [r3], #1
     b       .Lmargin
 
-    .rept   15
+    .rept   31
     ldrh    r11, [r10], #2
     strh    r11, [r3], #2
     .endr
@@ -339,12 +401,49 @@ kd_inflate_fast:
 .Lloop_even:
     .rept   8
     LITERAL_EVEN
-    LITERAL_ODD
+    LITERAL_ODD 1
     .endr
     cmp     r3, r7
     blo     .Lloop_even
+    @ The output's limit reached: while the input leaves room, a new one
+    @ from it, as the C caller computes the first (16 bits of input at
+    @ most an output byte), so that the loop returns to C only at the
+    @ output's margin, near the input's end or when asked to stop.
 .Lmargin:
+    ldr     r12, [sp]
+    ldr     r10, [r12, #36]             @ the slice's end
+    cmp     r3, r10
+    bhs     .Lslice_end
+.Lroom:
+    ldr     r11, [r12, #40]             @ the input's end less its margin
+    sub     r11, r11, r2
+    add     r7, r3, r11, asr #1
+    cmp     r7, r10
+    movhi   r7, r10
+    cmp     r7, r3
+    bhi     .Lresume
+.Lneed_careful:
     mvn     r10, #0                     @ KD_NEED_CAREFUL
+    b       .Lreturn
+
+    @ The stop flag read at each slice's end, as the C caller reads it at
+    @ the first; the next slice's end no further than the output's margin.
+.Lslice_end:
+    ldr     r11, [r12, #44]             @ the output's end less its margin
+    cmp     r10, r11
+    bhs     .Lneed_careful
+    ldr     lr, [r12, #48]
+    ldrb    lr, [lr]
+    cmp     lr, #0
+    bne     .Lneed_careful
+    add     r10, r10, #SLICE_BYTES
+    cmp     r10, r11
+    movhi   r10, r11
+    str     r10, [r12, #36]
+    cmp     r3, r10
+    blo     .Lroom
+    b       .Lneed_careful
+
 .Lreturn:
     pop     {r12}
     stmia   r12, {r0-r3}
