@@ -97,6 +97,16 @@ kd_status CGbaHarness::Status() const
     return status;
 }
 
+std::vector<std::uint8_t> CGbaHarness::Iwram(std::uint32_t nAddress, std::size_t nBytes) const
+{
+    constexpr std::uint32_t kIwram = 0x03000000;
+    std::size_t nSize = 0;
+    const auto* pIwram = static_cast<const std::uint8_t*>(mCoreGetMemoryBlock(m_pCore, kIwram, &nSize));
+    if (!pIwram || nAddress < kIwram || nAddress - kIwram > nSize || nBytes > nSize - (nAddress - kIwram))
+        return {};
+    return std::vector<std::uint8_t>(pIwram + (nAddress - kIwram), pIwram + (nAddress - kIwram) + nBytes);
+}
+
 bool CGbaHarness::WaitForScreen(std::uint32_t serial, int nMaxFrames, int* pFrames)
 {
     int n = 0;

@@ -50,6 +50,8 @@ public:
     void Hold(std::uint32_t keys, int nFrames);
 
     kd_status Status() const;
+    // nBytes of IWRAM from nAddress; empty if they are not all in it.
+    std::vector<std::uint8_t> Iwram(std::uint32_t nAddress, std::size_t nBytes) const;
     // Runs frames until the viewer publishes a screen after serial; false if
     // that takes more than nMaxFrames. *pFrames receives the frames run.
     bool WaitForScreen(std::uint32_t serial, int nMaxFrames, int* pFrames = nullptr);

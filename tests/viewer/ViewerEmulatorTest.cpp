@@ -5,6 +5,7 @@
 
 #include "DeflateBits.h"
 #include "GbaHarness.h"
+#include "inflate.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
 #include "cartridge/RecordEncoding.h"
@@ -17,9 +18,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -776,6 +779,47 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
             ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyRight, kChangeFrames));
         }
         ExpectShows(gba, records[n], std::uint32_t(n));
+    }
+}
+
+// The table builder's assembly gives the decode tables its C twin gives,
+// entry for entry: a table that decodes right may still differ (a larger
+// subtable, an entry past what a code needs), which the screens would not
+// show. The console's tables are those of its last inflate, the only photo.
+TEST_F(ViewerEmulator, TableBuilderGivesItsTwinsTables)
+{
+    const std::vector<std::vector<PhotoSpec>> albums = {
+        Photos(1, 240, 160, true), // dynamic blocks with codes past the root
+        {kPhotos[3]},
+        {kPhotos[4]}, // one pixel: the fixed code
+    };
+    for (const auto& photos : albums) {
+        SCOPED_TRACE(photos[0].name);
+        const Bytes image = Generate(photos);
+        const std::size_t at = m_viewer.size() + 16;
+        const std::uint32_t nStream = ReadU32(image, at + 4);
+        const auto host = std::make_unique<kd_inflater>();
+        Bytes pixels(ReadU32(image, at));
+        std::uint32_t nWritten = 0;
+        ASSERT_EQ(kd_inflate_zlib(host.get(), image.data() + at + 56, nStream, pixels.data(),
+                                  std::uint32_t(pixels.size()), &nWritten),
+                  KD_INFLATE_OK);
+
+        CGbaHarness gba;
+        Boot(gba, image);
+        ASSERT_EQ(gba.Status().screen, std::uint32_t(KD_SCREEN_PHOTO));
+        // The console's struct: a 4-byte pointer, then the tables as declared.
+        const auto table = [&](std::size_t nOffset, std::size_t nBytes) {
+            return gba.Iwram(gba.Status().tables + 4 + std::uint32_t(nOffset - offsetof(kd_inflater, litlen)),
+                             nBytes);
+        };
+        const auto bytes = [](const auto& array) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(array);
+            return Bytes(p, p + sizeof array);
+        };
+        EXPECT_EQ(table(offsetof(kd_inflater, litlen), sizeof host->litlen), bytes(host->litlen));
+        EXPECT_EQ(table(offsetof(kd_inflater, dist), sizeof host->dist), bytes(host->dist));
+        EXPECT_EQ(table(offsetof(kd_inflater, precode), sizeof host->precode), bytes(host->precode));
     }
 }
 

@@ -551,6 +551,7 @@ int main(void)
 {
     start_hardware();
     kd_status.magic = KD_STATUS_MAGIC;
+    kd_status.tables = (uint32_t)(uintptr_t)&s_inflater;
 
     uint32_t floor_start = cycles_now();
     kd_fill_words((uint32_t *)s_frames[0], 0, KD_FLOOR_BYTES / 4);

@@ -42,6 +42,7 @@ struct kd_status {
     uint32_t change_cycles;     /* from the key press seen to this screen fully shown */
     uint32_t rom_floor_cycles;  /* KD_FLOOR_BYTES of the cartridge read by halfwords, at start */
     uint32_t ewram_floor_cycles; /* KD_FLOOR_BYTES written to EWRAM by words, at start */
+    uint32_t tables; /* where the inflater's struct kd_inflater is, its decode tables in it */
 };
 
 #define KD_FLOOR_BYTES 8192u
