@@ -363,7 +363,7 @@ static void check(int slot)
     if (p->checked)
         return;
     const uint32_t start = cycles_now();
-    const uint32_t bytes = p->picture.width * p->picture.height * 2;
+    const uint32_t bytes = p->picture.width * p->picture.height * KD_PIXEL_BYTES;
     const int good = kd_adler32((const uint8_t *)p->picture.pixels, bytes) == p->adler;
     p->check_cycles = cycles_now() - start;
     p->checked = 1;
