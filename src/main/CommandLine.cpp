@@ -1,7 +1,7 @@
 #include "main/CommandLine.h"
 
+#include "app/AppTitle.h"
 #include "app/LanguageTexts.h"
-#include "app/Version.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 
@@ -158,10 +158,7 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
         std::fputs(command.strMessage.toLocal8Bit().constData(), stdout);
         return 0;
     case CommandKind::Version:
-        PrintLine(stdout, QStringLiteral("kalidor %1.%2.%3")
-                              .arg(KALIDOR_VERSION_MAJOR)
-                              .arg(KALIDOR_VERSION_MINOR)
-                              .arg(KALIDOR_VERSION_PATCH));
+        PrintLine(stdout, QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
         return 0;
     case CommandKind::UsageError:
     case CommandKind::Window:

@@ -3,6 +3,7 @@
 #include "app/LanguageTexts.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
+#include "ui/DesktopServices.h"
 #include "ui/DialogPrompts.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
@@ -61,6 +63,9 @@ public:
     void Create();
     // Create when not done yet, then runs the dialog until it ends.
     int DoModal();
+    // The desktop that opens images and folders, in place of the real one;
+    // set before Create.
+    void SetDesktopServices(IDesktopServices& desktop) { m_pDesktop = &desktop; }
 
     void SetLanguage(int nLanguage);
     int GetLanguage() const { return m_nLanguage; }
@@ -174,6 +179,8 @@ private:
     CSettingsStore m_settings;
     std::unique_ptr<IDialogPrompts> m_pOwnPrompts;
     IDialogPrompts* m_pPrompts;
+    CQtDesktopServices m_ownDesktop;
+    IDesktopServices* m_pDesktop = &m_ownDesktop;
 
     int m_nLanguage = 0;
     int m_bListViewReady = 0;
@@ -191,6 +198,7 @@ private:
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};
+    CLastImage* m_pLastImage = nullptr;
 
     QWidget* m_pClient = nullptr;
     QSize m_baseClientSize;

@@ -4,6 +4,8 @@
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
+#include "ui/HelpMenu.h"
+#include "ui/LastImage.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,6 +69,7 @@ void CAlbumDlg::CreateActions()
                 [this, j] { OnRecentFile(ID_RECENT_FILE1 + j); });
         m_recentActions[std::size_t(j)] = pAction;
     }
+    m_pLastImage = new CLastImage(m_nLanguage, *m_pPrompts, *m_pDesktop, this);
 }
 
 void CAlbumDlg::CreateMenus()
@@ -84,6 +87,8 @@ void CAlbumDlg::CreateMenus()
         pAction->setText(QString::fromUtf8(item.szText));
         m_pFileMenu->addAction(pAction);
     }
+    m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
+    m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
 }
 
 QAction* CAlbumDlg::FindCommand(int nCommand) const

@@ -7,6 +7,8 @@
 #include "cartridge/BootLogo.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
+#include "ui/BootLogoChoice.h"
+#include "ui/LastImage.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
 
@@ -232,27 +234,11 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
                              .arg(nWithout);
     if (options.pLogo == nullptr)
         strDetails += QStringLiteral("\n\n") + GetText(MoreTextId::NoBootLogo);
-    m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateOver)),
-                            MessageKind::Information, strDetails);
+    m_pLastImage->ShowWritten(strPath, QString::fromUtf8(GetText(TextId::GenerateOver)), strDetails);
 }
 
 void CAlbumDlg::OnBootLogo()
 {
-    const std::string& strStart = m_windowState.strBootLogoRom.empty()
-                                      ? m_windowState.strLastFolder
-                                      : m_windowState.strBootLogoRom;
-    const std::optional<std::string> strPath =
-        m_pPrompts->AskFileName(FileDialogId::BootLogoRom, strStart);
-    if (!strPath)
-        return;
-    BootLogo logo;
-    const LogoCheck check = ReadBootLogo(*strPath, logo);
-    if (check != LogoCheck::Ok) {
-        m_pPrompts->ShowMessage(GetText(MoreTextId::BootLogoRefused)
-                                    .arg(QFile::decodeName(QByteArray::fromStdString(*strPath)),
-                                         GetText(LogoRefusalText(check))),
-                                MessageKind::Error);
-        return;
-    }
-    m_windowState.strBootLogoRom = *strPath;
+    m_windowState.strBootLogoRom = AskBootLogo(*m_pPrompts, m_nLanguage, m_windowState.strBootLogoRom,
+                                               m_windowState.strLastFolder);
 }

@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -63,11 +64,25 @@ void LanguageTest::languageOfRun()
     QCOMPARE(dlg.GetFileMenu()->title(), bFrench ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
-                              "Enregistrer &Sous...", "-", "&Logo De Démarrage Console...", "-",
+                              "Enregistrer &Sous...", "-", "Ouvrir Dans L'É&mulateur",
+                              "Afficher Dans Le &Dossier", "-", "&Logo De Démarrage Console...", "-",
                               "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                              "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+                              "Save &As...", "-", "Open in &Emulator", "Show in &Folder", "-",
+                              "Console Boot &Logo...", "-", "&Quit"};
     QCOMPARE(fixture.MenuTexts(), menu);
+    // Help comes last in the menu bar.
+    const QList<QAction*> bar = dlg.findChild<QMenuBar*>()->actions();
+    QVERIFY(!bar.isEmpty());
+    QMenu* pHelp = bar.constLast()->menu();
+    QVERIFY(pHelp != nullptr);
+    QCOMPARE(pHelp->title(), bFrench ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    QStringList help;
+    for (QAction* pAction : pHelp->actions())
+        help << pAction->text();
+    const QStringList helpTexts = bFrench ? QStringList{"&Touches De La Console...", "À &Propos De Kalidor..."}
+                                          : QStringList{"Console &Keys...", "&About Kalidor..."};
+    QCOMPARE(help, helpTexts);
     const struct
     {
         const char* szButton;

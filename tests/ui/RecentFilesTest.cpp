@@ -15,8 +15,10 @@
 
 namespace {
 
-const QStringList kFileMenu = {"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                               "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+const QStringList kFileMenu = {"&New (Ctrl+N)",     "&Open... (Ctrl+O)", "-",
+                               "&Save (Ctrl+S)",    "Save &As...",       "-",
+                               "Open in &Emulator", "Show in &Folder",   "-",
+                               "Console Boot &Logo...", "-",             "&Quit"};
 
 // The File menu's recent-list block: "&<n> <path>" with its command.
 QStringList RecentBlock(CDialogFixture& fixture)
