@@ -35,8 +35,8 @@ enum : int {
 };
 
 // The program's one window: the photo list, its buttons, the preview, the
-// progress line and the File menu. Every command calls the photo list and then
-// brings the window up to date itself, in the order each handler gives.
+// progress line, the File and Help menus. Every command calls the photo list
+// and then brings the window up to date itself, in the order each handler gives.
 // Pictures load on worker threads; the photos and the window are touched on the
 // window's thread only.
 //

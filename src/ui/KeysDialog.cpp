@@ -36,6 +36,7 @@ CKeysDialog::CKeysDialog(int nLanguage, QWidget* pParent) : QDialog(pParent)
     setWindowTitle(text(CommandTextId::KeysTitle));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(text(CommandTextId::KeysIntro), this));
+    pLayout->addSpacing(pLayout->spacing());
 
     auto* pGrid = new QGridLayout;
     pGrid->setHorizontalSpacing(16);

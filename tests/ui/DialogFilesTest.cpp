@@ -1,7 +1,8 @@
 // The dialog's files: the question before Save As, a save before losing
 // changes and Generate replace a file; what Generate tells and where it
-// proposes to write; Generate waiting for photos still loading; the boot-logo
-// ROM chosen in the File menu, checked, kept and copied into every image; and
+// proposes to write, and what its message and the File menu offer for the
+// image written; Generate waiting for photos still loading; the boot-logo ROM
+// chosen, refused or removed in its box, kept and copied into every image; and
 // the folder and window size kept for the next run.
 
 #include "DialogFixture.h"
