@@ -4,18 +4,18 @@
 // for the image written last, the boot logo's box, the Help menu and its two
 // windows. UTF-8; those with %1, %2... take their values through QString::arg.
 enum class CommandTextId : int {
-    OpenInEmulator,    // a button of the message after Generate, and a File menu item
-    ShowInFolder,      // likewise
-    ImageGone,         // %1 the image
-    NoHandler,         // %1 the file or folder the desktop could not open
-    BootLogoChosen,    // %1 the ROM
-    BootLogoUnusable,  // %1 the ROM, %2 why
+    OpenInEmulator,   // a button of the message after Generate, and a File menu item
+    ShowInFolder,     // likewise
+    ImageGone,        // %1 the image
+    NoHandler,        // %1 the file or folder the desktop could not open
+    BootLogoChosen,   // %1 the ROM
+    BootLogoUnusable, // %1 the ROM, %2 why
     BootLogoNone,
     BootLogoWhy,
     ChooseRom,
     RemoveBootLogo,
-    BootLogoTaken,     // %1 the ROM
-    BootLogoStays,     // %1 the ROM kept
+    BootLogoTaken,    // %1 the ROM
+    BootLogoStays,    // %1 the ROM kept
     HelpMenu,
     KeysCommand,
     AboutCommand,
@@ -36,7 +36,7 @@ enum class CommandTextId : int {
     KeyStart,
     KeyStartDoes,
     AboutTitle,
-    AboutVersion,      // %1 Kalidor's version, %2 Qt's
+    AboutVersion,     // %1 Kalidor's version, %2 Qt's
     AboutPurpose,
     AboutLicence,
     Count,

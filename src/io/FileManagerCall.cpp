@@ -1,6 +1,7 @@
 #include "io/FileManagerCall.h"
 
-std::optional<ProgramCall> SelectInFileManagerCall([[maybe_unused]] const std::string& strNativePath)
+std::optional<ProgramCall>
+SelectInFileManagerCall([[maybe_unused]] const std::string& strNativePath)
 {
 #ifdef _WIN32
     // "/select," and the path as two arguments: explorer takes the path quoted

@@ -158,7 +158,8 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
         std::fputs(command.strMessage.toLocal8Bit().constData(), stdout);
         return 0;
     case CommandKind::Version:
-        PrintLine(stdout, QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
+        PrintLine(stdout,
+                  QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
         return 0;
     case CommandKind::UsageError:
     case CommandKind::Window:

@@ -48,7 +48,8 @@ CAboutDialog::CAboutDialog(int nLanguage, IDesktopServices& desktop, QWidget* pP
         pLayout->addWidget(pLabel);
     }
     // The main dialog's link, the same text in both languages.
-    auto* pLink = new CLinkLabel(QStringLiteral("Orvanta"), QStringLiteral(KALIDOR_LINK_URL), 0, 0, this);
+    auto* pLink =
+        new CLinkLabel(QStringLiteral("Orvanta"), QStringLiteral(KALIDOR_LINK_URL), 0, 0, this);
     pLink->setObjectName(QStringLiteral("linkLabel"));
     pLink->SetOpener([&desktop](const QUrl& url) { desktop.OpenUrl(url); });
     pLayout->addWidget(pLink, 0, Qt::AlignLeft);

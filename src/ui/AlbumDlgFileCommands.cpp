@@ -234,11 +234,12 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
                              .arg(nWithout);
     if (options.pLogo == nullptr)
         strDetails += QStringLiteral("\n\n") + GetText(MoreTextId::NoBootLogo);
-    m_pLastImage->ShowWritten(strPath, QString::fromUtf8(GetText(TextId::GenerateOver)), strDetails);
+    m_pLastImage->ShowWritten(strPath, QString::fromUtf8(GetText(TextId::GenerateOver)),
+                              strDetails);
 }
 
 void CAlbumDlg::OnBootLogo()
 {
-    m_windowState.strBootLogoRom = AskBootLogo(*m_pPrompts, m_nLanguage, m_windowState.strBootLogoRom,
-                                               m_windowState.strLastFolder);
+    m_windowState.strBootLogoRom = AskBootLogo(
+        *m_pPrompts, m_nLanguage, m_windowState.strBootLogoRom, m_windowState.strLastFolder);
 }

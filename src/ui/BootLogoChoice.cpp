@@ -20,7 +20,10 @@ public:
     {
         return QString::fromUtf8(GetCommandText(m_nLanguage, id));
     }
-    QString operator()(MoreTextId id) const { return QString::fromUtf8(GetMoreText(m_nLanguage, id)); }
+    QString operator()(MoreTextId id) const
+    {
+        return QString::fromUtf8(GetMoreText(m_nLanguage, id));
+    }
 
 private:
     int m_nLanguage;
@@ -39,7 +42,8 @@ QString CurrentChoice(const CTexts& text, const std::string& strCurrent)
     const LogoCheck check = ReadBootLogo(strCurrent, logo);
     if (check == LogoCheck::Ok)
         return text(CommandTextId::BootLogoChosen).arg(ShownPath(strCurrent));
-    return text(CommandTextId::BootLogoUnusable).arg(ShownPath(strCurrent), text(LogoRefusalText(check)));
+    return text(CommandTextId::BootLogoUnusable)
+        .arg(ShownPath(strCurrent), text(LogoRefusalText(check)));
 }
 
 } // namespace
@@ -50,7 +54,8 @@ std::string AskBootLogo(IDialogPrompts& prompts, int nLanguage, const std::strin
     const CTexts text(nLanguage);
     const std::optional<std::size_t> nPressed = prompts.ShowMessageWithButtons(
         CurrentChoice(text, strCurrent), MessageKind::Information, text(CommandTextId::BootLogoWhy),
-        {{text(CommandTextId::ChooseRom)}, {text(CommandTextId::RemoveBootLogo), !strCurrent.empty()}});
+        {{text(CommandTextId::ChooseRom)},
+         {text(CommandTextId::RemoveBootLogo), !strCurrent.empty()}});
     if (nPressed == kRemove)
         return {};
     if (nPressed != kChoose)

@@ -47,8 +47,9 @@ void CLastImage::ShowWritten(const std::string& strPath, const QString& strText,
         pAction->setEnabled(true);
         buttons.push_back({pAction->text()});
     }
-    if (const std::optional<std::size_t> nPressed =
-            m_prompts.ShowMessageWithButtons(strText, MessageKind::Information, strDetails, buttons))
+    const std::optional<std::size_t> nPressed =
+        m_prompts.ShowMessageWithButtons(strText, MessageKind::Information, strDetails, buttons);
+    if (nPressed)
         m_actions.at(*nPressed)->trigger();
 }
 
@@ -56,7 +57,8 @@ void CLastImage::OpenInEmulator()
 {
     if (!ImageIsThere())
         return;
-    TellIfNotOpened(m_desktop.OpenUrl(QUrl::fromLocalFile(Path())), QDir::toNativeSeparators(Path()));
+    TellIfNotOpened(m_desktop.OpenUrl(QUrl::fromLocalFile(Path())),
+                    QDir::toNativeSeparators(Path()));
 }
 
 void CLastImage::ShowInFolder()
@@ -74,7 +76,8 @@ void CLastImage::ShowInFolder()
     QStringList args;
     for (const std::string& strArg : call->args)
         args << QString::fromStdString(strArg);
-    TellIfNotOpened(m_desktop.StartProgram(QString::fromStdString(call->strProgram), args), strFolder);
+    TellIfNotOpened(m_desktop.StartProgram(QString::fromStdString(call->strProgram), args),
+                    strFolder);
 }
 
 QString CLastImage::Text(CommandTextId id) const

@@ -73,11 +73,12 @@ LogoWords Words(int nLanguage)
                 "The images generated carry the console boot logo of this ROM:\n%1",
                 "The boot logo's ROM cannot be used now, and the images generated run in emulators "
                 "only:\n%1\n\n%2",
-                "A console starts an image only when its header holds the boot logo. Kalidor copies "
-                "it from a cartridge ROM of your own.",
+                "A console starts an image only when its header holds the boot logo. Kalidor "
+                "copies it from a cartridge ROM of your own.",
                 "&Choose ROM...",
                 "&Remove",
-                "Boot logo taken from:\n%1\n\nThe images generated from now on will start on a console.",
+                "Boot logo taken from:\n%1\n\nThe images generated from now on will start on a "
+                "console.",
                 "Refused as boot logo:\n%1\n\n%2",
                 "The boot logo stays that of:\n%1",
                 {"", "It cannot be read.",
@@ -318,7 +319,8 @@ void DialogFilesTest::afterGenerate()
 
     // The message keeps its text and OK, with the two buttons beside it.
     const PromptCall& box = prompts.m_calls.at(1);
-    QCOMPARE(box.strText, bFrench ? QStringLiteral("Génération Terminée") : QStringLiteral("Generate Over"));
+    QCOMPARE(box.strText,
+             bFrench ? QStringLiteral("Génération Terminée") : QStringLiteral("Generate Over"));
     QCOMPARE(box.messageKind, MessageKind::Information);
     QVERIFY(box.strDetails.contains(QString::fromStdString(strRom)));
     QStringList buttons;
@@ -326,23 +328,26 @@ void DialogFilesTest::afterGenerate()
         buttons << button.strText;
         QVERIFY(button.bEnabled);
     }
-    const QStringList buttonTexts = bFrench
-                                        ? QStringList{"Ouvrir Dans L'É&mulateur", "Afficher Dans Le &Dossier"}
-                                        : QStringList{"Open in &Emulator", "Show in &Folder"};
+    const QStringList buttonTexts =
+        bFrench ? QStringList{"Ouvrir Dans L'É&mulateur", "Afficher Dans Le &Dossier"}
+                : QStringList{"Open in &Emulator", "Show in &Folder"};
     QCOMPARE(buttons, buttonTexts);
 
     const QString strImage = QString::fromStdString(strRom);
     const QString strFolder = QString::fromStdString(fixture.Dir()).chopped(1);
     const QString strOpenImage = "open " + QUrl::fromLocalFile(strImage).toString();
 #ifdef _WIN32
-    const QString strShowFolder = "start explorer.exe /select, " + QDir::toNativeSeparators(strImage);
+    const QString strShowFolder =
+        "start explorer.exe /select, " + QDir::toNativeSeparators(strImage);
 #else
     const QString strShowFolder = "open " + QUrl::fromLocalFile(strFolder).toString();
 #endif
     const QString strNoHandler =
-        bFrench ? QStringLiteral("Le bureau n'a pas pu ouvrir :\n%1") : QStringLiteral("The desktop could not open:\n%1");
+        bFrench ? QStringLiteral("Le bureau n'a pas pu ouvrir :\n%1")
+                : QStringLiteral("The desktop could not open:\n%1");
     const QString strGone =
-        bFrench ? QStringLiteral("Cette image n'est plus là :\n%1") : QStringLiteral("This image is no longer there:\n%1");
+        bFrench ? QStringLiteral("Cette image n'est plus là :\n%1")
+                : QStringLiteral("This image is no longer there:\n%1");
     const QStringList desktopCalls[] = {{}, {strOpenImage}, {strShowFolder}};
     QCOMPARE(fixture.m_desktop.m_calls, desktopCalls[press + 1]);
     const QStringList failures[] = {{}, {strNoHandler.arg(QDir::toNativeSeparators(strImage))},
@@ -501,11 +506,13 @@ void DialogFilesTest::bootLogo_data()
         const char* szLanguage = nLanguage == 0 ? "en" : "fr";
         const auto row = [szLanguage, nLanguage](const char* szName, LogoBefore before, LogoAct act,
                                                  int nKind, LogoAfter after) {
-            QTest::addRow("%s, %s", szLanguage, szName) << nLanguage << before << act << nKind << after;
+            QTest::addRow("%s, %s", szLanguage, szName)
+                << nLanguage << before << act << nKind << after;
         };
         row("none, OK", LogoBefore::None, LogoAct::Ok, 0, LogoAfter::None);
         row("none, chosen", LogoBefore::None, LogoAct::Choose, 0, LogoAfter::New);
-        row("none, file dialog cancelled", LogoBefore::None, LogoAct::ChooseCancelled, 0, LogoAfter::None);
+        row("none, file dialog cancelled", LogoBefore::None, LogoAct::ChooseCancelled, 0,
+            LogoAfter::None);
         row("none, missing file refused", LogoBefore::None, LogoAct::Choose, 1, LogoAfter::None);
         row("none, too small refused", LogoBefore::None, LogoAct::Choose, 2, LogoAfter::None);
         row("none, no fixed byte refused", LogoBefore::None, LogoAct::Choose, 3, LogoAfter::None);
@@ -533,7 +540,8 @@ void DialogFilesTest::bootLogo()
     if (before == LogoBefore::Rom)
         WriteRom(strBefore, 0);
     if (before != LogoBefore::None)
-        fixture.StoreSetting(QStringLiteral("Window/BootLogoRom"), QString::fromStdString(strBefore));
+        fixture.StoreSetting(QStringLiteral("Window/BootLogoRom"),
+                             QString::fromStdString(strBefore));
     const std::string strChosen = fixture.Dir() + "other.gba";
     WriteRom(strChosen, kind);
     CAlbumDlg& dlg = fixture.Start();
@@ -589,18 +597,20 @@ void DialogFilesTest::bootLogo()
         expected << words.strTaken.arg(strChosenShown);
     if (act == LogoAct::Choose && kind != 0)
         expected << words.strRefused.arg(strChosenShown, words.reasons[kind]) + "\n\n" +
-                        (before == LogoBefore::None ? words.strNone : words.strStays.arg(strBeforeShown));
+                        (before == LogoBefore::None ? words.strNone
+                                                    : words.strStays.arg(strBeforeShown));
     QCOMPARE(prompts.Messages().mid(1), expected);
     if (!expected.isEmpty())
         QCOMPARE(prompts.m_calls.back().messageKind,
                  kind == 0 ? MessageKind::Information : MessageKind::Error);
 
-    const std::string strAfter =
-        after == LogoAfter::None ? std::string() : after == LogoAfter::Before ? strBefore : strChosen;
+    const std::string strAfter = after == LogoAfter::None     ? std::string()
+                                 : after == LogoAfter::Before ? strBefore
+                                                              : strChosen;
     QCOMPARE(dlg.GetBootLogoRom(), strAfter);
     fixture.Stop();
-    QCOMPARE(QSettings(fixture.SettingsFile(), QSettings::IniFormat).value("Window/BootLogoRom").toString(),
-             QString::fromStdString(strAfter));
+    const QSettings settings(fixture.SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("Window/BootLogoRom").toString(), QString::fromStdString(strAfter));
 }
 
 void DialogFilesTest::bootLogoCopiedAndKept()

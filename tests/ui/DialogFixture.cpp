@@ -55,7 +55,8 @@ std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which,
                                                          const std::string& strStart)
 {
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart, {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     if (m_files.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -73,7 +74,8 @@ std::vector<std::string> CScriptedPrompts::AskFileNames(FileDialogId which,
         return strPath ? std::vector<std::string>{*strPath} : std::vector<std::string>();
     }
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart, {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     std::vector<std::string> paths = m_fileLists.front();
     m_fileLists.pop_front();
     return paths;

@@ -47,9 +47,9 @@ public:
     using IDialogPrompts::ShowMessage;
     MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
                               const QString& strDetails) override;
-    std::optional<std::size_t> ShowMessageWithButtons(const QString& strText, MessageKind kind,
-                                                      const QString& strDetails,
-                                                      const std::vector<MessageButton>& buttons) override;
+    std::optional<std::size_t> ShowMessageWithButtons(
+        const QString& strText, MessageKind kind, const QString& strDetails,
+        const std::vector<MessageButton>& buttons) override;
     std::optional<std::string> AskFileName(FileDialogId which, const std::string& strStart) override;
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;

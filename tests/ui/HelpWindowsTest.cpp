@@ -130,7 +130,8 @@ void HelpWindowsTest::about_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("close");
     QTest::newRow("English") << "en_US" << "About Kalidor" << "Version %1, with Qt %2" << "Close";
-    QTest::newRow("French") << "fr_FR" << "À Propos De Kalidor" << "Version %1, avec Qt %2" << "Fermer";
+    QTest::newRow("French") << "fr_FR" << "À Propos De Kalidor" << "Version %1, avec Qt %2"
+                            << "Fermer";
 }
 
 void HelpWindowsTest::about()
@@ -155,7 +156,8 @@ void HelpWindowsTest::about()
                                    .arg(KALIDOR_VERSION_PATCH);
     QCOMPARE(LabelText(pAbout, QStringLiteral("version")),
              version.arg(strVersion, QString::fromLatin1(qVersion())));
-    QCOMPARE(pAbout->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text(), close);
+    QCOMPARE(pAbout->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text(),
+             close);
     bool bLicence = false;
     for (QLabel* pLabel : pAbout->findChildren<QLabel*>())
         bLicence = bLicence || pLabel->text().startsWith(QStringLiteral("Copyright (C) 2026"));

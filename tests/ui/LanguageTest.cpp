@@ -65,8 +65,8 @@ void LanguageTest::languageOfRun()
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
                               "Enregistrer &Sous...", "-", "Ouvrir Dans L'É&mulateur",
-                              "Afficher Dans Le &Dossier", "-", "&Logo De Démarrage Console...", "-",
-                              "&Quitter"}
+                              "Afficher Dans Le &Dossier", "-", "&Logo De Démarrage Console...",
+                              "-", "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
                               "Save &As...", "-", "Open in &Emulator", "Show in &Folder", "-",
                               "Console Boot &Logo...", "-", "&Quit"};
@@ -80,8 +80,9 @@ void LanguageTest::languageOfRun()
     QStringList help;
     for (QAction* pAction : pHelp->actions())
         help << pAction->text();
-    const QStringList helpTexts = bFrench ? QStringList{"&Touches De La Console...", "À &Propos De Kalidor..."}
-                                          : QStringList{"Console &Keys...", "&About Kalidor..."};
+    const QStringList helpTexts =
+        bFrench ? QStringList{"&Touches De La Console...", "À &Propos De Kalidor..."}
+                : QStringList{"Console &Keys...", "&About Kalidor..."};
     QCOMPARE(help, helpTexts);
     const struct
     {

@@ -201,8 +201,9 @@ void QtPromptsTest::messageButtons()
     QFETCH(int, press);
     QWidget owner;
     CQtDialogPrompts prompts(&owner);
-    const std::vector<MessageButton> own = {
-        {QStringLiteral("Open in &Emulator")}, {QStringLiteral("Show in &Folder")}, {QStringLiteral("&Remove"), false}};
+    const std::vector<MessageButton> own = {{QStringLiteral("Open in &Emulator")},
+                                            {QStringLiteral("Show in &Folder")},
+                                            {QStringLiteral("&Remove"), false}};
     ShownBox shown;
     bool bOkIsDefault = false;
     QList<bool> enabled;
@@ -213,9 +214,10 @@ void QtPromptsTest::messageButtons()
         QList<QAbstractButton*> buttons;
         for (const MessageButton& button : own) {
             const QList<QAbstractButton*> all = pBox->buttons();
-            const auto it = std::find_if(all.begin(), all.end(), [&button](QAbstractButton* pButton) {
-                return pButton->text() == button.strText;
-            });
+            const auto it =
+                std::find_if(all.begin(), all.end(), [&button](QAbstractButton* pButton) {
+                    return pButton->text() == button.strText;
+                });
             buttons << (it == all.end() ? nullptr : *it);
             enabled << (it != all.end() && (*it)->isEnabled());
         }
@@ -226,8 +228,9 @@ void QtPromptsTest::messageButtons()
         else
             QTest::keyClick(pBox, Qt::Key_Escape);
     });
-    const std::optional<std::size_t> nPressed = prompts.ShowMessageWithButtons(
-        QStringLiteral("Generate Over"), MessageKind::Information, QStringLiteral("File written: /a.gba"), own);
+    const std::optional<std::size_t> nPressed =
+        prompts.ShowMessageWithButtons(QStringLiteral("Generate Over"), MessageKind::Information,
+                                       QStringLiteral("File written: /a.gba"), own);
     QCOMPARE(nPressed, press >= 0 ? std::optional<std::size_t>(std::size_t(press)) : std::nullopt);
     QCOMPARE(shown.strCaption, ProgramTitle());
     QCOMPARE(shown.strText, QStringLiteral("Generate Over"));

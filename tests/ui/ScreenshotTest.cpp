@@ -52,10 +52,10 @@ QImage Landscape(int w, int h, QColor sky, QColor sea)
 void CheckButtonTexts(QWidget* pWindow)
 {
     for (QPushButton* pButton : pWindow->findChildren<QPushButton*>()) {
+        const QString strText = QString(pButton->text()).remove(QLatin1Char('&'));
         if (pButton->isVisible())
-            QVERIFY2(pButton->fontMetrics().horizontalAdvance(QString(pButton->text()).remove(QLatin1Char('&'))) + 6 <=
-                         pButton->width(),
-                     qPrintable(pButton->text()));
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(strText) + 6 <= pButton->width(),
+                     qPrintable(strText));
     }
 }
 
@@ -72,7 +72,7 @@ void PictureOfNextBox(const QString& strFile, bool& bTaken)
     QTimer::singleShot(0, [strFile, &bTaken] {
         auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (pBox == nullptr)
-            return;
+            qFatal("no message box to take a picture of");
         CheckButtonTexts(pBox);
         SavePicture(pBox, strFile);
         bTaken = true;
@@ -149,11 +149,13 @@ void ScreenshotTest::smallWindows_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<Window>("window");
     QTest::addColumn<QString>("file");
-    for (const auto& [szLocale, szLanguage] : {std::pair{"en_US", "en"}, std::pair{"fr_FR", "fr"}}) {
+    for (const auto& [szLocale, szLanguage] :
+         {std::pair{"en_US", "en"}, std::pair{"fr_FR", "fr"}}) {
         const auto row = [szLocale, szLanguage](const char* szName, Window window) {
             QTest::addRow("%s, %s", szLanguage, szName)
                 << QString::fromLatin1(szLocale) << window
-                << QStringLiteral("%1-%2.png").arg(QLatin1String(szName), QLatin1String(szLanguage));
+                << QStringLiteral("%1-%2.png")
+                       .arg(QLatin1String(szName), QLatin1String(szLanguage));
         };
         row("generate-over", Window::GenerateOver);
         row("boot-logo", Window::BootLogo);
@@ -178,13 +180,15 @@ void ScreenshotTest::smallWindows()
     switch (window) {
     case Window::GenerateOver: {
         CLastImage image(nLanguage, prompts, fixture.m_desktop, nullptr);
-        const QString strDetails = QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::GenerateDetails))
-                                       .arg(QStringLiteral("/home/anna/Pictures/summer.gba"))
-                                       .arg(3)
-                                       .arg(0);
+        const QString strDetails =
+            QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::GenerateDetails))
+                .arg(QStringLiteral("/home/anna/Pictures/summer.gba"))
+                .arg(3)
+                .arg(0);
         PictureOfNextBox(file, bTaken);
         image.ShowWritten("/home/anna/Pictures/summer.gba",
-                          QString::fromUtf8(GetLanguageText(nLanguage, TextId::GenerateOver)), strDetails);
+                          QString::fromUtf8(GetLanguageText(nLanguage, TextId::GenerateOver)),
+                          strDetails);
         break;
     }
     case Window::BootLogo:
