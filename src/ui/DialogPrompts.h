@@ -63,8 +63,8 @@ public:
     {
         return ShowMessage(strText, kind, QString());
     }
-    // A message of kind Information or Error with buttons of its own before its
-    // OK; the index of the one pressed, or nothing for OK or for the box
+    // A message of kind Information or Error with buttons of its own beside
+    // its OK; the index of the one pressed, or nothing for OK or for the box
     // closed otherwise.
     virtual std::optional<std::size_t> ShowMessageWithButtons(
         const QString& strText, MessageKind kind, const QString& strDetails,
