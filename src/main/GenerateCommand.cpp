@@ -18,10 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <atomic>
-#include <new>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -66,61 +63,6 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     return std::nullopt;
 }
 
-// Each photo's record, made on the worker that loaded its picture while the
-// others still load, so that the image is written from ready records. What
-// they hold together is bounded by the largest cartridge: beyond it the image
-// is refused anyway, and the records made after are not kept.
-class CRecordMaker
-{
-public:
-    explicit CRecordMaker(const CPhotoList& list)
-    {
-        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-            m_photos.push_back({nullptr, p->GetColor(), p->GetTitle(), p->GetFullPath()});
-        m_records.resize(m_photos.size());
-    }
-
-    // On any thread, once for each place.
-    void Make(std::size_t nPlace, const PPL_Picture* pPicture)
-    {
-        RomRecord& record = m_records[nPlace];
-        if (m_bOver.load()) {
-            record.bOk = false;
-            return;
-        }
-        try {
-            RomPhoto photo = m_photos[nPlace];
-            photo.pPicture = pPicture;
-            record = EncodeRomRecord(photo);
-        }
-        catch (const std::bad_alloc&) {
-            record = RomRecord{{}, false};
-        }
-        if (m_nHeld.fetch_add(record.bytes.size()) + record.bytes.size() > KD_MAX_CARTRIDGE_BYTES) {
-            m_bOver.store(true);
-            record = RomRecord{{}, false};
-        }
-    }
-
-    // The records of the photos that held a picture before the loading, on
-    // the thread that owns the list once the loading is over.
-    void MakeRest(const CPhotoList& list)
-    {
-        std::size_t nPlace = 0;
-        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext(), ++nPlace)
-            if (p->GetPicture() != nullptr && m_records[nPlace].bOk && m_records[nPlace].bytes.empty())
-                Make(nPlace, p->GetPicture());
-    }
-
-    const std::vector<RomRecord>& Records() const { return m_records; }
-
-private:
-    std::vector<RomPhoto> m_photos;
-    std::vector<RomRecord> m_records;
-    std::atomic<std::uint64_t> m_nHeld{0};
-    std::atomic<bool> m_bOver{false};
-};
-
 } // namespace
 
 int RunGenerate(const CommandLine& command, int nTextLanguage)
@@ -141,14 +83,11 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
         return 1;
     }
-    CRecordMaker maker(list);
     {
         CProgressBar bar(text(CliText::Loading));
         LoadPendingPictures(
-            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); },
-            [&maker](std::size_t nPlace, const PPL_Picture* pPicture) { maker.Make(nPlace, pPicture); });
+            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); }, true);
     }
-    maker.MakeRest(list);
 
     std::size_t nLeftOut = 0;
     std::size_t nPhotos = 0;
@@ -168,7 +107,7 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         RomOptions options;
         options.pLogo = logo ? &*logo : nullptr;
         options.progress = [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); };
-        bWritten = WriteRomRecords(strOutput, maker.Records(), nLanguage, options);
+        bWritten = list.GenerateRom(strOutput, nLanguage, options);
     }
     if (!bWritten) {
         PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput));
