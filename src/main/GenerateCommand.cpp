@@ -8,6 +8,7 @@
 #include "cartridge/kd_format.h"
 #include "main/CommandLine.h"
 #include "main/CommandLineTexts.h"
+#include "main/GenerateList.h"
 #include "main/Commands.h"
 #include "main/ProgressBar.h"
 #include "main/StartUp.h"
@@ -63,6 +64,25 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     return std::nullopt;
 }
 
+// Why GenerateRom wrote nothing, in words.
+QString CauseText(const GenerateReport& report, int nTextLanguage)
+{
+    switch (report.error) {
+    case RomError::NoPicture:
+        return CliString(nTextLanguage, CliText::CauseNoPicture);
+    case RomError::TooLarge:
+        return CliString(nTextLanguage, CliText::CauseTooLarge).arg(QString::number(report.nFitting));
+    case RomError::ViewerMissing:
+        return CliString(nTextLanguage, CliText::CauseViewerMissing);
+    case RomError::OutOfMemory:
+        return CliString(nTextLanguage, CliText::CauseOutOfMemory);
+    case RomError::NotWritable:
+    case RomError::None:
+        break;
+    }
+    return CliString(nTextLanguage, CliText::CauseNotWritable);
+}
+
 } // namespace
 
 int RunGenerate(const CommandLine& command, int nTextLanguage)
@@ -79,14 +99,33 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     // settled before.
     const std::string strOutput = NativePath(QFileInfo(command.strOutput).absoluteFilePath());
     CPhotoList list;
-    if (!list.Open(NativePath(command.strList), false)) {
-        PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
+    if (!BuildGenerateList(command.paths, list, nTextLanguage))
         return 1;
+    if (command.bFill)
+        for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+            if (pPhoto->GetFrame().IsDefault())
+                pPhoto->SetFrame({FrameMode::Fill});
+    if (command.bDateTaken)
+        list.SetDateTaken(true);
+    if (!command.strSaveList.isEmpty()) {
+        list.SaveAs(NativePath(QFileInfo(command.strSaveList).absoluteFilePath()));
+        if (list.IsModified()) {
+            PrintLine(stderr, text(CliText::ListNotSaved).arg(command.strSaveList));
+            return 1;
+        }
     }
+
     {
         CProgressBar bar(text(CliText::Loading));
         LoadPendingPictures(
             list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); }, true);
+    }
+    // The loading stopped there: the photos after the last that fits were not loaded.
+    if (const CartridgeUse use = list.GetCartridgeUse(); use.level == CartridgeLevel::TooLarge) {
+        PrintLine(stderr, text(CliText::NotWritten)
+                              .arg(command.strOutput,
+                                   text(CliText::CauseTooLarge).arg(QString::number(use.nFitting))));
+        return 1;
     }
 
     std::size_t nLeftOut = 0;
@@ -101,16 +140,17 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
                                    text(ReasonText(pPhoto->GetStatus()))));
     }
 
+    GenerateReport report;
     int bWritten = 0;
     {
         CProgressBar bar(text(CliText::Writing));
         RomOptions options;
         options.pLogo = logo ? &*logo : nullptr;
         options.progress = [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); };
-        bWritten = list.GenerateRom(strOutput, nLanguage, options);
+        bWritten = list.GenerateRom(strOutput, nLanguage, options, &report);
     }
     if (!bWritten) {
-        PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput));
+        PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput, CauseText(report, nTextLanguage)));
         return 1;
     }
     PrintLine(stderr, text(CliText::Written)
