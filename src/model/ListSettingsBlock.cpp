@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kMagic[4] = {'K', 'D', 'L', 'S'};
 constexpr std::size_t kHeadBytes = 16; // magic, version, length, checksum
+constexpr std::size_t kPayloadHeadBytes = 8; // flags, count
+constexpr std::size_t kPhotoHeadBytes = 24;  // place, mode, turns, crop x, crop y, caption length
 
 void AppendU32(std::string& bytes, std::uint32_t value)
 {
@@ -72,6 +74,11 @@ bool ReadPhoto(CSpanReader& in, std::uint32_t nPrevious, bool bFirst, std::size_
 }
 
 } // namespace
+
+std::uint64_t MaxSettingsBlockBytes(std::size_t nPhotos)
+{
+    return kHeadBytes + kPayloadHeadBytes + std::uint64_t(nPhotos) * (kPhotoHeadBytes + kMaxCaptionBytes);
+}
 
 std::string EncodeSettingsBlock(const ListSettingsBlock& block)
 {

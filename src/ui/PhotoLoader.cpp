@@ -47,7 +47,7 @@ void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
         m_nFailed = 0;
     }
     const std::uint64_t nId = m_pBatch->Load(
-        pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight,
+        pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, pPhoto->GetFrame(),
         [this](PictureBatchResult result) {
             auto pTransit = std::make_shared<PictureInTransit>(result.pPicture);
             QMetaObject::invokeMethod(

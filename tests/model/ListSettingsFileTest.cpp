@@ -183,6 +183,7 @@ TEST_F(ListSettingsFile, ADamagedOrForeignBlockOpensEveryPhotoWithItsDefaults)
         {"a payload byte changed", Changed(20, 0xFF)},
         {"bytes after the block", Appended({0})},
         {"a second block", Appended(Bytes(whole.begin() + std::ptrdiff_t(nRecords), whole.end()))},
+        {"more than any block can be", Appended(Bytes(3 * 2000, 0))},
         {"a zero word alone", [&] {
              Bytes bytes(whole.begin(), whole.begin() + std::ptrdiff_t(nRecords));
              bytes.insert(bytes.end(), 4, 0);

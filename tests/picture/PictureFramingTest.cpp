@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"fill, turned, top", 800, 200, Fill(kC, 0, 1), 240, 160, 200, 800, {2, 0, 2, 0}},
         // Smaller than the screen: scaled up to cover it.
         FrameCase{"fill, small", 60, 20, Fill(kC, kC), 240, 160, 60, 20, {0, 1, 2, 3}},
+        // A thin picture's window alone is resampled, never its whole covering 240 x 120000.
+        FrameCase{"fill, thin", 4, 2000, Fill(kC, 0), 240, 160, 4, 2000, {0, 1, 0, 1}},
         FrameCase{"fill, exactly the screen", 240, 160, Fill(0, 0), 240, 160, 240, 160, {0, 1, 2, 3}}),
     [](const testing::TestParamInfo<FrameCase>& info) {
         std::string name = info.param.name;
