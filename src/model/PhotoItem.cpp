@@ -38,30 +38,57 @@ void CPhotoItem::FreePicture()
         PPL_FreePicture(m_pPicture);
         m_pPicture = nullptr;
     }
+    m_record = RomRecord{};
+    m_nDateTaken = 0;
+}
+
+void CPhotoItem::SetFrame(const PhotoFrame& frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
+void CPhotoItem::SetCaption(const std::string& strCaption)
+{
+    m_strCaption = strCaption == m_strTitle ? std::string() : strCaption;
 }
 
 void CPhotoItem::Load(const std::string& strPath)
 {
     SetPath(strPath);
-    PictureStatus status = PictureStatus::Damaged;
-    PPL_Picture* pPicture =
-        PPL_LoadFittedPicture(PathToRead(strPath).c_str(), kScreenWidth, kScreenHeight, &status);
-    SetPicture(pPicture, status);
+    LoadPicture();
+}
+
+void CPhotoItem::LoadPicture()
+{
+    SetLoad(LoadPhoto(GetLoadPath(), m_frame));
 }
 
 void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
 {
+    SetLoad(CompletePhotoLoad(GetLoadPath(), pPicture, status));
+}
+
+void CPhotoItem::SetLoad(PhotoLoad load)
+{
     FreePicture();
-    m_pPicture = pPicture;
+    m_pPicture = load.pPicture.release();
     // A picture is Loaded whatever the caller says, and no picture never is.
-    if (pPicture != nullptr)
+    if (m_pPicture != nullptr)
         m_status = PictureStatus::Loaded;
     else
-        m_status = status == PictureStatus::Loaded ? PictureStatus::Damaged : status;
+        m_status = load.status == PictureStatus::Loaded ? PictureStatus::Damaged : load.status;
     // A picture the library could not bring to screen size must not be held.
     if (m_pPicture != nullptr && (m_pPicture->width > kScreenWidth || m_pPicture->height > kScreenHeight)) {
         FreePicture();
         m_status = PictureStatus::TooLarge;
+    }
+    if (m_pPicture != nullptr) {
+        m_record = std::move(load.record);
+        m_nDateTaken = load.nDateTaken;
     }
 }
 
