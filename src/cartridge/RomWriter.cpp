@@ -128,7 +128,7 @@ public:
     {
         record.bOk = false;
         const PPL_Picture& picture = *photo.pPicture;
-        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
+        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return;
         try {
@@ -147,7 +147,7 @@ public:
             PutU32(p, nStored);
             PutU32(p, std::uint32_t(picture.width));
             PutU32(p, std::uint32_t(picture.height));
-            PutU32(p, EncodeColor(photo.crColor));
+            PutU32(p, EncodeColor(photo.crColor, photo.mapping));
             PutU32(p, EncodeDate(photo.strPath));
             const TitleField title = FoldTitle(photo.strTitle);
             std::copy(title.begin(), title.end(), p);

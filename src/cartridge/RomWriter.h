@@ -5,6 +5,7 @@
 
 #include "cartridge/BootLogo.h"
 #include "cartridge/Color.h"
+#include "cartridge/RecordEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RomPhoto
     COLORREF crColor;
     std::string strTitle; // folded into the record's title field
     std::string strPath;  // its last-write date is the record's date
+    // The list's "Original GBA screen" setting: pixels and background colour.
+    ColorMapping mapping = ColorMapping::Plain;
 };
 
 struct RomOptions
