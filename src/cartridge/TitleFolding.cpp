@@ -106,3 +106,10 @@ TitleField FoldTitle(std::string strTitle)
         field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
     return field;
 }
+
+std::string FoldedTitleText(const std::string& strTitle)
+{
+    const TitleField field = FoldTitle(strTitle);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t(0));
+    return std::string(field.begin(), end);
+}

@@ -38,14 +38,39 @@ void CPhotoItem::FreePicture()
         PPL_FreePicture(m_pPicture);
         m_pPicture = nullptr;
     }
+    m_record = RomRecord{};
+}
+
+RomPhoto CPhotoItem::AsRomPhoto(const PPL_Picture* pPicture) const
+{
+    return {pPicture, m_crColor, GetCaption(), GetFullPath()};
+}
+
+void CPhotoItem::SetFrame(const PhotoFrame& frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
+void CPhotoItem::SetCaption(const std::string& strCaption)
+{
+    m_strCaption = strCaption == m_strTitle ? std::string() : strCaption;
 }
 
 void CPhotoItem::Load(const std::string& strPath)
 {
     SetPath(strPath);
+    LoadPicture();
+}
+
+void CPhotoItem::LoadPicture()
+{
     PictureStatus status = PictureStatus::Damaged;
     PPL_Picture* pPicture =
-        PPL_LoadFittedPicture(PathToRead(strPath).c_str(), kScreenWidth, kScreenHeight, &status);
+        PPL_LoadFittedPicture(GetLoadPath().c_str(), kScreenWidth, kScreenHeight, &status);
     SetPicture(pPicture, status);
 }
 
@@ -63,6 +88,8 @@ void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
         FreePicture();
         m_status = PictureStatus::TooLarge;
     }
+    if (m_pPicture != nullptr)
+        m_record = EncodeRomRecord(AsRomPhoto(m_pPicture));
 }
 
 std::string CPhotoItem::GetLoadPath() const

@@ -150,3 +150,8 @@ void CPhotoList::RemoveAll()
     m_pFirst = nullptr;
     m_pCurrent = nullptr;
 }
+
+void CPhotoList::SetDateTaken(bool bDateTaken)
+{
+    m_nFlags = bDateTaken ? m_nFlags | kListDateTaken : m_nFlags & ~std::uint32_t(kListDateTaken);
+}

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "cartridge/RomWriter.h"
+#include "model/CartridgeUse.h"
 #include "model/PhotoItem.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
-struct RomOptions;
+
+// The list's own settings, one bit each of a flags word that the list file
+// keeps whole, bits it does not know included.
+enum ListFlag : std::uint32_t {
+    kListDateTaken = 1u << 0, // records carry the date a photo was taken, where its EXIF has one
+};
+
+// Why Generate wrote no image.
+struct GenerateReport {
+    RomError error = RomError::None;
+    std::size_t nFitting = 0; // with TooLarge: how many of the first photos would fit
+};
 
 // The document: the ordered photos, the current photo, the list's own ".pl"
 // file and whether the photos differ from it.
@@ -24,6 +40,16 @@ public:
     void SetCurrent(CPhotoItem* pCurrent) { m_pCurrent = pCurrent; }
 
     std::string GetTitle() const { return m_strTitle; }
+
+    // The list's settings (ListFlag bits); changing them leaves the modified
+    // flag to the caller, as a photo's settings do.
+    std::uint32_t GetFlags() const { return m_nFlags; }
+    void SetFlags(std::uint32_t nFlags) { m_nFlags = nFlags; }
+    bool GetDateTaken() const { return (m_nFlags & kListDateTaken) != 0; }
+    void SetDateTaken(bool bDateTaken);
+
+    // The image the photos' records make, against the cartridge.
+    CartridgeUse GetCartridgeUse() const;
     std::string GetDirectory() const;
     void SetPath(const std::string& strPath);
 
@@ -44,12 +70,18 @@ public:
     void SaveAs(const std::string& strPath);
     int Open(const std::string& strPath);
     // The same; with bLoadPictures false the photos are only read (Pending) and
-    // LoadPendingPictures or the window loads them.
-    int Open(const std::string& strPath, bool bLoadPictures);
+    // LoadPendingPictures or the window loads them. *pSettingsLost (when given)
+    // tells whether bytes after the photos' records were not a whole settings
+    // block this version reads: every photo is then opened with its defaults.
+    int Open(const std::string& strPath, bool bLoadPictures, bool* pSettingsLost = nullptr);
 
-    // The cartridge image (".gba"); see PhotoListRom.cpp.
+    // The cartridge image (".gba") of the first nPhotos photos (all by
+    // default), from the records they hold; see PhotoListRom.cpp. pReport
+    // (when given) says why nothing was written.
     int GenerateRom(const std::string& strPath, int nLanguage) const;
-    int GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options) const;
+    int GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options,
+                    GenerateReport* pReport = nullptr,
+                    std::size_t nPhotos = std::numeric_limits<std::size_t>::max()) const;
 
     // The path of the list's file: directory, title and ".pl".
     std::string GetFilePath() const;
@@ -62,6 +94,7 @@ private:
     void Unlink(CPhotoItem* pPhoto);
 
     int m_bModified = 0;
+    std::uint32_t m_nFlags = 0;
     std::string m_strDirectory;
     std::string m_strTitle;
     CPhotoItem* m_pFirst = nullptr;

@@ -1,8 +1,11 @@
 // The photo list file (".pl"): one record per photo (path length, path bytes,
-// colour; little-endian), closed by a 32-bit zero.
+// colour; little-endian), closed by a 32-bit zero; then, only when a photo or
+// the list has a setting that is not the default, the settings block.
 
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+
+#include "model/ListSettingsBlock.h"
 
 #include "io/AtomicFile.h"
 #include "io/StdioFile.h"
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -19,22 +23,41 @@ void AppendU32(std::string& bytes, std::uint32_t value)
     bytes.append(le.begin(), le.end());
 }
 
+// What the file holds after its terminator, up to its end.
+std::vector<std::uint8_t> ReadRest(std::FILE* pFile)
+{
+    std::vector<std::uint8_t> rest;
+    std::uint8_t chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pFile)) > 0;)
+        rest.insert(rest.end(), chunk, chunk + n);
+    return rest;
+}
+
 } // namespace
 
 void CPhotoList::Save()
 {
     std::string bytes;
-    for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
+    ListSettingsBlock settings;
+    settings.nFlags = m_nFlags;
+    std::uint32_t nPlace = 0;
+    for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext(), ++nPlace) {
         const std::string strPath = pPhoto->GetFullPath();
         // A record the reader refuses would lose this photo and every one after
-        // it at the next Open: the file that is there stays instead.
-        if (strPath.size() > std::size_t(kMaxPathBytes))
+        // it at the next Open: the file that is there stays instead. So would
+        // a caption the block cannot hold lose every photo's settings.
+        if (strPath.size() > std::size_t(kMaxPathBytes) ||
+            pPhoto->GetOwnCaption().size() > kMaxCaptionBytes)
             return;
         AppendU32(bytes, std::uint32_t(strPath.size()));
         bytes += strPath;
         AppendU32(bytes, pPhoto->GetColor());
+        if (!pPhoto->GetFrame().IsDefault() || !pPhoto->GetOwnCaption().empty())
+            settings.photos.push_back({nPlace, pPhoto->GetFrame(), pPhoto->GetOwnCaption()});
     }
     AppendU32(bytes, 0);
+    if (!settings.IsEmpty())
+        bytes += EncodeSettingsBlock(settings);
 
     // A full disk or a crash half way never costs the list file that was there.
     if (WriteFileAtomically(GetFilePath(), bytes.data(), bytes.size()))
@@ -52,9 +75,12 @@ int CPhotoList::Open(const std::string& strPath)
     return Open(strPath, true);
 }
 
-int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
+int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSettingsLost)
 {
+    if (pSettingsLost != nullptr)
+        *pSettingsLost = false;
     RemoveAll();
+    m_nFlags = 0;
     SetPath(strPath);
     const FilePtr file = OpenRegularFile(GetFilePath());
     if (!file) {
@@ -66,9 +92,17 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
 
     // A damaged or foreign file ends the reading at the damage: the photos read
     // before it stay, and only whole records become photos.
+    // The photo each record became, null where its path was not taken in: the
+    // block names photos by their record's place.
+    std::vector<CPhotoItem*> photos;
+    bool bTerminated = false;
     char buffer[kMaxPathBytes + 1];
     std::uint32_t length = 0;
-    while (ReadLittleEndian32(file.get(), length) && length != 0) {
+    while (ReadLittleEndian32(file.get(), length)) {
+        if (length == 0) {
+            bTerminated = true;
+            break;
+        }
         const auto nLength = std::int32_t(length);
         if (nLength < 0 || nLength > kMaxPathBytes)
             break;
@@ -79,9 +113,32 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
         buffer[nLength] = '\0';
         const std::string strPhoto(buffer, std::strlen(buffer));
         // A path that grows past the limit when stored is not taken in.
-        if (CPhotoItem* pPhoto = bLoadPictures ? Add(strPhoto) : Insert(strPhoto, nullptr))
+        CPhotoItem* pPhoto = Insert(strPhoto, nullptr);
+        if (pPhoto != nullptr)
             pPhoto->SetColor(color);
+        photos.push_back(pPhoto);
     }
+
+    if (bTerminated) {
+        const std::vector<std::uint8_t> rest = ReadRest(file.get());
+        std::optional<ListSettingsBlock> settings;
+        if (!rest.empty())
+            settings = DecodeSettingsBlock(rest.data(), rest.size(), photos.size());
+        if (settings) {
+            m_nFlags = settings->nFlags;
+            for (const PhotoSettings& photo : settings->photos)
+                if (CPhotoItem* pPhoto = photos[photo.nPlace]) {
+                    pPhoto->SetFrame(photo.frame);
+                    pPhoto->SetCaption(photo.strCaption);
+                }
+        }
+        else if (!rest.empty() && pSettingsLost != nullptr)
+            *pSettingsLost = true;
+    }
+    // The pictures are loaded framed, once the settings are known.
+    if (bLoadPictures)
+        for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+            pPhoto->LoadPicture();
 
     m_bModified = 0;
     m_pCurrent = m_pFirst;
