@@ -361,12 +361,12 @@ std::uint64_t ViewerFileBytes()
 }
 
 void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
-                      const std::string& strTitle)
+                      const std::string& strTitle, ColorMapping mapping)
 {
     if (record.bytes.size() < KD_RECORD_HEADER_BYTES)
         return;
     std::uint8_t* p = record.bytes.data() + KD_RECORD_COLOR_OFFSET;
-    PutU32(p, EncodeColor(crColor));
+    PutU32(p, EncodeColor(crColor, mapping));
     PutU32(p, nDate);
     const TitleField title = FoldTitle(strTitle);
     std::copy(title.begin(), title.end(), p);

@@ -76,7 +76,7 @@ RomRecord EncodeRomRecord(const RomPhoto& photo);
 // The record's colour, date and title words written again, for a photo whose
 // settings changed after its record was made: its pixels stay as compressed.
 void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
-                      const std::string& strTitle);
+                      const std::string& strTitle, ColorMapping mapping = ColorMapping::Plain);
 
 // The image WriteRom writes for the photos whose records these are, in
 // order: the same checks and failures, options.nThreads unused. An image

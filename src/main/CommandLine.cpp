@@ -14,18 +14,19 @@ namespace {
 
 struct OptionName
 {
-    const char* szShort;
+    const char* szShort; // null for an option known by its long name only
     const char* szLong;
 };
 
 // The options of the runs without a window; the positional list is the window's.
-constexpr std::array<OptionName, 6> kOptions = {{
+constexpr std::array<OptionName, 7> kOptions = {{
     {"g", "generate"},
     {"o", "output"},
     {"l", "language"},
     {"i", "info"},
     {"h", "help"},
     {"v", "version"},
+    {nullptr, "original-gba-screen"},
 }};
 
 CommandLine UsageError(QString strMessage)
@@ -69,7 +70,7 @@ bool RunsWithoutWindow(const QStringList& arguments)
         if (strArgument.startsWith(QLatin1String("--")))
             strLong = strArgument.mid(2).section(QLatin1Char('='), 0, 0);
         for (const OptionName& option : kOptions) {
-            if (strArgument == QLatin1Char('-') + QLatin1String(option.szShort) ||
+            if ((option.szShort != nullptr && strArgument == QLatin1Char('-') + QLatin1String(option.szShort)) ||
                 strLong == QLatin1String(option.szLong))
                 return true;
         }
@@ -82,7 +83,10 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const auto text = [nTextLanguage](CliText id) { return CliString(nTextLanguage, id); };
     // By their place in kOptions.
     const auto names = [](std::size_t k) {
-        return QStringList{QLatin1String(kOptions[k].szShort), QLatin1String(kOptions[k].szLong)};
+        QStringList names{QLatin1String(kOptions[k].szLong)};
+        if (kOptions[k].szShort != nullptr)
+            names.prepend(QLatin1String(kOptions[k].szShort));
+        return names;
     };
     const QCommandLineOption generate(names(0), text(CliText::GenerateOption), text(CliText::ListValue));
     const QCommandLineOption output(names(1), text(CliText::OutputOption), text(CliText::OutputValue));
@@ -91,10 +95,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const QCommandLineOption info(names(3), text(CliText::InfoOption), text(CliText::ImageValue));
     const QCommandLineOption help(names(4), text(CliText::HelpOption));
     const QCommandLineOption version(names(5), text(CliText::VersionOption));
+    const QCommandLineOption originalGbaScreen(names(6), text(CliText::OriginalGbaScreenOption));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(text(CliText::Description));
-    parser.addOptions({generate, output, language, info, help, version});
+    parser.addOptions({generate, output, language, originalGbaScreen, info, help, version});
     parser.addPositionalArgument(QStringLiteral("list"), text(CliText::ListArgument),
                                  text(CliText::ListArgumentSyntax));
     if (!parser.parse(arguments))
@@ -114,7 +119,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     if (parser.isSet(generate) && parser.isSet(info))
         return UsageError(text(CliText::BothCommands));
     if (!parser.isSet(generate)) {
-        for (const QCommandLineOption* pOption : {&output, &language}) {
+        for (const QCommandLineOption* pOption : {&output, &language, &originalGbaScreen}) {
             if (parser.isSet(*pOption))
                 return UsageError(text(CliText::OptionNeedsGenerate)
                                       .arg(QLatin1String("--") + pOption->names().constLast()));
@@ -138,6 +143,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
                 return UsageError(text(CliText::BadLanguage).arg(parser.value(language)));
         }
         command.kind = CommandKind::Generate;
+        command.bOriginalGbaScreen = parser.isSet(originalGbaScreen);
         command.strList = parser.value(generate);
         command.strOutput = parser.value(output);
         return command;

@@ -13,6 +13,7 @@ struct CommandLine
     QString strList;    // the list the window opens, or the one --generate reads
     QString strOutput;  // the image --generate writes
     int nLanguage = -1; // --language: 0 English, 1 French; -1 for the settings' language
+    bool bOriginalGbaScreen = false; // --original-gba-screen: the list's setting turned on
     QString strImage;   // the image --info checks
     QString strMessage; // the help text, or what is wrong with the arguments
 };

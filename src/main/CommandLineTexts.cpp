@@ -74,6 +74,8 @@ constexpr const char* kTexts[] = {
     "the pixels inflate to %1 bytes instead of %2",
     "the pixels inflate to more than %1 bytes",
     "the pixels' Adler-32 is %1 instead of %2",
+    "Turns the list's setting \"Original GBA screen\" on: colours chosen for the unlit "
+    "screen of the first Game Boy Advance.",
 
     "Transforme une liste ordonnée de photos en image de cartouche Game Boy Advance.\n"
     "Sans option, ouvre la fenêtre, avec la liste de photos donnée s'il y en a une.",
@@ -139,6 +141,8 @@ constexpr const char* kTexts[] = {
     "les pixels se décompressent en %1 octets au lieu de %2",
     "les pixels se décompressent en plus de %1 octets",
     "l'Adler-32 des pixels vaut %1 au lieu de %2",
+    "Active le réglage de la liste « Écran GBA d'origine » : des couleurs choisies pour "
+    "l'écran non éclairé de la première Game Boy Advance.",
 };
 static_assert(std::size(kTexts) == LANGUAGE_COUNT * kCount, "every text in both languages");
 

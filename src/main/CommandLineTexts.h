@@ -67,6 +67,7 @@ enum class CliText : int {
     FaultPixelBytes,       // %1 found, %2 expected
     FaultPixelBytesMore,   // %1 expected
     FaultChecksum,         // %1 found, %2 expected (hex)
+    OriginalGbaScreenOption,
     Count,
 };
 

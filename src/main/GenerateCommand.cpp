@@ -76,7 +76,7 @@ public:
     explicit CRecordMaker(const CPhotoList& list)
     {
         for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-            m_photos.push_back({nullptr, p->GetColor(), p->GetTitle(), p->GetFullPath()});
+            m_photos.push_back({nullptr, p->GetColor(), p->GetTitle(), p->GetFullPath(), p->GetColorMapping()});
         m_records.resize(m_photos.size());
     }
 
@@ -141,6 +141,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
         return 1;
     }
+    if (command.bOriginalGbaScreen)
+        list.SetOriginalGbaScreen(true);
     CRecordMaker maker(list);
     {
         CProgressBar bar(text(CliText::Loading));

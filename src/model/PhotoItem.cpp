@@ -43,7 +43,16 @@ void CPhotoItem::FreePicture()
 
 RomPhoto CPhotoItem::AsRomPhoto(const PPL_Picture* pPicture) const
 {
-    return {pPicture, m_crColor, GetCaption(), GetFullPath()};
+    return {pPicture, m_crColor, GetCaption(), GetFullPath(), m_mapping};
+}
+
+void CPhotoItem::SetColorMapping(ColorMapping mapping)
+{
+    if (mapping == m_mapping)
+        return;
+    m_mapping = mapping;
+    if (m_pPicture != nullptr)
+        m_record = EncodeRomRecord(AsRomPhoto(m_pPicture));
 }
 
 void CPhotoItem::SetFrame(const PhotoFrame& frame)

@@ -41,7 +41,8 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const Rom
         if (p->GetRecordBytes() == 0 && p->GetRecord().bOk)
             continue;
         RomRecord record = p->GetRecord();
-        RelabelRomRecord(record, p->GetColor(), EncodeDate(p->GetFullPath()), p->GetCaption());
+        RelabelRomRecord(record, p->GetColor(), EncodeDate(p->GetFullPath()), p->GetCaption(),
+                         GetColorMapping());
         records.push_back(std::move(record));
     }
     RomError error = RomError::None;
