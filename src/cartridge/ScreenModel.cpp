@@ -1,7 +1,5 @@
 #include "cartridge/ScreenModel.h"
 
-#include "cartridge/RecordEncoding.h"
-
 #include <QImage>
 
 #include <algorithm>
@@ -79,19 +77,26 @@ const CScreenModel& CScreenModel::For(ScreenProfile profile)
     return exact;
 }
 
-QImage ShowOnScreen(const QImage& image, ScreenProfile profile)
+ScreenRgb ShowOnScreen(ScreenRgb color, ScreenProfile profile, ColorMapping mapping)
 {
-    if (profile == ScreenProfile::Exact || image.isNull())
+    if (profile == ScreenProfile::Exact && mapping == ColorMapping::Plain)
+        return color;
+    return CScreenModel::For(profile).Show(MappedConsoleColor(color.r, color.g, color.b, mapping));
+}
+
+QImage ShowOnScreen(const QImage& image, ScreenProfile profile, ColorMapping mapping)
+{
+    if ((profile == ScreenProfile::Exact && mapping == ColorMapping::Plain) || image.isNull())
         return image;
-    const CScreenModel& screen = CScreenModel::For(profile);
     QImage shown = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                  : QImage::Format_RGB32);
     for (int y = 0; y < shown.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb pixel = line[x];
-            const ScreenRgb seen = screen.Show(ConsoleColor(
-                std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel))));
+            const ScreenRgb seen = ShowOnScreen(
+                ScreenRgb{std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel))},
+                profile, mapping);
             line[x] = qRgba(seen.r, seen.g, seen.b, qAlpha(pixel));
         }
     }

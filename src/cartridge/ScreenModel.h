@@ -4,6 +4,8 @@
 // each screen's published model (docs/screens.md) turns the colour, expanded
 // to 8 bits a channel as emulators do, into the colour a PC shows for it.
 
+#include "cartridge/RecordEncoding.h"
+
 #include <array>
 #include <cstdint>
 
@@ -52,8 +54,14 @@ private:
     std::array<ScreenRgb, kConsoleColorCount> m_shown;
 };
 
-// The image as the screen shows it: each pixel's top five bits a channel
-// taken as its console colour, which is exact for an image of expanded
-// console colours and the plain record encoding's colour for any other.
-// Exact gives the image as it is: the PC's own colours. Alpha is kept.
-QImage ShowOnScreen(const QImage& image, ScreenProfile profile);
+// A PC colour as the screen shows it once it is a record's console colour,
+// by the mapping the record is encoded with. Exact with the plain encoding
+// is the PC colour itself, as the window has always shown it.
+ScreenRgb ShowOnScreen(ScreenRgb color, ScreenProfile profile, ColorMapping mapping);
+
+// The image as the screen shows it, each pixel as ShowOnScreen shows its
+// colour; alpha is kept. For an image made of expanded console colours (the
+// console view's) with the plain encoding, each pixel is shown exactly as
+// its console colour.
+QImage ShowOnScreen(const QImage& image, ScreenProfile profile,
+                    ColorMapping mapping = ColorMapping::Plain);

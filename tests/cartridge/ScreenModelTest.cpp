@@ -87,6 +87,21 @@ TEST(ShowOnScreen, TurnsEachPixelThroughTheProfileAndKeepsAlpha)
         }
     }
     EXPECT_EQ(ShowOnScreen(image, ScreenProfile::Exact), image) << "the PC's own colours";
+
+    // With the record's colours mapped, each pixel is its mapped colour, shown.
+    for (ScreenProfile profile : {ScreenProfile::Exact, ScreenProfile::GameBoyAdvance}) {
+        const QImage shown = ShowOnScreen(image, profile, ColorMapping::OriginalGbaScreen);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pc = image.pixel(x, 1), seen = shown.pixel(x, 1);
+            const std::uint16_t mapped = MappedConsoleColor(std::uint8_t(qRed(pc)), std::uint8_t(qGreen(pc)),
+                                                            std::uint8_t(qBlue(pc)), ColorMapping::OriginalGbaScreen);
+            EXPECT_EQ(Text({std::uint8_t(qRed(seen)), std::uint8_t(qGreen(seen)), std::uint8_t(qBlue(seen))}),
+                      Text(CScreenModel::For(profile).Show(mapped))) << int(profile) << " " << x;
+        }
+    }
+    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::Exact, ColorMapping::Plain)), "255,255,0");
+    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::GameBoyAdvance, ColorMapping::Plain)),
+              "255,214,141");
     EXPECT_TRUE(ShowOnScreen(QImage(), ScreenProfile::GameBoyMicro).isNull());
 }
 
