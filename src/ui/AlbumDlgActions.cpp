@@ -4,6 +4,7 @@
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
+#include "ui/ScreenMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -84,6 +85,7 @@ void CAlbumDlg::CreateMenus()
         pAction->setText(QString::fromUtf8(item.szText));
         m_pFileMenu->addAction(pAction);
     }
+    AddScreenMenu(m_pMenuBar, m_nLanguage, &m_windowState.screen, m_pPreview, m_pListView);
 }
 
 QAction* CAlbumDlg::FindCommand(int nCommand) const
