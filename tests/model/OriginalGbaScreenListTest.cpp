@@ -10,6 +10,8 @@
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/kd_format.h"
 #include "model/PhotoList.h"
+#include "model/PhotoLoad.h"
+#include "model/PhotoLoading.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -117,6 +119,25 @@ TEST_F(OriginalGbaScreenList, RecordsFollowTheSettingWhenSetAddedOrOpened)
     EXPECT_TRUE(std::equal(again.begin() + KD_RECORD_HEADER_BYTES, again.end(),
                            before.bytes.begin() + KD_RECORD_HEADER_BYTES));
     EXPECT_EQ(opened.GetFlags(), 0u);
+}
+
+TEST_F(OriginalGbaScreenList, LoadsOnWorkersAndLoadsBegunBeforeAChangeGiveTheMappedRecords)
+{
+    CPhotoList list;
+    Fill(list);
+    list.SetOriginalGbaScreen(true);
+    list.SaveAs(m_folder.Path("list.pl"));
+    CPhotoList opened;
+    ASSERT_EQ(opened.Open(m_folder.Path("list.pl"), false), 1);
+    LoadPendingPictures(opened, {}, false);
+    ExpectRecords(opened, ColorMapping::OriginalGbaScreen, "loaded on workers");
+
+    CPhotoItem photo;
+    photo.SetPath(m_folder.Path("a.png"));
+    photo.SetColorMapping(ColorMapping::OriginalGbaScreen);
+    photo.SetLoad(LoadPhoto(photo.GetLoadPath(), photo.GetFrame(), ColorMapping::Plain));
+    ASSERT_NE(photo.GetPicture(), nullptr);
+    EXPECT_EQ(LookOf(photo.GetRecord()).pixels, Encoded(photo, ColorMapping::OriginalGbaScreen));
 }
 
 TEST_F(OriginalGbaScreenList, GenerateWritesTheMappedPixelsAndBackground)
