@@ -1,12 +1,14 @@
 // View > Screen: four exclusive profiles in the window's language, Exact by
 // default; the one chosen shows the preview and the thumbnails through its
-// screen model, is kept in the settings and comes back at the next start.
+// screen model, is kept in the settings and comes back at the next start; a
+// list with Original GBA screen shows its records' colours on every screen.
 // Writes a picture of the window under each profile, for people to look at.
 
 #include "DialogFixture.h"
 
 #include "app/LanguageTexts.h"
 #include "cartridge/ScreenModel.h"
+#include "model/PhotoList.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ScreenMenu.h"
@@ -68,6 +70,7 @@ private slots:
     void menu_data();
     void menu();
     void choiceShowsThePreviewAndThumbnailsAndIsKept();
+    void aListWithOriginalGbaScreenShowsItsRecordsColours();
     void screenshots();
 };
 
@@ -162,6 +165,32 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
     }
     QVERIFY2(!QSettings(fixture.SettingsFile(), QSettings::IniFormat).contains("Window/Screen"),
              "Exact, the default, is not stored");
+}
+
+void ScreenProfileTest::aListWithOriginalGbaScreenShowsItsRecordsColours()
+{
+    CDialogFixture fixture;
+    const std::string strPhoto = fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0));
+    const std::string strList = fixture.Dir() + "screen.pl";
+    {
+        CPhotoList list;
+        list.Add(strPhoto);
+        list.SetOriginalGbaScreen(true);
+        list.SaveAs(strList);
+    }
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_files.push_back(strList);
+    fixture.Trigger(ID_FILE_OPEN);
+    fixture.ClickRow(0);
+    const std::uint16_t mapped = MappedConsoleColor(255, 255, 0, ColorMapping::OriginalGbaScreen);
+    QVERIFY((mapped & 0x7FFF) != 0x03FF);
+    for (ScreenProfile profile : kScreenProfiles) {
+        ProfileAction(dlg, profile)->trigger();
+        const QImage shown = fixture.PreviewImage();
+        QCOMPARE(Rgb(shown.pixel(shown.width() / 2, shown.height() / 2)),
+                 Rgb(CScreenModel::For(profile).Show(mapped)));
+    }
+    fixture.Stop();
 }
 
 void ScreenProfileTest::screenshots()
