@@ -118,6 +118,10 @@ void ScreenProfileTest::menu()
     QCOMPARE(pScreen->GetProfile(), ScreenProfile::GameBoyMicro);
     for (qsizetype i = 0; i < items.size(); ++i)
         QCOMPARE(items[i]->isChecked(), i == 3);
+
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(pScreen->grab().save(strDir + QStringLiteral("/screen-menu-") + locale + QStringLiteral(".png")));
     fixture.Stop();
 }
 
