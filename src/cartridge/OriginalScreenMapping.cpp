@@ -30,6 +30,17 @@ std::array<unsigned, 2> CellsAround(std::uint8_t level)
 
 } // namespace
 
+bool COriginalScreenMapping::Consider(const CieLab& target, std::uint16_t color, double& best,
+                                      std::uint16_t& nBest) const
+{
+    const double distance = DeltaE76Squared(target, m_seen[color]);
+    if (distance > best || (distance == best && color >= nBest))
+        return false;
+    best = distance;
+    nBest = color;
+    return true;
+}
+
 COriginalScreenMapping::COriginalScreenMapping()
     : m_seen(kConsoleColorCount), m_tree(kConsoleColorCount), m_axis(kConsoleColorCount),
       m_cellNearest(kConsoleColorCount)
@@ -80,11 +91,7 @@ void COriginalScreenMapping::Search(const CieLab& target, std::size_t lo, std::s
         return;
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::uint16_t color = m_tree[mid];
-    const double distance = DeltaE76Squared(target, m_seen[color]);
-    if (distance < best || (distance == best && color < nBest)) {
-        best = distance;
-        nBest = color;
-    }
+    Consider(target, color, best, nBest);
     if (hi - lo == 1)
         return;
     const double offset = Coordinate(target, m_axis[mid]) - Coordinate(m_seen[color], m_axis[mid]);
@@ -114,14 +121,8 @@ std::uint16_t COriginalScreenMapping::Map(std::uint8_t r, std::uint8_t g, std::u
     const auto rs = CellsAround(r), gs = CellsAround(g), bs = CellsAround(b);
     for (unsigned qr : rs)
         for (unsigned qg : gs)
-            for (unsigned qb : bs) {
-                const std::uint16_t color = m_cellNearest[qr | (qg << 5) | (qb << 10)];
-                const double distance = DeltaE76Squared(target, m_seen[color]);
-                if (distance < best || (distance == best && color < nBest)) {
-                    best = distance;
-                    nBest = color;
-                }
-            }
+            for (unsigned qb : bs)
+                Consider(target, m_cellNearest[qr | (qg << 5) | (qb << 10)], best, nBest);
     // Then down the slope: the screen's colour moves smoothly with the
     // console colour, so its neighbours a step away in each channel lead on
     // towards the nearest.
@@ -134,13 +135,7 @@ std::uint16_t COriginalScreenMapping::Map(std::uint8_t r, std::uint8_t g, std::u
                     const int nr = r5 + dr, ng = g5 + dg, nb = b5 + db;
                     if (nr < 0 || nr > 31 || ng < 0 || ng > 31 || nb < 0 || nb > 31)
                         continue;
-                    const auto color = std::uint16_t(nr | (ng << 5) | (nb << 10));
-                    const double distance = DeltaE76Squared(target, m_seen[color]);
-                    if (distance < best) {
-                        best = distance;
-                        nBest = color;
-                        bMoved = true;
-                    }
+                    bMoved |= Consider(target, std::uint16_t(nr | (ng << 5) | (nb << 10)), best, nBest);
                 }
     }
     return nBest;

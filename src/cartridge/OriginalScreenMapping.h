@@ -22,8 +22,9 @@ public:
     // and of the nearest ones (by Nearest) to the eight cell centres around
     // it (a cell: the 8 x 8 x 8 PC colours of one plain colour), the nearest
     // on that screen, then moved a step at a time in any channels while a
-    // step brings it nearer. Nearest itself for every pixel took 2 to 12 us;
-    // this takes 0.2 us and ends 0.01 deltaE from it on average.
+    // step brings it nearer (or as near and lower). Nearest itself for every
+    // pixel took 2 to 12 us; this takes 0.2 us and ends 0.01 deltaE from it
+    // on average.
     std::uint16_t Map(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 
     // The console colour nearest on that screen to the PC colour, searched
@@ -38,6 +39,8 @@ private:
     void Build(std::size_t lo, std::size_t hi);
     void Search(const CieLab& target, std::size_t lo, std::size_t hi, double& best,
                 std::uint16_t& nBest) const;
+    // Takes the colour as the best when it is nearer, or as near and lower.
+    bool Consider(const CieLab& target, std::uint16_t color, double& best, std::uint16_t& nBest) const;
 
     std::vector<CieLab> m_seen;
     // A k-d tree over the seen colours: the node of a range is its middle
