@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -137,7 +136,8 @@ int main(int argc, char** argv)
     std::printf("records: LoadPendingPictures, then GenerateRom:   %7.3f s\n", records);
     std::printf("ratio: %.3f x the time before\n", records / before);
     std::printf("images: %s (%lld bytes)\n",
-                !imageBefore.isEmpty() && imageBefore == imageRecords ? "the same bytes" : "DIFFERENT",
+                !imageBefore.isEmpty() && imageBefore == imageRecords ? "the same bytes"
+                                                                      : "DIFFERENT",
                 static_cast<long long>(imageRecords.size()));
     return imageBefore == imageRecords ? 0 : 1;
 }

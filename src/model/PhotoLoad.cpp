@@ -20,8 +20,8 @@ RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath
     return EncodeRomRecord({&picture, kDefaultPhotoColor, std::string(), strLoadPath, mapping});
 }
 
-PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture, PictureStatus status,
-                            ColorMapping mapping)
+PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
+                            PictureStatus status, ColorMapping mapping)
 {
     PhotoLoad load;
     load.pPicture.reset(pPicture);

@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <string>
 
-struct PhotoLoad
-{
-    PicturePtr pPicture;                            // null when the file gave none
-    PictureStatus status = PictureStatus::Damaged;  // why, then
-    RomRecord record;                               // empty without a picture
-    std::uint32_t nDateTaken = 0;                   // EXIF, packed as a record's date; 0 for none
-    ColorMapping mapping = ColorMapping::Plain;     // the record's colours
+struct PhotoLoad {
+    PicturePtr pPicture;                           // null when the file gave none
+    PictureStatus status = PictureStatus::Damaged; // why, then
+    RomRecord record;                              // empty without a picture
+    std::uint32_t nDateTaken = 0;                  // EXIF, packed as a record's date; 0 for none
+    ColorMapping mapping = ColorMapping::Plain;    // the record's colours
 };
 
 // Loads the file at strLoadPath framed into the screen and completes it. Any
@@ -28,8 +27,8 @@ PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame, Col
 
 // The load of a picture read elsewhere (the batch's worker): its record and
 // the file's date taken. Takes pPicture. Any thread.
-PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture, PictureStatus status,
-                            ColorMapping mapping);
+PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
+                            PictureStatus status, ColorMapping mapping);
 
 // The record of the picture, with its colours by the mapping; its colour,
 // title and date words are written again at each Generate. Any thread.
