@@ -19,18 +19,16 @@
 #include "picture/PixelAccess.h"
 
 #include <QFileInfo>
-#include <zlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
-struct Encoded
-{
+struct Encoded {
     double meanDeltaE = 0;
     std::size_t nRecordBytes = 0;
     double milliseconds = 0;
@@ -60,7 +58,8 @@ bool Measure(const CPhotoItem& item, ColorMapping mapping, Encoded& result)
     const std::uint32_t nStream = ReadU32(record.bytes.data() + KD_RECORD_STREAM_SIZE_OFFSET);
     std::vector<std::uint8_t> pixels(nRaw);
     uLongf nInflated = uLongf(nRaw);
-    if (uncompress(pixels.data(), &nInflated, record.bytes.data() + KD_RECORD_HEADER_BYTES, nStream) != Z_OK ||
+    if (uncompress(pixels.data(), &nInflated, record.bytes.data() + KD_RECORD_HEADER_BYTES,
+                   nStream) != Z_OK ||
         nInflated != nRaw)
         return false;
 
@@ -100,7 +99,8 @@ int main(int argc, char** argv)
     std::size_t bytesToday = 0, bytesOn = 0;
     int nPhotos = 0, nWorse = 0;
     for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext()) {
-        const std::string name = QFileInfo(QString::fromStdString(p->GetFullPath())).fileName().toStdString();
+        const std::string name =
+            QFileInfo(QString::fromStdString(p->GetFullPath())).fileName().toStdString();
         Encoded today, on;
         if (p->GetPicture() == nullptr || !Measure(*p, ColorMapping::Plain, today) ||
             !Measure(*p, ColorMapping::OriginalGbaScreen, on)) {
@@ -123,10 +123,12 @@ int main(int argc, char** argv)
     if (nPhotos == 0)
         return 1;
     const double drop = 100.0 * (1.0 - sumOn / sumToday);
-    std::printf("%-28s %9.2f %9.2f %6.1f%% %10.1f %10.1f\n", "mean of the photos", sumToday / nPhotos,
-                sumOn / nPhotos, drop, bytesToday / 1024.0 / nPhotos, bytesOn / 1024.0 / nPhotos);
-    std::printf("%d photos, %d worse than today; drop %.1f%% (goal: at least 35%%, none worse): %s\n",
-                nPhotos, nWorse, drop, drop >= 35.0 && nWorse == 0 ? "met" : "NOT MET");
+    std::printf("%-28s %9.2f %9.2f %6.1f%% %10.1f %10.1f\n", "mean of the photos",
+                sumToday / nPhotos, sumOn / nPhotos, drop, bytesToday / 1024.0 / nPhotos,
+                bytesOn / 1024.0 / nPhotos);
+    std::printf(
+        "%d photos, %d worse than today; drop %.1f%% (goal: at least 35%%, none worse): %s\n",
+        nPhotos, nWorse, drop, drop >= 35.0 && nWorse == 0 ? "met" : "NOT MET");
     std::printf("record time with the setting / today: %.2f (%.1f / %.1f ms a photo); "
                 "the mapping's tables built once in %.0f ms\n",
                 msOn / msToday, msOn / nPhotos, msToday / nPhotos, buildMs);

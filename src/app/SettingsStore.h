@@ -41,7 +41,8 @@ public:
         std::string strLastFolder; // where Add and Open start; "" for none
         QSize size;                // the window's last size; invalid for none
         std::string strBootLogoRom; // the ROM whose boot logo Generate copies; "" for none
-        ScreenProfile screen = ScreenProfile::Exact; // View > Screen; stored by its place in kScreenProfiles
+        // View > Screen, stored by its place in kScreenProfiles.
+        ScreenProfile screen = ScreenProfile::Exact;
     };
     WindowState ReadWindowState() const;
 

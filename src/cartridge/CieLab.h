@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-struct CieLab
-{
+struct CieLab {
     double L, a, b;
 };
 

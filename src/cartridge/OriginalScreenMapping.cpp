@@ -67,7 +67,9 @@ void COriginalScreenMapping::Build(std::size_t lo, std::size_t hi)
     for (int a = 0; a < 3; ++a) {
         const auto [lowest, highest] = std::minmax_element(
             m_tree.begin() + std::ptrdiff_t(lo), m_tree.begin() + std::ptrdiff_t(hi),
-            [&](std::uint16_t x, std::uint16_t y) { return Coordinate(m_seen[x], a) < Coordinate(m_seen[y], a); });
+            [&](std::uint16_t x, std::uint16_t y) {
+                return Coordinate(m_seen[x], a) < Coordinate(m_seen[y], a);
+            });
         const double width = Coordinate(m_seen[*highest], a) - Coordinate(m_seen[*lowest], a);
         if (width > widest) {
             widest = width;
@@ -135,7 +137,8 @@ std::uint16_t COriginalScreenMapping::Map(std::uint8_t r, std::uint8_t g, std::u
                     const int nr = r5 + dr, ng = g5 + dg, nb = b5 + db;
                     if (nr < 0 || nr > 31 || ng < 0 || ng > 31 || nb < 0 || nb > 31)
                         continue;
-                    bMoved |= Consider(target, std::uint16_t(nr | (ng << 5) | (nb << 10)), best, nBest);
+                    bMoved |=
+                        Consider(target, std::uint16_t(nr | (ng << 5) | (nb << 10)), best, nBest);
                 }
     }
     return nBest;

@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class COriginalScreenMapping
-{
+class COriginalScreenMapping {
 public:
     // Built on first use; any thread may ask.
     static const COriginalScreenMapping& Get();
@@ -40,7 +39,8 @@ private:
     void Search(const CieLab& target, std::size_t lo, std::size_t hi, double& best,
                 std::uint16_t& nBest) const;
     // Takes the colour as the best when it is nearer, or as near and lower.
-    bool Consider(const CieLab& target, std::uint16_t color, double& best, std::uint16_t& nBest) const;
+    bool Consider(const CieLab& target, std::uint16_t color, double& best,
+                  std::uint16_t& nBest) const;
 
     std::vector<CieLab> m_seen;
     // A k-d tree over the seen colours: the node of a range is its middle

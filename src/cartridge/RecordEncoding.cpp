@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, ColorMapping mapping)
+std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                 ColorMapping mapping)
 {
     if (mapping == ColorMapping::Plain)
         return ConsoleColor(r, g, b);

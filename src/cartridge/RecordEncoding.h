@@ -27,7 +27,8 @@ constexpr std::uint16_t ConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_
 // first console's unlit screen (OriginalScreenMapping.h).
 enum class ColorMapping { Plain, OriginalGbaScreen };
 
-std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, ColorMapping mapping);
+std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                 ColorMapping mapping);
 
 // Fills the first width x height x 2 bytes of pBuffer (which holds
 // nBufferBytes) with the picture's pixels, top row first. Returns the number of

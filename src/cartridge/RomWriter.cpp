@@ -140,7 +140,8 @@ public:
     {
         record.bOk = false;
         const PPL_Picture& picture = *photo.pPicture;
-        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
+        const std::size_t nRaw =
+            EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return;
         try {

@@ -1,7 +1,6 @@
 #include "cartridge/ScreenModel.h"
 
 #include <QImage>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +9,7 @@ namespace {
 // A screen's response: each channel c/255 raised to 2.2 and times the
 // luminance, then through the matrix (one row an output channel), clipped to
 // 0..1 and raised to 1/2.2. The numbers and their source: docs/screens.md.
-struct ScreenResponse
-{
+struct ScreenResponse {
     double luminance;
     double matrix[3][3];
 };
@@ -48,7 +46,8 @@ CScreenModel::CScreenModel(ScreenProfile profile)
     for (unsigned v = 0; v < linear.size(); ++v)
         linear[v] = std::pow(ExpandChannel(v) / 255.0, kScreenGamma) * response.luminance;
     for (std::size_t color = 0; color < kConsoleColorCount; ++color) {
-        const double in[3] = {linear[color & 31], linear[(color >> 5) & 31], linear[(color >> 10) & 31]};
+        const double in[3] = {linear[color & 31], linear[(color >> 5) & 31],
+                              linear[(color >> 10) & 31]};
         std::uint8_t out[3];
         for (int row = 0; row < 3; ++row) {
             const double* m = response.matrix[row];
@@ -94,9 +93,10 @@ QImage ShowOnScreen(const QImage& image, ScreenProfile profile, ColorMapping map
         auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb pixel = line[x];
-            const ScreenRgb seen = ShowOnScreen(
-                ScreenRgb{std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel))},
-                profile, mapping);
+            const ScreenRgb seen =
+                ShowOnScreen(ScreenRgb{std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)),
+                                       std::uint8_t(qBlue(pixel))},
+                             profile, mapping);
             line[x] = qRgba(seen.r, seen.g, seen.b, qAlpha(pixel));
         }
     }

@@ -17,8 +17,7 @@ inline constexpr std::array<ScreenProfile, 4> kScreenProfiles = {
     ScreenProfile::Exact, ScreenProfile::GameBoyAdvance, ScreenProfile::GameBoyAdvanceSp,
     ScreenProfile::GameBoyMicro};
 
-struct ScreenRgb
-{
+struct ScreenRgb {
     std::uint8_t r, g, b;
     friend bool operator==(const ScreenRgb&, const ScreenRgb&) = default;
 };
@@ -39,8 +38,7 @@ constexpr ScreenRgb ExpandConsoleColor(std::uint16_t color)
 inline constexpr std::size_t kConsoleColorCount = 32768;
 
 // One screen's colour for every console colour, computed once.
-class CScreenModel
-{
+class CScreenModel {
 public:
     // The model of the profile, built on first use; any thread may ask.
     static const CScreenModel& For(ScreenProfile profile);

@@ -13,7 +13,8 @@ PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame, Col
     return CompletePhotoLoad(strLoadPath, pPicture, status, mapping);
 }
 
-RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath, ColorMapping mapping)
+RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath,
+                      ColorMapping mapping)
 {
     // The colour, title and date are written again at each Generate; the
     // pixels are what takes the time.

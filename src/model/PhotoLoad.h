@@ -32,4 +32,5 @@ PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPictur
 
 // The record of the picture, with its colours by the mapping; its colour,
 // title and date words are written again at each Generate. Any thread.
-RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath, ColorMapping mapping);
+RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath,
+                      ColorMapping mapping);

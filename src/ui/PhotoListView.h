@@ -50,7 +50,8 @@ public:
 
     // The picture fitted into 36 x 24 and centred on a transparent ground, as
     // the screen shows it once encoded with the mapping.
-    static QPixmap MakeThumbnail(const PPL_Picture& picture, ScreenProfile profile = ScreenProfile::Exact,
+    static QPixmap MakeThumbnail(const PPL_Picture& picture,
+                                 ScreenProfile profile = ScreenProfile::Exact,
                                  ColorMapping mapping = ColorMapping::Plain);
     // The style's icon centred in the same box: the mark of a row that loads
     // (SP_BrowserReload) or could not be read (SP_MessageBoxWarning).

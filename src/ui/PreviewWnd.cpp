@@ -80,9 +80,10 @@ void CPreviewWnd::UpdatePicture()
 {
     const PPL_Picture* pPicture = m_pPhoto != nullptr ? m_pPhoto->GetPicture() : nullptr;
     m_bHasPicture = pPicture != nullptr;
-    m_bitmap = pPicture != nullptr ? QPixmap::fromImage(ShowOnScreen(ConvertPicture(*pPicture), m_screen,
-                                                                     m_pPhoto->GetColorMapping()))
-                                   : QPixmap();
+    m_bitmap = pPicture != nullptr
+                   ? QPixmap::fromImage(ShowOnScreen(ConvertPicture(*pPicture), m_screen,
+                                                     m_pPhoto->GetColorMapping()))
+                   : QPixmap();
     update(contentsRect());
 }
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct ProfileItem
-{
+struct ProfileItem {
     ScreenProfile profile;
     MoreTextId text;
     const char* szObjectName;
@@ -27,7 +26,8 @@ static_assert(std::size(kItems) == kScreenProfiles.size(), "an item for every pr
 } // namespace
 
 CScreenMenu::CScreenMenu(int nLanguage, ScreenProfile profile, QWidget* pParent)
-    : QMenu(QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::ScreenMenu)), pParent), m_profile(profile)
+    : QMenu(QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::ScreenMenu)), pParent),
+      m_profile(profile)
 {
     setObjectName(QStringLiteral("screenMenu"));
     auto* pGroup = new QActionGroup(this);
@@ -47,8 +47,8 @@ CScreenMenu::CScreenMenu(int nLanguage, ScreenProfile profile, QWidget* pParent)
     }
 }
 
-CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored, CPreviewWnd* pPreview,
-                           CPhotoListView* pListView)
+CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored,
+                           CPreviewWnd* pPreview, CPhotoListView* pListView)
 {
     QMenu* pView = pBar->addMenu(QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::ViewMenu)));
     pView->setObjectName(QStringLiteral("viewMenu"));
@@ -59,9 +59,10 @@ CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored
         pListView->SetScreenProfile(profile);
     };
     show(*pStored);
-    QObject::connect(pScreen, &CScreenMenu::profileChanged, pScreen, [pStored, show](ScreenProfile profile) {
-        *pStored = profile;
-        show(profile);
-    });
+    QObject::connect(pScreen, &CScreenMenu::profileChanged, pScreen,
+                     [pStored, show](ScreenProfile profile) {
+                         *pStored = profile;
+                         show(profile);
+                     });
     return pScreen;
 }

@@ -11,8 +11,7 @@ class CPhotoListView;
 class CPreviewWnd;
 class QMenuBar;
 
-class CScreenMenu : public QMenu
-{
+class CScreenMenu : public QMenu {
     Q_OBJECT
 
 public:
@@ -32,5 +31,5 @@ private:
 // Adds a View menu with Screen in it to the bar, checked at *pStored; the
 // preview and the list view's thumbnails are shown through it from now on,
 // and every choice goes to *pStored, which must outlive the menu.
-CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored, CPreviewWnd* pPreview,
-                           CPhotoListView* pListView);
+CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored,
+                           CPreviewWnd* pPreview, CPhotoListView* pListView);

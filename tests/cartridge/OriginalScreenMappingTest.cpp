@@ -4,12 +4,12 @@
 // encoding's; off, the plain encoding is as it is.
 
 #include "cartridge/OriginalScreenMapping.h"
+
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/ScreenModel.h"
 #include "picture/PictureLibrary.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 
@@ -23,8 +23,7 @@ CieLab SeenOnAdvance(std::uint16_t color)
 
 TEST(CieLab, KnownColours)
 {
-    const struct
-    {
+    const struct {
         std::uint8_t r, g, b;
         double L, a, bb;
     } cases[] = {{255, 255, 255, 100.0, 0.0, 0.0},
@@ -50,8 +49,10 @@ TEST(OriginalScreenMapping, NeverFurtherThanThePlainColourOnAGridOfColours)
         for (int g = 0; g < 256; g += 3)
             for (int b = 0; b < 256; b += 3) {
                 const CieLab pc = LabOfSrgb(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
-                const std::uint16_t plain = ConsoleColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
-                const std::uint16_t mapped = mapping.Map(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+                const std::uint16_t plain =
+                    ConsoleColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+                const std::uint16_t mapped =
+                    mapping.Map(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
                 const double plainDe = DeltaE76(pc, SeenOnAdvance(plain));
                 const double mappedDe = DeltaE76(pc, SeenOnAdvance(mapped));
                 ASSERT_LE(mappedDe, plainDe) << r << "," << g << "," << b;
@@ -69,9 +70,9 @@ TEST(OriginalScreenMapping, NearestIsTheNearestOfAllAndMapComesClose)
     for (std::size_t c = 0; c < seen.size(); ++c)
         seen[c] = SeenOnAdvance(std::uint16_t(c));
     std::mt19937 random(18);
-    std::vector<std::array<std::uint8_t, 3>> colours = {{255, 255, 0}, {0, 0, 0}, {255, 255, 255},
-                                                        {255, 0, 0},   {0, 255, 0}, {0, 0, 255},
-                                                        {126, 126, 126}};
+    std::vector<std::array<std::uint8_t, 3>> colours = {
+        {255, 255, 0}, {0, 0, 0},   {255, 255, 255}, {255, 0, 0},
+        {0, 255, 0},   {0, 0, 255}, {126, 126, 126}};
     for (int i = 0; i < 400; ++i)
         colours.push_back({std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())});
     double gap = 0;

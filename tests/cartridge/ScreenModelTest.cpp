@@ -9,8 +9,7 @@
 
 namespace {
 
-struct ShownCase
-{
+struct ShownCase {
     std::uint16_t color;
     ScreenRgb advance, sp, micro;
 };
@@ -45,7 +44,8 @@ TEST(ScreenModel, ShowsKnownColoursAsThePublishedModels)
         EXPECT_EQ(Text(advance.Show(c.color)), Text(c.advance)) << std::hex << c.color;
         EXPECT_EQ(Text(sp.Show(c.color)), Text(c.sp)) << std::hex << c.color;
         EXPECT_EQ(Text(micro.Show(c.color)), Text(c.micro)) << std::hex << c.color;
-        EXPECT_EQ(advance.Show(std::uint16_t(c.color | 0x8000)), c.advance) << "bit 15 is not shown";
+        EXPECT_EQ(advance.Show(std::uint16_t(c.color | 0x8000)), c.advance)
+            << "bit 15 is not shown";
     }
 }
 
@@ -78,8 +78,10 @@ TEST(ShowOnScreen, TurnsEachPixelThroughTheProfileAndKeepsAlpha)
             const ScreenRgb want = profile == ScreenProfile::Exact
                                        ? ExpandConsoleColor(kShown[x].color)
                                        : model.Show(kShown[x].color);
-            EXPECT_EQ(Text({std::uint8_t(qRed(top)), std::uint8_t(qGreen(top)), std::uint8_t(qBlue(top))}),
-                      Text(want)) << int(profile) << " " << x;
+            EXPECT_EQ(Text({std::uint8_t(qRed(top)), std::uint8_t(qGreen(top)),
+                            std::uint8_t(qBlue(top))}),
+                      Text(want))
+                << int(profile) << " " << x;
             EXPECT_EQ(qAlpha(bottom), 100);
             if (profile != ScreenProfile::Exact) {
                 EXPECT_EQ(bottom | 0xFF000000u, top);
@@ -93,14 +95,19 @@ TEST(ShowOnScreen, TurnsEachPixelThroughTheProfileAndKeepsAlpha)
         const QImage shown = ShowOnScreen(image, profile, ColorMapping::OriginalGbaScreen);
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pc = image.pixel(x, 1), seen = shown.pixel(x, 1);
-            const std::uint16_t mapped = MappedConsoleColor(std::uint8_t(qRed(pc)), std::uint8_t(qGreen(pc)),
-                                                            std::uint8_t(qBlue(pc)), ColorMapping::OriginalGbaScreen);
-            EXPECT_EQ(Text({std::uint8_t(qRed(seen)), std::uint8_t(qGreen(seen)), std::uint8_t(qBlue(seen))}),
-                      Text(CScreenModel::For(profile).Show(mapped))) << int(profile) << " " << x;
+            const std::uint16_t mapped =
+                MappedConsoleColor(std::uint8_t(qRed(pc)), std::uint8_t(qGreen(pc)),
+                                   std::uint8_t(qBlue(pc)), ColorMapping::OriginalGbaScreen);
+            EXPECT_EQ(Text({std::uint8_t(qRed(seen)), std::uint8_t(qGreen(seen)),
+                            std::uint8_t(qBlue(seen))}),
+                      Text(CScreenModel::For(profile).Show(mapped)))
+                << int(profile) << " " << x;
         }
     }
-    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::Exact, ColorMapping::Plain)), "255,255,0");
-    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::GameBoyAdvance, ColorMapping::Plain)),
+    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::Exact, ColorMapping::Plain)),
+              "255,255,0");
+    EXPECT_EQ(Text(ShowOnScreen(ScreenRgb{255, 255, 0}, ScreenProfile::GameBoyAdvance,
+                                ColorMapping::Plain)),
               "255,214,141");
     EXPECT_TRUE(ShowOnScreen(QImage(), ScreenProfile::GameBoyMicro).isNull());
 }

@@ -13,12 +13,11 @@
 #include "model/PhotoLoad.h"
 #include "model/PhotoLoading.h"
 
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -29,8 +28,7 @@ std::uint32_t U32(const Bytes& bytes, std::size_t at)
 }
 
 // A record's pixels, inflated, and its colour word.
-struct RecordLook
-{
+struct RecordLook {
     Bytes pixels;
     std::uint32_t nColor;
 };
@@ -54,16 +52,14 @@ Bytes Encoded(const CPhotoItem& photo, ColorMapping mapping)
     return pixels;
 }
 
-class OriginalGbaScreenList : public KeptWorkingDirectory
-{
+class OriginalGbaScreenList : public KeptWorkingDirectory {
 protected:
     void SetUp() override
     {
         KeptWorkingDirectory::SetUp();
         // Saturated colours the unlit screen cannot show, and a grey it can.
-        WritePicture(m_folder.Path("a.png"), 40, 30, [](int x, int y) {
-            return QColor::fromHsv((x * 9) % 360, 255, 255 - y * 4);
-        });
+        WritePicture(m_folder.Path("a.png"), 40, 30,
+                     [](int x, int y) { return QColor::fromHsv((x * 9) % 360, 255, 255 - y * 4); });
         WritePicture(m_folder.Path("b.png"), 20, 10, QColor(250, 240, 20));
     }
     void Fill(CPhotoList& list)
@@ -115,7 +111,8 @@ TEST_F(OriginalGbaScreenList, RecordsFollowTheSettingWhenSetAddedOrOpened)
     // The words Generate writes again aside, the record of today.
     const Bytes& again = opened.GetFirst()->GetRecord().bytes;
     ASSERT_EQ(again.size(), before.bytes.size());
-    EXPECT_TRUE(std::equal(again.begin(), again.begin() + KD_RECORD_COLOR_OFFSET, before.bytes.begin()));
+    EXPECT_TRUE(
+        std::equal(again.begin(), again.begin() + KD_RECORD_COLOR_OFFSET, before.bytes.begin()));
     EXPECT_TRUE(std::equal(again.begin() + KD_RECORD_HEADER_BYTES, again.end(),
                            before.bytes.begin() + KD_RECORD_HEADER_BYTES));
     EXPECT_EQ(opened.GetFlags(), 0u);
@@ -154,7 +151,8 @@ TEST_F(OriginalGbaScreenList, GenerateWritesTheMappedPixelsAndBackground)
         const Bytes image = ReadBytes(strImage);
         const std::size_t at = stub.size() + KD_BLOCK_HEADER_BYTES;
         ASSERT_GT(image.size(), at + KD_RECORD_HEADER_BYTES);
-        const RecordLook first = LookOf(RomRecord{Bytes(image.begin() + std::ptrdiff_t(at), image.end())});
+        const RecordLook first =
+            LookOf(RomRecord{Bytes(image.begin() + std::ptrdiff_t(at), image.end())});
         EXPECT_EQ(first.pixels, Encoded(*list.GetFirst(), mapping));
         EXPECT_EQ(first.nColor, EncodeColor(RGB(255, 255, 0), mapping)) << "the background too";
     }

@@ -5,7 +5,6 @@
 // Writes a picture of the window under each profile, for people to look at.
 
 #include "DialogFixture.h"
-
 #include "app/LanguageTexts.h"
 #include "cartridge/ScreenModel.h"
 #include "model/PhotoList.h"
@@ -60,8 +59,7 @@ QImage ColourChart()
 
 } // namespace
 
-class ScreenProfileTest : public QObject
-{
+class ScreenProfileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,12 +76,18 @@ void ScreenProfileTest::menu_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("English") << "en_US"
-                             << QStringList{"&View", "&Screen", "Exact (PC)", "Game Boy Advance",
-                                            "Game Boy Advance SP (backlit)", "Game Boy Micro"};
-    QTest::newRow("French") << "fr_FR"
-                            << QStringList{"&Affichage", "É&cran", "Exact (PC)", "Game Boy Advance",
-                                           "Game Boy Advance SP (rétroéclairée)", "Game Boy Micro"};
+    QTest::newRow("English") << "en_US" << QStringList{"&View",
+                                                       "&Screen",
+                                                       "Exact (PC)",
+                                                       "Game Boy Advance",
+                                                       "Game Boy Advance SP (backlit)",
+                                                       "Game Boy Micro"};
+    QTest::newRow("French") << "fr_FR" << QStringList{"&Affichage",
+                                                      "É&cran",
+                                                      "Exact (PC)",
+                                                      "Game Boy Advance",
+                                                      "Game Boy Advance SP (rétroéclairée)",
+                                                      "Game Boy Micro"};
 }
 
 void ScreenProfileTest::menu()
@@ -121,14 +125,16 @@ void ScreenProfileTest::menu()
 
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(pScreen->grab().save(strDir + QStringLiteral("/screen-menu-") + locale + QStringLiteral(".png")));
+    QVERIFY(pScreen->grab().save(strDir + QStringLiteral("/screen-menu-") + locale +
+                                 QStringLiteral(".png")));
     fixture.Stop();
 }
 
 void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
 {
     CDialogFixture fixture;
-    const std::string strPhoto = fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0));
+    const std::string strPhoto =
+        fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0));
     {
         CAlbumDlg& dlg = fixture.Start();
         fixture.AddPhoto(strPhoto);
@@ -137,8 +143,11 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
         const QPoint corner(2, 2);
         QCOMPARE(Rgb(pc.pixel(centre)), QStringLiteral("255,255,0"));
         QCOMPARE(Rgb(pc.pixel(corner)), QStringLiteral("64,64,64"));
-        const QImage pcThumbnail = fixture.Row(0)->icon(0).pixmap(CPhotoListView::kThumbnailWidth,
-                                                                    CPhotoListView::kThumbnailHeight).toImage();
+        const QImage pcThumbnail =
+            fixture.Row(0)
+                ->icon(0)
+                .pixmap(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight)
+                .toImage();
 
         ProfileAction(dlg, ScreenProfile::GameBoyAdvance)->trigger();
         QCOMPARE(dlg.GetPreview()->GetScreenProfile(), ScreenProfile::GameBoyAdvance);
@@ -146,14 +155,19 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
         const CScreenModel& advance = CScreenModel::For(ScreenProfile::GameBoyAdvance);
         QCOMPARE(Rgb(shown.pixel(centre)), Rgb(advance.Show(0x03FF)));
         QCOMPARE(Rgb(shown.pixel(corner)), Rgb(advance.Show(0x2108))); // the background too
-        const QImage thumbnail = fixture.Row(0)->icon(0).pixmap(CPhotoListView::kThumbnailWidth,
-                                                                  CPhotoListView::kThumbnailHeight).toImage();
-        const QPoint middle(CPhotoListView::kThumbnailWidth / 2, CPhotoListView::kThumbnailHeight / 2);
+        const QImage thumbnail =
+            fixture.Row(0)
+                ->icon(0)
+                .pixmap(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight)
+                .toImage();
+        const QPoint middle(CPhotoListView::kThumbnailWidth / 2,
+                            CPhotoListView::kThumbnailHeight / 2);
         QCOMPARE(Rgb(pcThumbnail.pixel(middle)), QStringLiteral("255,255,0"));
         QCOMPARE(Rgb(thumbnail.pixel(middle)), Rgb(advance.Show(0x03FF)));
         fixture.Stop();
     }
-    QCOMPARE(QSettings(fixture.SettingsFile(), QSettings::IniFormat).value("Window/Screen").toInt(), 1);
+    QCOMPARE(QSettings(fixture.SettingsFile(), QSettings::IniFormat).value("Window/Screen").toInt(),
+             1);
     {
         CAlbumDlg& dlg = fixture.Start();
         QVERIFY(ProfileAction(dlg, ScreenProfile::GameBoyAdvance)->isChecked());
@@ -174,7 +188,8 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
 void ScreenProfileTest::aListWithOriginalGbaScreenShowsItsRecordsColours()
 {
     CDialogFixture fixture;
-    const std::string strPhoto = fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0));
+    const std::string strPhoto =
+        fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0));
     const std::string strList = fixture.Dir() + "screen.pl";
     {
         CPhotoList list;
@@ -205,7 +220,8 @@ void ScreenProfileTest::screenshots()
     fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("chart.png"), ColourChart()));
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
-    const char* const files[] = {"screen-exact.png", "screen-gba.png", "screen-gba-sp.png", "screen-micro.png"};
+    const char* const files[] = {"screen-exact.png", "screen-gba.png", "screen-gba-sp.png",
+                                 "screen-micro.png"};
     QImage previous;
     for (ScreenProfile profile : kScreenProfiles) {
         ProfileAction(dlg, profile)->trigger();
