@@ -67,6 +67,12 @@ constexpr const char* kMoreTexts[] = {
     "Picture too large to load",
     "Damaged picture file",
     "%1 dropped files are not pictures and were passed over",
+    "&View",
+    "&Screen",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (backlit)",
+    "Game Boy Micro",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -91,6 +97,12 @@ constexpr const char* kMoreTexts[] = {
     "Image trop grande pour être chargée",
     "Fichier image endommagé",
     "%1 fichiers déposés ne sont pas des images et ont été laissés de côté",
+    "&Affichage",
+    "É&cran",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (rétroéclairée)",
+    "Game Boy Micro",
 };
 
 // A text missing from a language would shift every text after it.

@@ -60,6 +60,13 @@ enum class MoreTextId : int {
     PhotoTooLarge,
     PhotoDamaged,
     NotPictures,       // %1 dropped files that are not pictures
+    // View > Screen: the screens the preview and the thumbnails are shown on.
+    ViewMenu,
+    ScreenMenu,
+    ScreenExact,
+    ScreenGameBoyAdvance,
+    ScreenGameBoyAdvanceSp,
+    ScreenGameBoyMicro,
     Count,
 };
 

@@ -69,6 +69,7 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     // full stop) must fit the file's limit.
     auto photo = std::make_unique<CPhotoItem>();
     photo->SetPath(strPath);
+    photo->SetColorMapping(GetColorMapping());
     if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
         return nullptr;
     CPhotoItem* pPhoto = photo.release();
@@ -151,7 +152,25 @@ void CPhotoList::RemoveAll()
     m_pCurrent = nullptr;
 }
 
+void CPhotoList::SetFlags(std::uint32_t nFlags)
+{
+    m_nFlags = nFlags;
+    for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        pPhoto->SetColorMapping(GetColorMapping());
+}
+
 void CPhotoList::SetDateTaken(bool bDateTaken)
 {
     m_nFlags = bDateTaken ? m_nFlags | kListDateTaken : m_nFlags & ~std::uint32_t(kListDateTaken);
+}
+
+void CPhotoList::SetOriginalGbaScreen(bool bOriginalGbaScreen)
+{
+    SetFlags(bOriginalGbaScreen ? m_nFlags | kListOriginalGbaScreen
+                                : m_nFlags & ~std::uint32_t(kListOriginalGbaScreen));
+}
+
+ColorMapping CPhotoList::GetColorMapping() const
+{
+    return GetOriginalGbaScreen() ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
 }

@@ -6,6 +6,7 @@
 #include "model/PhotoList.h"
 #include "ui/HelpMenu.h"
 #include "ui/LastImage.h"
+#include "ui/ScreenMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -88,6 +89,7 @@ void CAlbumDlg::CreateMenus()
         m_pFileMenu->addAction(pAction);
     }
     m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
+    AddScreenMenu(m_pMenuBar, m_nLanguage, &m_windowState.screen, m_pPreview, m_pListView);
     m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
 }
 

@@ -191,7 +191,7 @@ void CPhotoListView::SetRowLook(QTreeWidgetItem* pRow, const CPhotoItem& photo) 
     QString tip = QString::fromStdString(photo.GetFullPath());
     if (look == RowLook::Shown) {
         size = QString::asprintf("%ix%i", int(pPicture->width), int(pPicture->height));
-        icon = QIcon(MakeThumbnail(*pPicture));
+        icon = QIcon(MakeThumbnail(*pPicture, m_screen, photo.GetColorMapping()));
     }
     else {
         // Never a size for a photo without picture; an ellipsis while it loads.
@@ -219,11 +219,20 @@ QPixmap CPhotoListView::MarkPixmap(QStyle::StandardPixmap mark) const
     return pixmap;
 }
 
-QPixmap CPhotoListView::MakeThumbnail(const PPL_Picture& picture)
+void CPhotoListView::SetScreenProfile(ScreenProfile profile)
+{
+    m_screen = profile;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (const CPhotoItem* pPhoto = PhotoOfRow(model()->index(i, 0)))
+            SetRowLook(topLevelItem(i), *pPhoto);
+}
+
+QPixmap CPhotoListView::MakeThumbnail(const PPL_Picture& picture, ScreenProfile profile,
+                                      ColorMapping mapping)
 {
     QPixmap thumbnail(kThumbnailWidth, kThumbnailHeight);
     thumbnail.fill(Qt::transparent);
-    const QImage image = CPreviewWnd::ConvertPicture(picture);
+    const QImage image = ShowOnScreen(CPreviewWnd::ConvertPicture(picture), profile, mapping);
     if (image.isNull())
         return thumbnail;
     const FittedSize fitted =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cartridge/ScreenModel.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QStyle>
@@ -42,8 +44,15 @@ public:
     // The photo of the row of index; null for an index that names no row.
     static CPhotoItem* PhotoOfRow(const QModelIndex& index);
 
-    // The picture fitted into 36 x 24 and centred on a transparent ground.
-    static QPixmap MakeThumbnail(const PPL_Picture& picture);
+    // The screen the thumbnails are shown on (View > Screen); every row's
+    // thumbnail is made again.
+    void SetScreenProfile(ScreenProfile profile);
+
+    // The picture fitted into 36 x 24 and centred on a transparent ground, as
+    // the screen shows it once encoded with the mapping.
+    static QPixmap MakeThumbnail(const PPL_Picture& picture,
+                                 ScreenProfile profile = ScreenProfile::Exact,
+                                 ColorMapping mapping = ColorMapping::Plain);
     // The style's icon centred in the same box: the mark of a row that loads
     // (SP_BrowserReload) or could not be read (SP_MessageBoxWarning).
     QPixmap MarkPixmap(QStyle::StandardPixmap mark) const;
@@ -87,5 +96,6 @@ private:
 
     QPalette m_focusedPalette;
     int m_nLanguage = 0;
+    ScreenProfile m_screen = ScreenProfile::Exact;
     int m_nDropRow = -1; // where the drop line is drawn; -1 when none
 };

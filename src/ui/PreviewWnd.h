@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartridge/ScreenModel.h"
 #include "cartridge/kd_format.h"
 
 #include <QFrame>
@@ -43,6 +44,14 @@ public:
     // After a change of the shown photo's colour, update() shows the new one.
     void ShowPhoto(CPhotoItem* pPhoto);
 
+    // The screen the photo is shown on (View > Screen), its picture and
+    // colour as the record encodes them; Exact with the plain encoding is
+    // the PC's own picture. Either change converts the shown picture again.
+    void SetScreenProfile(ScreenProfile profile);
+    ScreenProfile GetScreenProfile() const { return m_screen; }
+    // After a change of the shown photo's colour mapping.
+    void UpdatePicture();
+
     CPhotoItem* GetPhoto() const { return m_pPhoto; }
     int HasPicture() const { return m_bHasPicture; }
     // The converted picture; a new conversion gives a new cacheKey().
@@ -71,6 +80,7 @@ protected:
 
 private:
     QPixmap m_bitmap;
+    ScreenProfile m_screen = ScreenProfile::Exact;
     int m_bHasPicture = 0;
     CPhotoItem* m_pPhoto = nullptr;
 };
