@@ -34,6 +34,9 @@ public:
     // Loads the picture of the path held, framed, from GetLoadPath().
     void LoadPicture();
     void SetPath(const std::string& strPath);
+    // Another file for the photo (one that moved): the picture and record go,
+    // and the photo is Pending, to be loaded from there.
+    void Relink(const std::string& strPath);
     // Takes what a load of this photo's file with its framing gave (see
     // PhotoLoad.h) and frees what was held before. A picture larger than the
     // screen is not held.
@@ -63,7 +66,8 @@ public:
 
     const PhotoFrame& GetFrame() const { return m_frame; }
     // Another framing drops the picture and its record and leaves the photo
-    // Pending, so that whoever loads the list's pictures loads it again.
+    // Pending, so that whoever loads the list's pictures loads it again. Turns
+    // are taken modulo 4 and the crop window kept within its edges.
     void SetFrame(const PhotoFrame& frame);
 
     // What the console shows as the photo's name: the caption given, or the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 CPhotoList::~CPhotoList()
 {
@@ -72,6 +73,11 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     photo->SetColorMapping(GetColorMapping());
     if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
         return nullptr;
+    return Put(std::move(photo), pBefore);
+}
+
+CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore)
+{
     CPhotoItem* pPhoto = photo.release();
     CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
     if (pBefore == nullptr)
@@ -84,12 +90,42 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 
 int CPhotoList::Delete(CPhotoItem* pPhoto)
 {
+    return Take(pPhoto) != nullptr ? 1 : 0;
+}
+
+std::unique_ptr<CPhotoItem> CPhotoList::Take(CPhotoItem* pPhoto)
+{
     if (pPhoto == nullptr)
-        return 0;
+        return nullptr;
     CPhotoItem* pNewCurrent = pPhoto->GetNext() != nullptr ? pPhoto->GetNext() : pPhoto->GetPrevious();
     Unlink(pPhoto);
-    delete pPhoto;
+    pPhoto->SetPrevious(nullptr);
+    pPhoto->SetNext(nullptr);
     m_pCurrent = pNewCurrent;
+    m_bModified = 1;
+    return std::unique_ptr<CPhotoItem>(pPhoto);
+}
+
+int CPhotoList::Reorder(const std::vector<CPhotoItem*>& order)
+{
+    std::unordered_set<const CPhotoItem*> photos;
+    for (const CPhotoItem* p = m_pFirst; p != nullptr; p = p->GetNext())
+        photos.insert(p);
+    if (order.size() != photos.size())
+        return 0;
+    for (const CPhotoItem* p : order)
+        if (photos.erase(p) == 0)
+            return 0;
+    CPhotoItem* pPrevious = nullptr;
+    for (CPhotoItem* p : order) {
+        p->SetPrevious(pPrevious);
+        if (pPrevious != nullptr)
+            pPrevious->SetNext(p);
+        pPrevious = p;
+    }
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(nullptr);
+    m_pFirst = order.empty() ? nullptr : order.front();
     m_bModified = 1;
     return 1;
 }

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 
 // The list's own settings, one bit each of a flags word that the list file
@@ -70,6 +72,15 @@ public:
     // added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
+    // For edits that are undone: the photo taken out whole, its picture and
+    // record kept, the current photo moving as Delete moves it (null for
+    // null); and a photo put back (or in) before pBefore, null for the end,
+    // the current photo staying. Both mark the list modified.
+    std::unique_ptr<CPhotoItem> Take(CPhotoItem* pPhoto);
+    CPhotoItem* Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore);
+    // The photos relinked in this order, which must hold every photo of the
+    // list once; 0, and nothing changed, for any other order. Linear time.
+    int Reorder(const std::vector<CPhotoItem*>& order);
     int MoveUp(CPhotoItem* pPhoto);
     int MoveDown(CPhotoItem* pPhoto);
     void RemoveAll();

@@ -5,6 +5,8 @@
 #include "model/Color.h"
 #include "picture/ExifDateTaken.h"
 
+#include <new>
+
 PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame, ColorMapping mapping)
 {
     PictureStatus status = PictureStatus::Damaged;
@@ -30,7 +32,14 @@ PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPictur
     load.mapping = mapping;
     if (pPicture == nullptr)
         return load;
-    load.record = PhotoRecord(*pPicture, strLoadPath, mapping);
+    // This runs on a loader's worker, which must not throw: a record that
+    // memory could not hold fails Generate.
+    try {
+        load.record = PhotoRecord(*pPicture, strLoadPath, mapping);
+    }
+    catch (const std::bad_alloc&) {
+        load.record = RomRecord{{}, false};
+    }
     if (const std::optional<CalendarDate> taken = PPL_ReadDateTaken(strLoadPath.c_str()))
         load.nDateTaken = PackDate(taken->nYear, taken->nMonth, taken->nDay);
     return load;
