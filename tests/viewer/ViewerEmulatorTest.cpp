@@ -441,6 +441,78 @@ TEST_F(ViewerEmulator, GarbageStartStateLeavesEveryScreenExact)
     }
 }
 
+// What a flash cartridge's menu may leave running, alone and all at once: the
+// viewer stops it at start, so the console is silent, no DMA or timer of its
+// own runs on, and the first screens are exact. Under a program that only
+// loops, the same leftovers run on, so each check here can fail.
+TEST_F(ViewerEmulator, LeftoversOfAMenuAreStoppedAtStart)
+{
+    using Leftover = CGbaHarness::Leftover;
+    constexpr int kSilenceFrames = 60;
+    const Bytes image = Generate({kPhotos[0], kPhotos[1]});
+    const auto records = ReadRecords(image, m_viewer.size());
+    // A branch to itself, then bytes for the direct sound to play.
+    Bytes idle(0x100);
+    for (std::size_t i = 0; i < idle.size(); ++i)
+        idle[i] = std::uint8_t(i * 37 >> 3);
+    const std::uint8_t kBranchToItself[] = {0xFE, 0xFF, 0xFF, 0xEA};
+    std::copy(std::begin(kBranchToItself), std::end(kBranchToItself), idle.begin());
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Leftover> leftovers;
+        bool bAudible;
+    };
+    const std::vector<Case> cases = {
+        {"a tone", {Leftover::kTone}, true},
+        {"direct sound fed by DMA", {Leftover::kDirectSound}, true},
+        {"DMA into the frame buffer", {Leftover::kDmaToVram}, false},
+        {"timers with their interrupts", {Leftover::kTimers}, false},
+        {"all of them", {Leftover::kTone, Leftover::kDirectSound, Leftover::kDmaToVram, Leftover::kTimers},
+         true},
+    };
+    const auto dmaRunning = [](const CGbaHarness& gba) {
+        int n = 0;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            n += (gba.Io(0x040000BA + 12 * i) & 0x8000) != 0;
+        return n;
+    };
+    const auto timersRunning = [](const CGbaHarness& gba) {
+        return ((gba.Io(0x04000102) | gba.Io(0x04000106)) & 0x0080) != 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGbaHarness before;
+        ASSERT_TRUE(before.Boot(idle));
+        for (const Leftover what : c.leftovers)
+            before.LeaveRunning(what);
+        before.RunFrames(kBootFrames);
+        const int nSwingBefore = before.RunFramesListening(kSilenceFrames);
+        if (c.bAudible) {
+            EXPECT_GT(nSwingBefore, 0) << "the fixture plays nothing";
+        }
+        EXPECT_GT(dmaRunning(before) + int(timersRunning(before)) + nSwingBefore, 0);
+
+        CGbaHarness gba;
+        ASSERT_TRUE(gba.Boot(image));
+        for (const Leftover what : c.leftovers)
+            gba.LeaveRunning(what);
+        ASSERT_TRUE(gba.WaitForScreen(0, kBootFrames));
+        ExpectShows(gba, records[0], 0);
+        // The speaker's filter settles from the sound cut off at start.
+        gba.RunFrames(kBootFrames - int(gba.Frames()));
+        EXPECT_EQ(gba.RunFramesListening(kSilenceFrames), 0);
+        EXPECT_EQ(gba.Io(0x04000084) & 0x008F, 0) << "master on, or a channel playing";
+        EXPECT_EQ(gba.Io(0x04000080), 0) << "channels routed to the speakers";
+        EXPECT_EQ(gba.Io(0x04000082) & 0x3F0F, 0) << "direct sound on";
+        EXPECT_EQ(dmaRunning(gba), 0);
+        EXPECT_FALSE(timersRunning(gba));
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
+        EXPECT_EQ(gba.RunFramesListening(30), 0);
+    }
+}
+
 // Image surgery on the bytes GenerateRom wrote.
 struct Damage
 {

@@ -494,17 +494,41 @@ static void prefetch(void)
     }
 }
 
-/* Every display register the viewer relies on, whatever the BIOS or a
-   flash cartridge's menu left in them: BG2 unrotated and unscaled at the
-   origin, no mosaic, no windows, no blending but the fade's, green not
-   swapped, no DMA running. The start-up code set the cartridge's wait
-   states. */
+/* Silence, whatever a flash cartridge's menu left playing: each channel's
+   volume and trigger cleared while the master switch still takes writes, no
+   channel routed to either side, the direct sound FIFOs emptied, then the
+   master switch off. */
+static void silence_sound(void)
+{
+    REG_SOUND1CNT_L = 0;
+    REG_SOUND1CNT_H = 0;
+    REG_SOUND1CNT_X = 0;
+    REG_SOUND2CNT_L = 0;
+    REG_SOUND2CNT_H = 0;
+    REG_SOUND3CNT_L = 0;
+    REG_SOUND3CNT_H = 0;
+    REG_SOUND3CNT_X = 0;
+    REG_SOUND4CNT_L = 0;
+    REG_SOUND4CNT_H = 0;
+    REG_SOUNDCNT_L = 0;
+    REG_SOUNDCNT_H = SNDH_FIFO_RESET;
+    REG_SOUNDCNT_X = 0;
+}
+
+/* Every register the viewer relies on, whatever the BIOS or a flash
+   cartridge's menu left in them: BG2 unrotated and unscaled at the origin,
+   no mosaic, no windows, no blending but the fade's, green not swapped, no
+   DMA and no timer running, no sound. The start-up code set the cartridge's
+   wait states. */
 static void reset_hardware(void)
 {
     REG_DISPCNT = DCNT_BLANK;
     REG_GREENSWAP = 0;
-    for (unsigned i = 0; i < 4; i++)
+    for (unsigned i = 0; i < 4; i++) {
         REG_DMACNT_H(i) = 0;
+        REG_TMCNT_H(i) = 0;
+    }
+    silence_sound();
     REG_BG2CNT = 0;
     REG_BG2PA = 0x100;
     REG_BG2PB = 0;
@@ -525,8 +549,6 @@ static void reset_hardware(void)
 static void start_hardware(void)
 {
     reset_hardware();
-    REG_TM2CNT_H = 0;
-    REG_TM3CNT_H = 0;
     REG_TM2CNT_L = 0;
     REG_TM3CNT_L = 0;
     REG_TM3CNT_H = TM_ENABLE | TM_CASCADE;
