@@ -260,9 +260,11 @@ TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
     ExpectShows(gba, records[1], 1);
 }
 
+// A title with every descender, and accents folded.
 TEST_F(ViewerEmulator, LanguageOfTheImageSelectsTheCaptionsTexts)
 {
-    const std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 2);
+    std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 2);
+    photos[0].name = "Aqua, jumpy puppy; \xC3\xA9t\xC3\xA9 gj.png";
     std::vector<std::uint16_t> bands[2];
     for (int nLanguage : {0, 1}) {
         CGbaHarness gba;
@@ -270,6 +272,7 @@ TEST_F(ViewerEmulator, LanguageOfTheImageSelectsTheCaptionsTexts)
         EXPECT_EQ(gba.Status().language, std::uint32_t(nLanguage));
         ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
         bands[nLanguage] = gba.Screen();
+        SavePicture(gba, nLanguage == 0 ? "viewer-caption-en.png" : "viewer-caption-fr.png");
     }
     // The same title and position; the date's form differs.
     EXPECT_EQ(Differences(bands[0], bands[1], nullptr, 0, 147), 0);
