@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
 #include "cartridge/RecordEncoding.h"
+#include "console/ConsoleModel.h"
 #include "model/PhotoList.h"
 #include "status.h"
 
@@ -896,6 +897,124 @@ TEST_F(ViewerEmulator, TableBuilderGivesItsTwinsTables)
         EXPECT_EQ(table(offsetof(kd_inflater, dist), sizeof host->dist), bytes(host->dist));
         EXPECT_EQ(table(offsetof(kd_inflater, precode), sizeof host->precode), bytes(host->precode));
     }
+}
+
+// The console on the host against libmgba, on the same image through the
+// same keys: at every screen the viewer publishes as drawn, the host's screen
+// is libmgba's, pixel for pixel, and the status says the same. The keys visit
+// every kind of screen: photos of every shape, the caption and its paging,
+// the wrap at both ends, jumps of ten, the slideshow and its stop, and the
+// error screens of damaged images.
+class HostAndEmulator
+{
+public:
+    HostAndEmulator(const Bytes& image, std::size_t nStub) : m_host(image, std::uint32_t(nStub))
+    {
+        EXPECT_TRUE(m_gba.Boot(image));
+        Expect(Wait(), "the first screen");
+    }
+
+    // Presses the key on both, or none, and compares the next screens.
+    void Step(std::uint32_t key, const std::string& strWhat)
+    {
+        const std::uint32_t gbaSerial = m_gba.Status().serial, hostSerial = m_host.Status().serial;
+        if (key != 0) {
+            m_gba.Press(key);
+            for (int i = 0; i < 2; ++i)
+                m_host.RunFrame(key);
+        }
+        Expect(Wait(gbaSerial, hostSerial), strWhat);
+    }
+
+    int Screens() const { return m_nScreens; }
+
+private:
+    static constexpr int kMaxFrames = 400; // a slideshow's change comes in 300
+
+    bool Wait(std::uint32_t gbaSerial = 0, std::uint32_t hostSerial = 0)
+    {
+        const bool bGba = m_gba.WaitForScreen(gbaSerial, kMaxFrames);
+        for (int n = 0; m_host.Status().serial == hostSerial && n < kMaxFrames; ++n)
+            m_host.RunFrame(0);
+        return bGba && m_host.Status().serial != hostSerial;
+    }
+
+    void Expect(bool bShown, const std::string& strWhat)
+    {
+        SCOPED_TRACE(strWhat);
+        ASSERT_TRUE(bShown);
+        ++m_nScreens;
+        const kd_status a = m_gba.Status(), b = m_host.Status();
+        EXPECT_EQ(b.magic, std::uint32_t(KD_STATUS_MAGIC));
+        EXPECT_EQ(b.screen, a.screen);
+        EXPECT_EQ(b.error, a.error);
+        EXPECT_EQ(b.entry, a.entry);
+        EXPECT_EQ(b.entries, a.entries);
+        EXPECT_EQ(b.caption, a.caption);
+        EXPECT_EQ(b.slideshow, a.slideshow);
+        EXPECT_EQ(b.language, a.language);
+        std::string first;
+        EXPECT_EQ(Differences(m_host.Screen(), m_gba.Screen(), &first), 0) << "host against libmgba, " << first;
+    }
+
+    CGbaHarness m_gba;
+    CConsoleModel m_host;
+    int m_nScreens = 0;
+};
+
+TEST_F(ViewerEmulator, HostShowsLibmgbasScreenAtEveryScreen)
+{
+    using G = CGbaHarness;
+    std::vector<PhotoSpec> photos = kPhotos;
+    photos[1].name = "Aqua, jumpy puppy.png"; // descenders in the caption
+    for (const PhotoSpec& p : Photos(8, 120, 90, false))
+        photos.push_back(p);
+    for (int nLanguage : {0, 1}) {
+        SCOPED_TRACE(nLanguage == 0 ? "English" : "French");
+        const Bytes image = Generate(photos, nLanguage);
+        HostAndEmulator both(image, m_viewer.size());
+        const std::vector<std::pair<std::uint32_t, const char*>> steps = {
+            {G::kKeyRight, "the next photo"}, {G::kKeyA, "the caption"},
+            {G::kKeyRight, "the caption follows"}, {G::kKeyR, "R"},
+            {G::kKeyLeft, "back"}, {G::kKeyL, "L"}, {G::kKeyL, "around the start"},
+            {G::kKeyRight, "around the end"}, {G::kKeyDown, "ten on"},
+            {G::kKeyDown, "ten on, around"}, {G::kKeyUp, "ten back, around"},
+            {G::kKeyA, "the caption hidden"}, {G::kKeyStart, "the slideshow"},
+            {0, "the slideshow's next"}, {0, "and the next"},
+            {G::kKeyLeft, "a key stops it"}, {G::kKeyA, "the caption again"},
+            {G::kKeyStart, "the slideshow with the caption"}, {0, "its next"},
+            {G::kKeyStart, "Start stops it"},
+        };
+        for (const auto& [key, what] : steps)
+            both.Step(key, what);
+        EXPECT_EQ(both.Screens(), int(steps.size()) + 1);
+    }
+}
+
+// Damaged images: the first screen, then a step on and back. An image cut
+// short is left out: past its end, the console reads the bus's leftover
+// values, which the host's model has no reason to imitate.
+TEST_F(ViewerEmulator, HostShowsLibmgbasErrorScreens)
+{
+    const Bytes good = Generate({kPhotos[0], kPhotos[2]});
+    for (const Damage& d : kDamages) {
+        if (d.name == "cut inside the stream")
+            continue;
+        SCOPED_TRACE(d.name);
+        Bytes image = good;
+        d.apply(image, m_viewer.size());
+        HostAndEmulator both(image, m_viewer.size());
+        if (d.nEntries > 1) {
+            both.Step(CGbaHarness::kKeyRight, "on");
+            both.Step(CGbaHarness::kKeyLeft, "back");
+        }
+    }
+    Bytes image = good;
+    PutU32(image, m_viewer.size() + 12, 3); // a count past the records
+    HostAndEmulator both(image, m_viewer.size());
+    both.Step(CGbaHarness::kKeyLeft, "the error screen past the last photo");
+    both.Step(CGbaHarness::kKeyA, "its caption");
+    both.Step(CGbaHarness::kKeyRight, "around to the first");
 }
 
 } // namespace
