@@ -2,7 +2,9 @@
 
 #include "model/PhotoItem.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct RomOptions;
 
@@ -50,6 +52,9 @@ public:
     // The cartridge image (".gba"); see PhotoListRom.cpp.
     int GenerateRom(const std::string& strPath, int nLanguage) const;
     int GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options) const;
+    // The PHOTOS block the image would hold, in memory, for the console on
+    // the host; empty when no photo has a record or memory ran out.
+    std::vector<std::uint8_t> MakeConsoleBlock(int nLanguage) const;
 
     // The path of the list's file: directory, title and ".pl".
     std::string GetFilePath() const;

@@ -3,6 +3,7 @@
 
 #include "model/PhotoList.h"
 
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RomWriter.h"
 
 #include <vector>
@@ -12,11 +13,25 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage) const
     return GenerateRom(strPath, nLanguage, RomOptions{});
 }
 
+namespace {
+
+std::vector<RomPhoto> RomPhotos(const CPhotoList& list)
+{
+    std::vector<RomPhoto> photos;
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
+        photos.push_back({p->GetPicture(), p->GetColor(), p->GetTitle(), p->GetFullPath()});
+    return photos;
+}
+
+} // namespace
+
 int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage,
                             const RomOptions& options) const
 {
-    std::vector<RomPhoto> photos;
-    for (const CPhotoItem* p = GetFirst(); p != nullptr; p = p->GetNext())
-        photos.push_back({p->GetPicture(), p->GetColor(), p->GetTitle(), p->GetFullPath()});
-    return WriteRom(strPath, photos, nLanguage, options);
+    return WriteRom(strPath, RomPhotos(*this), nLanguage, options);
+}
+
+std::vector<std::uint8_t> CPhotoList::MakeConsoleBlock(int nLanguage) const
+{
+    return MakePhotosBlock(EncodeRomRecords(RomPhotos(*this)), nLanguage).value_or(std::vector<std::uint8_t>{});
 }

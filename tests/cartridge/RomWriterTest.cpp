@@ -5,6 +5,7 @@
 #include "HostileFiles.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
@@ -565,6 +566,36 @@ TEST_F(ManyRecords, ReadyRecordsGiveWriteRomsImage)
     EXPECT_EQ(ReadBytes(m_folder.Path("ready.gba")), ReadBytes(m_folder.Path("one.gba")));
     ASSERT_EQ(calls.size(), Records());
     EXPECT_EQ(calls.back(), std::make_pair(Records(), Records()));
+}
+
+// The block in memory, from records made on all cores, is what the image
+// holds after the viewer, in either language; a block is refused where the
+// image would be for want of a record, and made for a list too large for a
+// cartridge, which the viewer then shows as far as a cartridge goes.
+TEST_F(ManyRecords, BlockInMemoryIsTheImagesAfterTheViewer)
+{
+    const std::vector<RomRecord> records = EncodeRomRecords(m_photos);
+    ASSERT_EQ(records.size(), m_photos.size());
+    for (int nLanguage : {0, 1}) {
+        ASSERT_EQ(WriteRom(m_folder.Path("out.gba"), m_photos, nLanguage), 1);
+        const Bytes image = ReadBytes(m_folder.Path("out.gba"));
+        const auto block = MakePhotosBlock(records, nLanguage);
+        ASSERT_TRUE(block.has_value());
+        EXPECT_EQ(*block, Bytes(image.begin() + std::ptrdiff_t(kStub.size()), image.end())) << nLanguage;
+    }
+
+    std::vector<RomRecord> changed = records;
+    changed[5] = RomRecord{{}, false};
+    EXPECT_FALSE(MakePhotosBlock(changed, 0).has_value()) << "a record that could not be made";
+    EXPECT_FALSE(MakePhotosBlock(std::vector<RomRecord>(4), 0).has_value()) << "no record";
+    EXPECT_FALSE(MakePhotosBlock({}, 0).has_value()) << "no photo";
+
+    std::vector<RomRecord> large(2);
+    large[0].bytes.assign(KD_MAX_CARTRIDGE_BYTES, 1);
+    large[1] = records[0];
+    const auto block = MakePhotosBlock(large, 0);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->size(), KD_BLOCK_HEADER_BYTES + KD_MAX_CARTRIDGE_BYTES + records[0].bytes.size());
 }
 
 // The ready records are refused where WriteRom refuses, and for a record that

@@ -1,0 +1,26 @@
+#pragma once
+
+// The PHOTOS block in memory, as an image holds it after the viewer: what the
+// window's Console view runs, without an image written.
+
+#include "cartridge/RomWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+using PhotosBlockHeader = std::array<std::uint8_t, KD_BLOCK_HEADER_BYTES>;
+
+// The block's head: its magic, the language, the number of records after it.
+PhotosBlockHeader MakePhotosBlockHeader(int nLanguage, std::size_t nRecords);
+
+// The records WriteRom would write for the photos, made on all cores.
+std::vector<RomRecord> EncodeRomRecords(const std::vector<RomPhoto>& photos);
+
+// The block WriteRomRecords writes after the viewer for the records: the
+// records with bytes, in order. Nothing when a record could not be made
+// (memory ran out) or none has bytes. A block too large for a cartridge is
+// made all the same: the viewer shows what a cartridge would hold of it.
+std::optional<std::vector<std::uint8_t>> MakePhotosBlock(const std::vector<RomRecord>& records,
+                                                         int nLanguage);
