@@ -67,6 +67,9 @@ constexpr const char* kMoreTexts[] = {
     "Picture too large to load",
     "Damaged picture file",
     "%1 dropped files are not pictures and were passed over",
+    "&View",
+    "&Console\tF5",
+    "Console: %1",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -91,6 +94,9 @@ constexpr const char* kMoreTexts[] = {
     "Image trop grande pour être chargée",
     "Fichier image endommagé",
     "%1 fichiers déposés ne sont pas des images et ont été laissés de côté",
+    "&Affichage",
+    "&Console\tF5",
+    "Console : %1",
 };
 
 // A text missing from a language would shift every text after it.

@@ -60,6 +60,10 @@ enum class MoreTextId : int {
     PhotoTooLarge,
     PhotoDamaged,
     NotPictures,       // %1 dropped files that are not pictures
+    // The View menu and its Console window.
+    ViewMenu,
+    ConsoleCommand,
+    ConsoleTitle,      // %1 the list's title
     Count,
 };
 

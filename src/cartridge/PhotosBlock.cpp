@@ -53,8 +53,6 @@ std::optional<std::vector<std::uint8_t>> MakePhotosBlock(const std::vector<RomRe
         nRecords += record.bytes.empty() ? 0 : 1;
         nBytes += record.bytes.size();
     }
-    if (nRecords == 0)
-        return std::nullopt;
     std::vector<std::uint8_t> block;
     try {
         block.reserve(nBytes);

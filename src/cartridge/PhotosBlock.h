@@ -19,8 +19,10 @@ PhotosBlockHeader MakePhotosBlockHeader(int nLanguage, std::size_t nRecords);
 std::vector<RomRecord> EncodeRomRecords(const std::vector<RomPhoto>& photos);
 
 // The block WriteRomRecords writes after the viewer for the records: the
-// records with bytes, in order. Nothing when a record could not be made
-// (memory ran out) or none has bytes. A block too large for a cartridge is
-// made all the same: the viewer shows what a cartridge would hold of it.
+// records with bytes, in order; with none, the block of no photos, which the
+// writer refuses to write and the viewer shows as such. Nothing when a
+// record could not be made (memory ran out). A block too large for a
+// cartridge is made all the same: the viewer shows what a cartridge would
+// hold of it.
 std::optional<std::vector<std::uint8_t>> MakePhotosBlock(const std::vector<RomRecord>& records,
                                                          int nLanguage);

@@ -53,7 +53,7 @@ public:
     int GenerateRom(const std::string& strPath, int nLanguage) const;
     int GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options) const;
     // The PHOTOS block the image would hold, in memory, for the console on
-    // the host; empty when no photo has a record or memory ran out.
+    // the host (see MakePhotosBlock); empty when memory ran out.
     std::vector<std::uint8_t> MakeConsoleBlock(int nLanguage) const;
 
     // The path of the list's file: directory, title and ".pl".

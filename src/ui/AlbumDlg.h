@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CConsoleView;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
@@ -112,6 +113,7 @@ private slots:
     void OnUp();
     void OnDown();
     void OnBackgroundColor();
+    void OnConsole();
     void OnGenerate();
     void OnOK();
     void OnCancel();
@@ -133,6 +135,8 @@ private:
     // AlbumDlgActions.cpp
     void CreateActions();
     void CreateMenus();
+    // AlbumDlgConsole.cpp: the View menu and its Console window.
+    void CreateViewMenu();
     void UpdateRecentFileActions();
     QAction* FindCommand(int nCommand) const;
 
@@ -188,6 +192,8 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    // The Console window, while open; one at a time.
+    CConsoleView* m_pConsoleView = nullptr;
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};

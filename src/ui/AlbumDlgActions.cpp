@@ -84,6 +84,7 @@ void CAlbumDlg::CreateMenus()
         pAction->setText(QString::fromUtf8(item.szText));
         m_pFileMenu->addAction(pAction);
     }
+    CreateViewMenu();
 }
 
 QAction* CAlbumDlg::FindCommand(int nCommand) const

@@ -569,9 +569,10 @@ TEST_F(ManyRecords, ReadyRecordsGiveWriteRomsImage)
 }
 
 // The block in memory, from records made on all cores, is what the image
-// holds after the viewer, in either language; a block is refused where the
-// image would be for want of a record, and made for a list too large for a
-// cartridge, which the viewer then shows as far as a cartridge goes.
+// holds after the viewer, in either language; a block is refused for want of
+// a record, and made for photos without a record (the block of no photos) and
+// for a list too large for a cartridge, which the viewer then shows as far as
+// a cartridge goes.
 TEST_F(ManyRecords, BlockInMemoryIsTheImagesAfterTheViewer)
 {
     const std::vector<RomRecord> records = EncodeRomRecords(m_photos);
@@ -587,8 +588,8 @@ TEST_F(ManyRecords, BlockInMemoryIsTheImagesAfterTheViewer)
     std::vector<RomRecord> changed = records;
     changed[5] = RomRecord{{}, false};
     EXPECT_FALSE(MakePhotosBlock(changed, 0).has_value()) << "a record that could not be made";
-    EXPECT_FALSE(MakePhotosBlock(std::vector<RomRecord>(4), 0).has_value()) << "no record";
-    EXPECT_FALSE(MakePhotosBlock({}, 0).has_value()) << "no photo";
+    const PhotosBlockHeader none = MakePhotosBlockHeader(1, 0);
+    EXPECT_EQ(MakePhotosBlock(std::vector<RomRecord>(4), 1), Bytes(none.begin(), none.end()));
 
     std::vector<RomRecord> large(2);
     large[0].bytes.assign(KD_MAX_CARTRIDGE_BYTES, 1);

@@ -1,0 +1,45 @@
+// The View menu's Console: the list's photos run by the viewer itself, on the
+// host, in a window of its own, as the cartridge will show them.
+
+#include "ui/AlbumDlg.h"
+
+#include "model/PhotoList.h"
+#include "ui/ConsoleView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+void CAlbumDlg::CreateViewMenu()
+{
+    QMenu* pView = m_pMenuBar->addMenu(GetText(MoreTextId::ViewMenu));
+    pView->setObjectName(QStringLiteral("viewMenu"));
+    auto* pConsole = new QAction(GetText(MoreTextId::ConsoleCommand), this);
+    pConsole->setObjectName(QStringLiteral("consoleAction"));
+    pConsole->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(pConsole);
+    connect(pConsole, &QAction::triggered, this, &CAlbumDlg::OnConsole);
+    pView->addAction(pConsole);
+}
+
+// A new window each time, from the photos as they are now: the one open
+// before goes first, since there is one console at a time. A list without a
+// photo to show gets the viewer's own screen for a cartridge of no photos.
+void CAlbumDlg::OnConsole()
+{
+    std::vector<std::uint8_t> block = m_pPhotoList->MakeConsoleBlock(m_nLanguage);
+    if (block.empty())
+        return; // memory ran out
+    delete m_pConsoleView;
+    m_pConsoleView = new CConsoleView(std::move(block), 0, this);
+    m_pConsoleView->setWindowFlag(Qt::Window);
+    m_pConsoleView->setAttribute(Qt::WA_DeleteOnClose);
+    m_pConsoleView->setWindowTitle(
+        GetText(MoreTextId::ConsoleTitle).arg(QString::fromStdString(m_pPhotoList->GetTitle())));
+    connect(m_pConsoleView, &QObject::destroyed, this, [this](QObject* pGone) {
+        if (pGone == m_pConsoleView)
+            m_pConsoleView = nullptr;
+    });
+    m_pConsoleView->show();
+    m_pConsoleView->activateWindow();
+}

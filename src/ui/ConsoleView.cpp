@@ -1,0 +1,192 @@
+#include "ui/ConsoleView.h"
+
+#include "console/ConsoleModel.h"
+
+#include <QBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// Frames run at one tick at most, so that a view held up (a menu open, a
+// slow machine) catches up briefly rather than racing through the backlog.
+constexpr int kMaxFramesPerTick = 3;
+
+} // namespace
+
+// The console's picture, redrawn from the model after every frame run.
+class CConsoleScreen : public QWidget
+{
+public:
+    explicit CConsoleScreen(const CConsoleModel& console, QWidget* pParent)
+        : QWidget(pParent), m_console(console), m_image(CConsoleModel::kWidth, CConsoleModel::kHeight,
+                                                        QImage::Format_RGB32)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(CConsoleModel::kWidth, CConsoleModel::kHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override { return {CConsoleModel::kWidth * 3, CConsoleModel::kHeight * 3}; }
+
+    // The model's last frame into the image: each 5-bit channel widened to 8
+    // bits by repeating its top bits, as emulators show it.
+    void Update()
+    {
+        const std::vector<std::uint16_t>& screen = m_console.Screen();
+        for (int y = 0; y < CConsoleModel::kHeight; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            const std::uint16_t* from = screen.data() + y * CConsoleModel::kWidth;
+            for (int x = 0; x < CConsoleModel::kWidth; ++x) {
+                const unsigned c = from[x];
+                const auto widen = [](unsigned v) { return int((v << 3) | (v >> 2)); };
+                line[x] = qRgb(widen(c & 31), widen((c >> 5) & 31), widen((c >> 10) & 31));
+            }
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        const qreal dpr = devicePixelRatioF();
+        const QRect device = ConsoleScreenRect(size(), dpr);
+        // Drawn in device pixels, so that every console pixel is the same
+        // whole number of them across and down.
+        painter.scale(1 / dpr, 1 / dpr);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(device, m_image);
+    }
+
+private:
+    const CConsoleModel& m_console;
+    QImage m_image;
+};
+
+QRect ConsoleScreenRect(QSize logical, qreal devicePixelRatio)
+{
+    const int w = int(logical.width() * devicePixelRatio), h = int(logical.height() * devicePixelRatio);
+    const int zoom = std::max(1, std::min(w / CConsoleModel::kWidth, h / CConsoleModel::kHeight));
+    const QSize size(CConsoleModel::kWidth * zoom, CConsoleModel::kHeight * zoom);
+    return QRect(QPoint((w - size.width()) / 2, (h - size.height()) / 2), size);
+}
+
+std::uint32_t ConsoleKeyFor(int nQtKey)
+{
+    switch (nQtKey) {
+    case Qt::Key_Left:
+        return CConsoleModel::kKeyLeft;
+    case Qt::Key_Right:
+        return CConsoleModel::kKeyRight;
+    case Qt::Key_Up:
+        return CConsoleModel::kKeyUp;
+    case Qt::Key_Down:
+        return CConsoleModel::kKeyDown;
+    case Qt::Key_A:
+        return CConsoleModel::kKeyA;
+    case Qt::Key_L:
+    case Qt::Key_PageUp:
+        return CConsoleModel::kKeyL;
+    case Qt::Key_R:
+    case Qt::Key_PageDown:
+        return CConsoleModel::kKeyR;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return CConsoleModel::kKeyStart;
+    default:
+        return 0;
+    }
+}
+
+CConsoleView::CConsoleView(std::vector<std::uint8_t> image, std::uint32_t nBlockOffset, QWidget* pParent)
+    : QWidget(pParent), m_pConsole(std::make_unique<CConsoleModel>(std::move(image), nBlockOffset))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_pScreen = new CConsoleScreen(*m_pConsole, this);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pScreen, 1);
+
+    // The console's keys as buttons, held while the mouse holds them.
+    auto* pKeys = new QHBoxLayout;
+    const struct
+    {
+        const char* szText;
+        std::uint32_t key;
+    } buttons[] = {
+        {"L", CConsoleModel::kKeyL},          {"\xE2\x97\x80", CConsoleModel::kKeyLeft},
+        {"\xE2\x96\xB2", CConsoleModel::kKeyUp}, {"\xE2\x96\xBC", CConsoleModel::kKeyDown},
+        {"\xE2\x96\xB6", CConsoleModel::kKeyRight}, {"R", CConsoleModel::kKeyR},
+        {"A", CConsoleModel::kKeyA},          {"Start", CConsoleModel::kKeyStart},
+    };
+    for (const auto& b : buttons) {
+        auto* pButton = new QToolButton(this);
+        pButton->setText(QString::fromUtf8(b.szText));
+        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setObjectName(QStringLiteral("consoleKey%1").arg(b.key));
+        connect(pButton, &QToolButton::pressed, this, [this, key = b.key] { m_buttonKeys |= key; });
+        connect(pButton, &QToolButton::released, this, [this, key = b.key] { m_buttonKeys &= ~key; });
+        pKeys->addWidget(pButton);
+    }
+    pLayout->addLayout(pKeys);
+
+    m_pScreen->Update();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1000 / kFramesPerSecond);
+    connect(&m_timer, &QTimer::timeout, this, &CConsoleView::RunDueFrames);
+    m_clock.start();
+    m_timer.start();
+}
+
+CConsoleView::~CConsoleView() = default;
+
+void CConsoleView::RunDueFrames()
+{
+    const std::int64_t nDue = m_clock.elapsed() * kFramesPerSecond / 1000;
+    std::int64_t nFrames = nDue - m_nFramesRun;
+    if (nFrames > kMaxFramesPerTick) {
+        m_nFramesRun = nDue - kMaxFramesPerTick; // the rest of the backlog dropped
+        nFrames = kMaxFramesPerTick;
+    }
+    if (nFrames <= 0)
+        return;
+    for (std::int64_t i = 0; i < nFrames; ++i)
+        m_pConsole->RunFrame(HeldKeys());
+    m_nFramesRun += nFrames;
+    m_pScreen->Update();
+}
+
+void CConsoleView::keyPressEvent(QKeyEvent* pEvent)
+{
+    const std::uint32_t key = ConsoleKeyFor(pEvent->key());
+    if (key == 0) {
+        QWidget::keyPressEvent(pEvent);
+        return;
+    }
+    // A held key repeats by the viewer's own rule, not the desktop's.
+    m_keyboardKeys |= key;
+}
+
+void CConsoleView::keyReleaseEvent(QKeyEvent* pEvent)
+{
+    const std::uint32_t key = ConsoleKeyFor(pEvent->key());
+    if (key == 0) {
+        QWidget::keyReleaseEvent(pEvent);
+        return;
+    }
+    if (!pEvent->isAutoRepeat())
+        m_keyboardKeys &= ~key;
+}
+
+void CConsoleView::focusOutEvent(QFocusEvent* pEvent)
+{
+    // A key released elsewhere would stay held.
+    m_keyboardKeys = 0;
+    QWidget::focusOutEvent(pEvent);
+}
