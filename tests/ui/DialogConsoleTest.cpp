@@ -1,0 +1,85 @@
+// View > Console (F5) opens the viewer itself on the list's photos as they
+// are now, in a window of its own; opened again, it replaces the window
+// before; an empty list gets the viewer's screen of a cartridge of no photos.
+
+#include "DialogFixture.h"
+#include "console/ConsoleModel.h"
+#include "ui/ConsoleView.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// The open Console window's console, once it has published its first screen.
+const CConsoleModel* ShownConsole(CAlbumDlg& dlg)
+{
+    const QList<CConsoleView*> views = dlg.findChildren<CConsoleView*>();
+    if (views.size() != 1 || !views[0]->isVisible())
+        return nullptr;
+    CConsoleView& view = *views[0];
+    for (int n = 0; n < 200 && view.Console().Status().serial == 0; ++n) {
+        QTest::qWait(10);
+        view.RunDueFrames();
+    }
+    return view.Console().Status().serial != 0 ? &view.Console() : nullptr;
+}
+
+} // namespace
+
+class DialogConsoleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitProgramGlobalsInEnglish(); }
+    void runsTheListsPhotos();
+    void emptyListShowsNoPhotos();
+};
+
+void DialogConsoleTest::runsTheListsPhotos()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhotos({fixture.MakePhoto("red.png", 240, 160, Qt::red),
+                       fixture.MakePhoto("blue.png", 100, 50, Qt::blue)});
+    auto* pConsole = dlg.findChild<QAction*>(QStringLiteral("consoleAction"));
+    QVERIFY(pConsole != nullptr);
+    QCOMPARE(pConsole->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(dlg.findChild<QMenu*>(QStringLiteral("viewMenu"))->actions().contains(pConsole));
+
+    pConsole->trigger();
+    const CConsoleModel* pShown = ShownConsole(dlg);
+    QVERIFY(pShown != nullptr);
+    QCOMPARE(pShown->Status().entries, 2u);
+    QCOMPARE(pShown->Status().screen, std::uint32_t(KD_SCREEN_PHOTO));
+    QCOMPARE(pShown->Screen()[80 * 240 + 120], std::uint16_t(0x001F)); // red
+
+    // Again, after one more photo: a new window of three.
+    fixture.AddPhoto(fixture.MakePhoto("green.png", 20, 20, Qt::green));
+    pConsole->trigger();
+    pShown = ShownConsole(dlg);
+    QVERIFY(pShown != nullptr);
+    QCOMPARE(pShown->Status().entries, 3u);
+
+    // Closed, it is gone, and opens again.
+    dlg.findChild<CConsoleView*>()->close();
+    QTRY_VERIFY(dlg.findChildren<CConsoleView*>().isEmpty());
+    pConsole->trigger();
+    QVERIFY(ShownConsole(dlg) != nullptr);
+}
+
+void DialogConsoleTest::emptyListShowsNoPhotos()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    dlg.findChild<QAction*>(QStringLiteral("consoleAction"))->trigger();
+    const CConsoleModel* pShown = ShownConsole(dlg);
+    QVERIFY(pShown != nullptr);
+    QCOMPARE(pShown->Status().screen, std::uint32_t(KD_SCREEN_ERROR));
+    QCOMPARE(pShown->Status().error, std::uint32_t(KD_ERROR_EMPTY));
+}
+
+QTEST_MAIN(DialogConsoleTest)
+#include "DialogConsoleTest.moc"
