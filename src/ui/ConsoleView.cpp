@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,13 +20,13 @@ constexpr int kMaxFramesPerTick = 3;
 
 } // namespace
 
-// The console's picture, redrawn from the model after every frame run.
+// The console's picture, redrawn from the model after every frame run,
+// already zoomed: each console pixel a square of device pixels, so that the
+// painting only copies it.
 class CConsoleScreen : public QWidget
 {
 public:
-    explicit CConsoleScreen(const CConsoleModel& console, QWidget* pParent)
-        : QWidget(pParent), m_console(console), m_image(CConsoleModel::kWidth, CConsoleModel::kHeight,
-                                                        QImage::Format_RGB32)
+    explicit CConsoleScreen(const CConsoleModel& console, QWidget* pParent) : QWidget(pParent), m_console(console)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumSize(CConsoleModel::kWidth, CConsoleModel::kHeight);
@@ -34,40 +35,52 @@ public:
 
     QSize sizeHint() const override { return {CConsoleModel::kWidth * 3, CConsoleModel::kHeight * 3}; }
 
-    // The model's last frame into the image: each 5-bit channel widened to 8
-    // bits by repeating its top bits, as emulators show it.
+    // The model's last frame into the zoomed image: each 5-bit channel
+    // widened to 8 bits by repeating its top bits, as emulators show it.
     void Update()
     {
+        const qreal dpr = devicePixelRatioF();
+        const QRect device = ConsoleScreenRect(size(), dpr);
+        const int zoom = device.width() / CConsoleModel::kWidth;
+        if (m_image.size() != device.size())
+            m_image = QImage(device.size(), QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(dpr);
         const std::vector<std::uint16_t>& screen = m_console.Screen();
+        const auto bytes = std::size_t(m_image.bytesPerLine());
         for (int y = 0; y < CConsoleModel::kHeight; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y * zoom));
             const std::uint16_t* from = screen.data() + y * CConsoleModel::kWidth;
             for (int x = 0; x < CConsoleModel::kWidth; ++x) {
                 const unsigned c = from[x];
                 const auto widen = [](unsigned v) { return int((v << 3) | (v >> 2)); };
-                line[x] = qRgb(widen(c & 31), widen((c >> 5) & 31), widen((c >> 10) & 31));
+                std::fill_n(line + x * zoom, zoom, qRgb(widen(c & 31), widen((c >> 5) & 31), widen((c >> 10) & 31)));
             }
+            for (int k = 1; k < zoom; ++k)
+                std::memcpy(m_image.scanLine(y * zoom + k), line, bytes);
         }
+        m_origin = QPointF(device.topLeft()) / dpr;
         update();
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { Update(); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        // Drawn at a device pixel and not scaled, so that every console pixel
+        // is the same whole number of device pixels across and down.
+        const QRectF screen(m_origin, QSizeF(m_image.size()) / m_image.devicePixelRatio());
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(screen.toAlignedRect())));
         painter.fillRect(rect(), Qt::black);
-        const qreal dpr = devicePixelRatioF();
-        const QRect device = ConsoleScreenRect(size(), dpr);
-        // Drawn in device pixels, so that every console pixel is the same
-        // whole number of them across and down.
-        painter.scale(1 / dpr, 1 / dpr);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(device, m_image);
+        painter.setClipping(false);
+        painter.drawImage(m_origin, m_image);
     }
 
 private:
     const CConsoleModel& m_console;
     QImage m_image;
+    QPointF m_origin;
 };
 
 QRect ConsoleScreenRect(QSize logical, qreal devicePixelRatio)
@@ -156,9 +169,14 @@ void CConsoleView::RunDueFrames()
     }
     if (nFrames <= 0)
         return;
-    for (std::int64_t i = 0; i < nFrames; ++i)
-        m_pConsole->RunFrame(HeldKeys());
+    RunFrames(int(nFrames));
     m_nFramesRun += nFrames;
+}
+
+void CConsoleView::RunFrames(int nFrames)
+{
+    for (int i = 0; i < nFrames; ++i)
+        m_pConsole->RunFrame(HeldKeys());
     m_pScreen->Update();
 }
 

@@ -45,6 +45,8 @@ public:
     // The frames due by the clock since the view opened, run now: what the
     // view's timer does, at most a few frames at a time.
     void RunDueFrames();
+    // Runs frames with the keys held now and shows the last.
+    void RunFrames(int nFrames);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

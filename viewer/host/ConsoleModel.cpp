@@ -66,7 +66,7 @@ extern "C" int kd_model_wait_frame()
 }
 
 CConsoleModel::CConsoleModel(std::vector<std::uint8_t> image, std::uint32_t nBlockOffset)
-    : m_image(std::move(image)), m_screen(kPixels, 0)
+    : m_image(std::move(image)), m_screen(kPixels, 0), m_layer(kPixels, 0)
 {
     CConsoleModel* pNone = nullptr;
     if (!g_pRunning.compare_exchange_strong(pNone, this))
@@ -134,7 +134,7 @@ void CConsoleModel::Draw()
         return;
     }
     // Mode 3's bitmap when BG2 is on, else the backdrop.
-    std::vector<std::uint8_t> layer(kPixels, kLayerBackdrop);
+    std::vector<std::uint8_t>& layer = m_layer;
     if ((dispcnt & 7) == 3 && (dispcnt & kBg2)) {
         for (int i = 0; i < kPixels; ++i)
             m_screen[std::size_t(i)] = kd_model.vram[i] & kWhite;
@@ -142,6 +142,7 @@ void CConsoleModel::Draw()
     }
     else {
         std::fill(m_screen.begin(), m_screen.end(), std::uint16_t(kd_model.palette[0] & kWhite));
+        std::fill(layer.begin(), layer.end(), kLayerBackdrop);
     }
     if (dispcnt & kObj)
         DrawSprites(layer);

@@ -72,6 +72,7 @@ private:
 
     std::vector<std::uint8_t> m_image;
     std::vector<std::uint16_t> m_screen;
+    std::vector<std::uint8_t> m_layer; // each pixel's layer, for the fade
     std::uint64_t m_nFrames = 0;
     std::uint32_t m_nCycles = 0;
 
