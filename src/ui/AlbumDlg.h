@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 
 #include <array>
@@ -193,7 +194,7 @@ private:
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
     // The Console window, while open; one at a time.
-    CConsoleView* m_pConsoleView = nullptr;
+    QPointer<CConsoleView> m_pConsoleView;
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};

@@ -36,10 +36,6 @@ void CAlbumDlg::OnConsole()
     m_pConsoleView->setAttribute(Qt::WA_DeleteOnClose);
     m_pConsoleView->setWindowTitle(
         GetText(MoreTextId::ConsoleTitle).arg(QString::fromStdString(m_pPhotoList->GetTitle())));
-    connect(m_pConsoleView, &QObject::destroyed, this, [this](QObject* pGone) {
-        if (pGone == m_pConsoleView)
-            m_pConsoleView = nullptr;
-    });
     m_pConsoleView->show();
     m_pConsoleView->activateWindow();
 }

@@ -26,6 +26,19 @@ const CConsoleModel* ShownConsole(CAlbumDlg& dlg)
     return view.Console().Status().serial != 0 ? &view.Console() : nullptr;
 }
 
+// The key held until the screen it asks for is shown.
+void PressAndWait(CConsoleView& view, int nKey)
+{
+    const std::uint32_t serial = view.Console().Status().serial;
+    QTest::keyPress(&view, Qt::Key(nKey));
+    for (int n = 0; n < 200 && view.Console().Status().serial == serial; ++n) {
+        QTest::qWait(10);
+        view.RunDueFrames();
+        if (n == 3)
+            QTest::keyRelease(&view, Qt::Key(nKey));
+    }
+}
+
 } // namespace
 
 class DialogConsoleTest : public QObject
@@ -42,8 +55,12 @@ void DialogConsoleTest::runsTheListsPhotos()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
+    QImage sky(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            sky.setPixel(x, y, qRgb(40 + x / 2, 90 + y / 2, 230 - y / 3));
     fixture.AddPhotos({fixture.MakePhoto("red.png", 240, 160, Qt::red),
-                       fixture.MakePhoto("blue.png", 100, 50, Qt::blue)});
+                       fixture.SavePhoto("Aqua, jumpy puppy.png", sky)});
     auto* pConsole = dlg.findChild<QAction*>(QStringLiteral("consoleAction"));
     QVERIFY(pConsole != nullptr);
     QCOMPARE(pConsole->shortcut(), QKeySequence(Qt::Key_F5));
@@ -62,6 +79,16 @@ void DialogConsoleTest::runsTheListsPhotos()
     pShown = ShownConsole(dlg);
     QVERIFY(pShown != nullptr);
     QCOMPARE(pShown->Status().entries, 3u);
+
+    // The caption with the photo's title, as the console draws it; the
+    // window saved for a look.
+    auto* pView = dlg.findChild<CConsoleView*>();
+    PressAndWait(*pView, Qt::Key_A);
+    PressAndWait(*pView, Qt::Key_Right);
+    QCOMPARE(pShown->Status().caption, 1u);
+    QCOMPARE(pShown->Status().entry, 1u);
+    QTest::qWait(50);
+    QVERIFY(pView->grab().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/console-window.png")));
 
     // Closed, it is gone, and opens again.
     dlg.findChild<CConsoleView*>()->close();
