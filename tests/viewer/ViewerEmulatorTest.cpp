@@ -927,6 +927,7 @@ public:
     }
 
     int Screens() const { return m_nScreens; }
+    void SavePicture(const std::string& strName) const { ::SavePicture(m_gba, strName); }
 
 private:
     static constexpr int kMaxFrames = 400; // a slideshow's change comes in 300
@@ -996,25 +997,29 @@ TEST_F(ViewerEmulator, HostShowsLibmgbasScreenAtEveryScreen)
 // values, which the host's model has no reason to imitate.
 TEST_F(ViewerEmulator, HostShowsLibmgbasErrorScreens)
 {
-    const Bytes good = Generate({kPhotos[0], kPhotos[2]});
-    for (const Damage& d : kDamages) {
-        if (d.name == "cut inside the stream")
-            continue;
-        SCOPED_TRACE(d.name);
-        Bytes image = good;
-        d.apply(image, m_viewer.size());
-        HostAndEmulator both(image, m_viewer.size());
-        if (d.nEntries > 1) {
-            both.Step(CGbaHarness::kKeyRight, "on");
-            both.Step(CGbaHarness::kKeyLeft, "back");
+    for (int nLanguage : {0, 1}) {
+        SCOPED_TRACE(nLanguage == 0 ? "English" : "French");
+        const Bytes good = Generate({kPhotos[0], kPhotos[2]}, nLanguage);
+        for (const Damage& d : kDamages) {
+            if (d.name == "cut inside the stream")
+                continue;
+            SCOPED_TRACE(d.name);
+            Bytes image = good;
+            d.apply(image, m_viewer.size());
+            HostAndEmulator both(image, m_viewer.size());
+            if (d.nEntries > 1) {
+                both.Step(CGbaHarness::kKeyRight, "on");
+                both.Step(CGbaHarness::kKeyLeft, "back");
+            }
         }
+        Bytes image = good;
+        PutU32(image, m_viewer.size() + 12, 3); // a count past the records
+        HostAndEmulator both(image, m_viewer.size());
+        both.Step(CGbaHarness::kKeyLeft, "the error screen past the last photo");
+        both.Step(CGbaHarness::kKeyA, "its caption");
+        both.SavePicture(nLanguage == 0 ? "viewer-error-caption-en.png" : "viewer-error-caption-fr.png");
+        both.Step(CGbaHarness::kKeyRight, "around to the first");
     }
-    Bytes image = good;
-    PutU32(image, m_viewer.size() + 12, 3); // a count past the records
-    HostAndEmulator both(image, m_viewer.size());
-    both.Step(CGbaHarness::kKeyLeft, "the error screen past the last photo");
-    both.Step(CGbaHarness::kKeyA, "its caption");
-    both.Step(CGbaHarness::kKeyRight, "around to the first");
 }
 
 } // namespace

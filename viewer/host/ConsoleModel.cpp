@@ -77,6 +77,18 @@ CConsoleModel::CConsoleModel(std::vector<std::uint8_t> image, std::uint32_t nBlo
     kd_model.rom = m_image.data();
     kd_model.rom_bytes = std::uint32_t(std::min<std::size_t>(m_image.size(), UINT32_MAX));
     kd_model.block_offset = nBlockOffset;
+    try {
+        StartViewer();
+    }
+    catch (...) {
+        g_pRunning.store(nullptr);
+        throw;
+    }
+    ViewersTurn();
+}
+
+void CConsoleModel::StartViewer()
+{
     m_viewer = std::thread([this] {
         {
             std::unique_lock lock(m_mutex);
@@ -87,7 +99,6 @@ CConsoleModel::CConsoleModel(std::vector<std::uint8_t> image, std::uint32_t nBlo
         m_bViewersTurn = false;
         m_turnChanged.notify_all();
     });
-    ViewersTurn();
 }
 
 CConsoleModel::~CConsoleModel()

@@ -64,6 +64,7 @@ public:
     int WaitFrame();
 
 private:
+    void StartViewer();
     void Draw();
     void DrawSprites(std::vector<std::uint8_t>& layer);
     void VerticalBlank(std::uint32_t keys);
