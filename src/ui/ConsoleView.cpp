@@ -154,7 +154,6 @@ CConsoleView::CConsoleView(std::vector<std::uint8_t> image, std::uint32_t nBlock
     m_timer.setInterval(1000 / kFramesPerSecond);
     connect(&m_timer, &QTimer::timeout, this, &CConsoleView::RunDueFrames);
     m_clock.start();
-    m_timer.start();
 }
 
 CConsoleView::~CConsoleView() = default;
@@ -200,6 +199,21 @@ void CConsoleView::keyReleaseEvent(QKeyEvent* pEvent)
     }
     if (!pEvent->isAutoRepeat())
         m_keyboardKeys &= ~key;
+}
+
+void CConsoleView::showEvent(QShowEvent* pEvent)
+{
+    m_clock.restart();
+    m_nFramesRun = 0;
+    m_timer.start();
+    QWidget::showEvent(pEvent);
+}
+
+void CConsoleView::hideEvent(QHideEvent* pEvent)
+{
+    m_timer.stop();
+    m_keyboardKeys = m_buttonKeys = 0;
+    QWidget::hideEvent(pEvent);
 }
 
 void CConsoleView::focusOutEvent(QFocusEvent* pEvent)

@@ -57,6 +57,7 @@ private slots:
     void showsTheConsolesPixelsSquare();
     void keysAreHeldWhileHeld();
     void buttonsHoldTheirKeys();
+    void runsOnlyWhileShown();
 };
 
 void ConsoleViewTest::screenRect_data()
@@ -152,6 +153,21 @@ void ConsoleViewTest::buttonsHoldTheirKeys()
     QCOMPARE(view.HeldKeys(), 0u);
     QVERIFY(WaitForScreen(view, serial));
     QCOMPARE(view.Console().Status().caption, 1u);
+}
+
+// Hidden, the console stops; shown again, it goes on from where it was.
+void ConsoleViewTest::runsOnlyWhileShown()
+{
+    CConsoleView view(TwoPhotos(), 0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.Console().Frames() >= 5);
+    view.hide();
+    const std::uint64_t nHidden = view.Console().Frames();
+    QTest::qWait(300);
+    QCOMPARE(view.Console().Frames(), nHidden);
+    view.show();
+    QTRY_VERIFY(view.Console().Frames() > nHidden);
 }
 
 QTEST_MAIN(ConsoleViewTest)
