@@ -38,4 +38,5 @@ void CAlbumDlg::OnConsole()
         GetText(MoreTextId::ConsoleTitle).arg(QString::fromStdString(m_pPhotoList->GetTitle())));
     m_pConsoleView->show();
     m_pConsoleView->activateWindow();
+    m_pConsoleView->setFocus(); // its keys are the console's
 }

@@ -143,7 +143,10 @@ CConsoleView::CConsoleView(std::vector<std::uint8_t> image, std::uint32_t nBlock
         pButton->setText(QString::fromUtf8(b.szText));
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->setObjectName(QStringLiteral("consoleKey%1").arg(b.key));
-        connect(pButton, &QToolButton::pressed, this, [this, key = b.key] { m_buttonKeys |= key; });
+        connect(pButton, &QToolButton::pressed, this, [this, key = b.key] {
+            m_buttonKeys |= key;
+            m_tappedKeys |= key;
+        });
         connect(pButton, &QToolButton::released, this, [this, key = b.key] { m_buttonKeys &= ~key; });
         pKeys->addWidget(pButton);
     }
@@ -174,8 +177,10 @@ void CConsoleView::RunDueFrames()
 
 void CConsoleView::RunFrames(int nFrames)
 {
-    for (int i = 0; i < nFrames; ++i)
-        m_pConsole->RunFrame(HeldKeys());
+    for (int i = 0; i < nFrames; ++i) {
+        m_pConsole->RunFrame(HeldKeys() | m_tappedKeys);
+        m_tappedKeys = 0;
+    }
     m_pScreen->Update();
 }
 
@@ -188,6 +193,7 @@ void CConsoleView::keyPressEvent(QKeyEvent* pEvent)
     }
     // A held key repeats by the viewer's own rule, not the desktop's.
     m_keyboardKeys |= key;
+    m_tappedKeys |= key;
 }
 
 void CConsoleView::keyReleaseEvent(QKeyEvent* pEvent)
@@ -212,7 +218,7 @@ void CConsoleView::showEvent(QShowEvent* pEvent)
 void CConsoleView::hideEvent(QHideEvent* pEvent)
 {
     m_timer.stop();
-    m_keyboardKeys = m_buttonKeys = 0;
+    m_keyboardKeys = m_buttonKeys = m_tappedKeys = 0;
     QWidget::hideEvent(pEvent);
 }
 

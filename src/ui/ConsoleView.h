@@ -64,4 +64,7 @@ private:
     std::int64_t m_nFramesRun = 0;
     std::uint32_t m_keyboardKeys = 0;
     std::uint32_t m_buttonKeys = 0;
+    // Pressed since the last frame: held for the next one even when already
+    // released, since the viewer reads the keys once a frame.
+    std::uint32_t m_tappedKeys = 0;
 };

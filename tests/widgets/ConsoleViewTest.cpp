@@ -58,6 +58,7 @@ private slots:
     void keysAreHeldWhileHeld();
     void buttonsHoldTheirKeys();
     void runsOnlyWhileShown();
+    void aTapBetweenTwoFramesCounts();
 };
 
 void ConsoleViewTest::screenRect_data()
@@ -168,6 +169,21 @@ void ConsoleViewTest::runsOnlyWhileShown()
     QCOMPARE(view.Console().Frames(), nHidden);
     view.show();
     QTRY_VERIFY(view.Console().Frames() > nHidden);
+}
+
+// A key pressed and released before the next frame, as a quick tap or a
+// script gives it, still pages on: the viewer reads the keys once a frame.
+void ConsoleViewTest::aTapBetweenTwoFramesCounts()
+{
+    CConsoleView view(TwoPhotos(), 0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(WaitForScreen(view, 0));
+    const std::uint32_t serial = view.Console().Status().serial;
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.HeldKeys(), 0u);
+    QVERIFY(WaitForScreen(view, serial));
+    QCOMPARE(view.Console().Status().entry, 1u);
 }
 
 QTEST_MAIN(ConsoleViewTest)
