@@ -7,6 +7,7 @@
 #include "ui/ConsoleView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -27,7 +28,10 @@ void CAlbumDlg::CreateViewMenu()
 // photo to show gets the viewer's own screen for a cartridge of no photos.
 void CAlbumDlg::OnConsole()
 {
+    // The records are encoded here, on all cores, which a long list makes felt.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::uint8_t> block = m_pPhotoList->MakeConsoleBlock(m_nLanguage);
+    QApplication::restoreOverrideCursor();
     if (block.empty())
         return; // memory ran out
     delete m_pConsoleView;
