@@ -27,11 +27,10 @@ public:
     static constexpr int kHeight = 160;
     static constexpr int kPixels = kWidth * kHeight;
 
-    // The console's keys, as KEYINPUT numbers them (pressed = set here).
+    // The console's keys the viewer answers, as KEYINPUT numbers them
+    // (pressed = set here).
     enum Key : std::uint32_t {
         kKeyA = 1u << 0,
-        kKeyB = 1u << 1,
-        kKeySelect = 1u << 2,
         kKeyStart = 1u << 3,
         kKeyRight = 1u << 4,
         kKeyLeft = 1u << 5,
