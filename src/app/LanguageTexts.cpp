@@ -73,6 +73,8 @@ constexpr const char* kMoreTexts[] = {
     "Game Boy Advance",
     "Game Boy Advance SP (backlit)",
     "Game Boy Micro",
+    "&Console\tF5",
+    "Console: %1",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -103,6 +105,8 @@ constexpr const char* kMoreTexts[] = {
     "Game Boy Advance",
     "Game Boy Advance SP (rétroéclairée)",
     "Game Boy Micro",
+    "&Console\tF5",
+    "Console : %1",
 };
 
 // A text missing from a language would shift every text after it.

@@ -60,13 +60,16 @@ enum class MoreTextId : int {
     PhotoTooLarge,
     PhotoDamaged,
     NotPictures,       // %1 dropped files that are not pictures
-    // View > Screen: the screens the preview and the thumbnails are shown on.
+    // The View menu: its Console window and its Screen submenu, the screens the preview,
+    // the thumbnails and the console are shown on.
     ViewMenu,
     ScreenMenu,
     ScreenExact,
     ScreenGameBoyAdvance,
     ScreenGameBoyAdvanceSp,
     ScreenGameBoyMicro,
+    ConsoleCommand,
+    ConsoleTitle,      // %1 the list's title
     Count,
 };
 

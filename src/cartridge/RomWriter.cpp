@@ -1,6 +1,7 @@
 #include "cartridge/RomWriter.h"
 
 #include "cartridge/AppDirectory.h"
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/TitleFolding.h"
 #include "io/AtomicFile.h"
@@ -71,11 +72,6 @@ public:
         m_nWritten += nBytes;
         if (m_bOk && m_nWritten <= KD_MAX_CARTRIDGE_BYTES)
             m_bOk = m_file.Write(pData, nBytes);
-    }
-    void WriteU32(std::uint32_t value)
-    {
-        const auto le = LittleEndian32(value);
-        Write(le.data(), le.size());
     }
     void WriteZeros(std::size_t nBytes)
     {
@@ -320,12 +316,10 @@ RomError WriteImage(CAtomicFile& file, const std::vector<std::uint8_t>& stub, in
                const std::function<const RomRecord&(std::size_t)>& record,
                const std::function<void(std::size_t)>& release)
 {
-    static constexpr char kMagic[KD_MAGIC_BYTES] = KD_MAGIC;
     CImageOutput out(file);
     out.Write(stub.data(), stub.size());
-    out.Write(kMagic, sizeof kMagic);
-    out.WriteU32(std::uint32_t(nLanguage));
-    out.WriteU32(std::uint32_t(nRecords));
+    const PhotosBlockHeader header = MakePhotosBlockHeader(nLanguage, nRecords);
+    out.Write(header.data(), header.size());
     for (std::size_t i = 0; i < nRecords && out.Ok(); ++i) {
         const RomRecord& ready = record(i);
         if (ready.bOk)

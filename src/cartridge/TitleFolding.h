@@ -18,3 +18,6 @@ TitleField FoldTitle(std::string strTitle);
 // the text the console shows, as Latin-1 bytes (letters with accents folded).
 // The caption editor shows it as the user types.
 std::string FoldedTitleText(const std::string& strTitle);
+
+// Whether the console's font draws the byte; it shows a box for the others.
+bool ConsoleDraws(std::uint8_t byte);

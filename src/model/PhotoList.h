@@ -102,6 +102,11 @@ public:
     int GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options,
                     GenerateReport* pReport = nullptr,
                     std::size_t nPhotos = std::numeric_limits<std::size_t>::max()) const;
+    // The PHOTOS block the image of every photo would hold, in memory, for the
+    // console on the host: the same records, labelled as GenerateRom labels
+    // them, nothing encoded again (see MakePhotosBlock); empty when a photo's
+    // record could not be made.
+    std::vector<std::uint8_t> MakeConsoleBlock(int nLanguage) const;
 
     // The path of the list's file: directory, title and ".pl".
     std::string GetFilePath() const;
@@ -112,6 +117,10 @@ private:
     // Puts the photo between two neighbours (null: the list's ends).
     void Link(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNext);
     void Unlink(CPhotoItem* pPhoto);
+    // The records of the first nPhotos photos as the image holds them: each
+    // photo's own record relabelled with its colour, caption and date of the
+    // moment; a photo without a record is left out.
+    std::vector<RomRecord> MakeRomRecords(std::size_t nPhotos) const;
 
     int m_bModified = 0;
     std::uint32_t m_nFlags = 0;

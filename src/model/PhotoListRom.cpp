@@ -1,11 +1,14 @@
 // The model's call into the cartridge writer: the records the list's photos
 // hold, in order, labelled with each photo's colour, caption and date of the
-// moment; and what they take of the cartridge.
+// moment, written as an image or put in a block for the console on the host;
+// and what they take of the cartridge.
 
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
 
+#include <limits>
 #include <vector>
 
 CartridgeUse CPhotoList::GetCartridgeUse() const
@@ -31,8 +34,7 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage) const
     return GenerateRom(strPath, nLanguage, RomOptions{});
 }
 
-int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options,
-                            GenerateReport* pReport, std::size_t nPhotos) const
+std::vector<RomRecord> CPhotoList::MakeRomRecords(std::size_t nPhotos) const
 {
     std::vector<RomRecord> records;
     std::size_t nPlace = 0;
@@ -43,15 +45,28 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const Rom
         RomRecord record = p->GetRecord();
         const bool bTaken = GetDateTaken() && p->GetDateTaken() != 0;
         RelabelRomRecord(record, p->GetColor(),
-                         bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()),
-                         p->GetCaption(), GetColorMapping());
+                         bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()), p->GetCaption(),
+                         GetColorMapping());
         records.push_back(std::move(record));
     }
+    return records;
+}
+
+int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const RomOptions& options,
+                            GenerateReport* pReport, std::size_t nPhotos) const
+{
     RomError error = RomError::None;
-    const int bWritten = WriteRomRecords(strPath, records, nLanguage, options, &error);
+    const int bWritten =
+        WriteRomRecords(strPath, MakeRomRecords(nPhotos), nLanguage, options, &error);
     if (pReport != nullptr) {
         pReport->error = error;
         pReport->nFitting = error == RomError::TooLarge ? GetCartridgeUse().nFitting : 0;
     }
     return bWritten;
+}
+
+std::vector<std::uint8_t> CPhotoList::MakeConsoleBlock(int nLanguage) const
+{
+    return MakePhotosBlock(MakeRomRecords(std::numeric_limits<std::size_t>::max()), nLanguage)
+        .value_or(std::vector<std::uint8_t>{});
 }

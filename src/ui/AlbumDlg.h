@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CConsoleView;
 class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
@@ -117,6 +119,7 @@ private slots:
     void OnUp();
     void OnDown();
     void OnBackgroundColor();
+    void OnConsole();
     void OnGenerate();
     void OnOK();
     void OnCancel();
@@ -138,6 +141,8 @@ private:
     // AlbumDlgActions.cpp
     void CreateActions();
     void CreateMenus();
+    // AlbumDlgConsole.cpp: the View menu and its Console window.
+    void CreateViewMenu();
     void UpdateRecentFileActions();
     QAction* FindCommand(int nCommand) const;
 
@@ -195,6 +200,8 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    // The Console window, while open; one at a time.
+    QPointer<CConsoleView> m_pConsoleView;
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};

@@ -89,7 +89,7 @@ void CAlbumDlg::CreateMenus()
         m_pFileMenu->addAction(pAction);
     }
     m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
-    AddScreenMenu(m_pMenuBar, m_nLanguage, &m_windowState.screen, m_pPreview, m_pListView);
+    CreateViewMenu();
     m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
 }
 

@@ -5,7 +5,6 @@
 #include "ui/PreviewWnd.h"
 
 #include <QActionGroup>
-#include <QMenuBar>
 
 namespace {
 
@@ -47,11 +46,9 @@ CScreenMenu::CScreenMenu(int nLanguage, ScreenProfile profile, QWidget* pParent)
     }
 }
 
-CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored,
+CScreenMenu* AddScreenMenu(QMenu* pView, int nLanguage, ScreenProfile* pStored,
                            CPreviewWnd* pPreview, CPhotoListView* pListView)
 {
-    QMenu* pView = pBar->addMenu(QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::ViewMenu)));
-    pView->setObjectName(QStringLiteral("viewMenu"));
     auto* pScreen = new CScreenMenu(nLanguage, *pStored, pView);
     pView->addMenu(pScreen);
     const auto show = [pPreview, pListView](ScreenProfile profile) {

@@ -9,7 +9,6 @@
 
 class CPhotoListView;
 class CPreviewWnd;
-class QMenuBar;
 
 class CScreenMenu : public QMenu {
     Q_OBJECT
@@ -28,8 +27,8 @@ private:
     ScreenProfile m_profile;
 };
 
-// Adds a View menu with Screen in it to the bar, checked at *pStored; the
-// preview and the list view's thumbnails are shown through it from now on,
-// and every choice goes to *pStored, which must outlive the menu.
-CScreenMenu* AddScreenMenu(QMenuBar* pBar, int nLanguage, ScreenProfile* pStored,
+// Adds Screen to the View menu, checked at *pStored; the preview and the
+// list view's thumbnails are shown through it from now on, and every choice
+// goes to *pStored, which must outlive the menu.
+CScreenMenu* AddScreenMenu(QMenu* pView, int nLanguage, ScreenProfile* pStored,
                            CPreviewWnd* pPreview, CPhotoListView* pListView);

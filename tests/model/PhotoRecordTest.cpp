@@ -3,17 +3,20 @@
 // byte for byte, loaded on the calling thread or on workers; colour, caption
 // and "Date taken" change only their words; a new framing is loaded again.
 // The gauge's count is the written image's size, and Generate tells why it
-// writes nothing, refusing any image past the cartridge.
+// writes nothing, refusing any image past the cartridge. The console's block
+// is the image's, from the same records, nothing encoded again.
 
 #include "ExifJpeg.h"
 #include "KeptWorkingDirectory.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
 #include "cartridge/TitleFolding.h"
 #include "cartridge/kd_format.h"
 #include "model/PhotoList.h"
+#include "model/PhotoLoad.h"
 #include "model/PhotoLoading.h"
 
 #include <filesystem>
@@ -129,6 +132,43 @@ TEST_F(PhotoRecords, ColourAndCaptionChangeOnlyTheirWords)
     // The photo's record itself is not made again.
     EXPECT_TRUE(std::equal(stream.begin(), stream.end(),
                            second->GetRecord().bytes.begin() + KD_RECORD_HEADER_BYTES));
+}
+
+// A photo's record marked where an encoding would not give the same byte:
+// the block holds the mark, so opening the console made no record again. A
+// photo without a record (its file gone) is left out as Generate leaves it.
+TEST_F(PhotoRecords, TheConsoleBlockIsTheImagesFromTheRecordsHeld)
+{
+    const std::vector<std::string> paths = Photos();
+    CPhotoList list;
+    for (const std::string& path : paths)
+        list.Add(path);
+    list.Insert(m_folder.Path("gone.png"), list.GetFirst()->GetNext());
+    list.SetDateTaken(true);
+    CPhotoItem* pLast = list.GetFirst();
+    while (pLast->GetNext() != nullptr)
+        pLast = pLast->GetNext();
+    pLast->SetColor(RGB(10, 200, 30));
+    pLast->SetCaption("Aqua, jumpy puppy");
+
+    CPhotoItem* pFirst = list.GetFirst();
+    PhotoLoad load = LoadPhoto(pFirst->GetLoadPath(), pFirst->GetFrame(), ColorMapping::Plain);
+    ASSERT_GT(load.record.bytes.size(), KD_RECORD_HEADER_BYTES + 10);
+    load.record.bytes[KD_RECORD_HEADER_BYTES + 10] ^= 0x5A;
+    pFirst->SetLoad(std::move(load));
+    const Bytes marked = pFirst->GetRecord().bytes;
+
+    const std::vector<std::uint8_t> block = list.MakeConsoleBlock(0);
+    const Bytes image = Generated(list);
+    ASSERT_GT(image.size(), kStub.size());
+    EXPECT_EQ(block, Bytes(image.begin() + std::ptrdiff_t(kStub.size()), image.end()));
+    EXPECT_EQ(ReadU32(block, KD_BLOCK_COUNT_OFFSET), paths.size());
+    // Its pixels' stream as held; the words before it are labelled anew.
+    const auto stream = block.begin() + KD_BLOCK_HEADER_BYTES + KD_RECORD_HEADER_BYTES;
+    EXPECT_TRUE(std::equal(marked.begin() + KD_RECORD_HEADER_BYTES, marked.end(), stream));
+    const std::size_t at = RecordAt(image, paths.size() - 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[at + KD_RECORD_TITLE_OFFSET])),
+              "Aqua, jumpy puppy");
 }
 
 TEST_F(PhotoRecords, DateTakenWritesTheExifDateWhereThereIsOne)

@@ -1,4 +1,5 @@
-// View > Screen: four exclusive profiles in the window's language, Exact by
+// View > Screen: four exclusive profiles in the window's language, under
+// Console and a separator in the one View menu, before Help, Exact by
 // default; the one chosen shows the preview and the thumbnails through its
 // screen model, is kept in the settings and comes back at the next start; a
 // list with Original GBA screen shows its records' colours on every screen.
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
 namespace {
 
@@ -77,17 +79,18 @@ void ScreenProfileTest::menu_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("English") << "en_US" << QStringList{"&View",
+                                                       "&Console\tF5",
                                                        "&Screen",
                                                        "Exact (PC)",
                                                        "Game Boy Advance",
                                                        "Game Boy Advance SP (backlit)",
                                                        "Game Boy Micro"};
-    QTest::newRow("French") << "fr_FR" << QStringList{"&Affichage",
-                                                      "É&cran",
-                                                      "Exact (PC)",
-                                                      "Game Boy Advance",
-                                                      "Game Boy Advance SP (rétroéclairée)",
-                                                      "Game Boy Micro"};
+    QTest::newRow("French") << "fr_FR"
+                            << QStringList{
+                                   "&Affichage",       "&Console\tF5",
+                                   "É&cran",           "Exact (PC)",
+                                   "Game Boy Advance", "Game Boy Advance SP (rétroéclairée)",
+                                   "Game Boy Micro"};
 }
 
 void ScreenProfileTest::menu()
@@ -102,12 +105,24 @@ void ScreenProfileTest::menu()
     auto* pScreen = dlg.findChild<CScreenMenu*>(QStringLiteral("screenMenu"));
     QVERIFY(pView != nullptr && pScreen != nullptr);
     QCOMPARE(pView->title(), texts[0]);
-    QCOMPARE(pScreen->title(), texts[1]);
-    QCOMPARE(pView->actions(), QList<QAction*>{pScreen->menuAction()});
+    const QList<QAction*> view = pView->actions();
+    QCOMPARE(view.size(), 3);
+    QCOMPARE(view[0], dlg.findChild<QAction*>(QStringLiteral("consoleAction")));
+    QCOMPARE(view[0]->text(), texts[1]);
+    QVERIFY(view[1]->isSeparator());
+    QCOMPARE(view[2], pScreen->menuAction());
+    QCOMPARE(pScreen->title(), texts[2]);
+    // One View menu, before Help, which comes last.
+    const QList<QAction*> bar = dlg.findChild<QMenuBar*>()->actions();
+    QCOMPARE(std::count_if(bar.begin(), bar.end(),
+                           [&texts](QAction* pAction) { return pAction->text() == texts[0]; }),
+             1);
+    QVERIFY(bar.size() >= 2);
+    QCOMPARE(bar[bar.size() - 2], pView->menuAction());
     const QList<QAction*> items = pScreen->actions();
     QCOMPARE(items.size(), 4);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        QCOMPARE(items[i]->text(), texts[2 + i]);
+        QCOMPARE(items[i]->text(), texts[3 + i]);
         QVERIFY(items[i]->isCheckable());
         QCOMPARE(items[i]->isChecked(), i == 0);
     }

@@ -43,7 +43,21 @@ public:
     // the seed, and the user, IRQ and supervisor stack pointers point into the
     // frame buffer, so that a viewer relying on any of them draws wrong.
     void FillStartStateWithGarbage(std::uint32_t seed);
+    // After Boot, before the first frame: what a flash cartridge's menu may
+    // leave running.
+    enum class Leftover {
+        kTone,        // the four tone and noise channels at full volume, both sides
+        kDirectSound, // DMA 1 feeding FIFO A from the cartridge at timer 0's rate
+        kDmaToVram,   // DMA 3 repeating into the frame buffer at every horizontal blank
+        kTimers,      // timers 0 and 1 counting, their interrupts asked for
+    };
+    void LeaveRunning(Leftover what);
     void RunFrames(int nFrames);
+    // Runs the frames and returns the sound's swing over them: the largest
+    // sample less the smallest, both sides; 0 is silence.
+    int RunFramesListening(int nFrames);
+    // An I/O register as the program would read it.
+    std::uint16_t Io(std::uint32_t nAddress) const;
     // Holds the keys for two frames, so the viewer's once-a-frame poll sees them.
     void Press(std::uint32_t keys);
     // Holds the keys for nFrames frames, then releases them.
@@ -67,7 +81,12 @@ public:
     std::uint64_t Frames() const { return m_nFrames; }
 
 private:
+    void Listen();
+
     mCore* m_pCore = nullptr;
+    std::vector<short> m_samples;
+    int m_nLow = 0, m_nHigh = 0;
+    bool m_bHeard = false;
     std::vector<std::uint32_t> m_picture;
     std::uint64_t m_nFrames = 0;
 };
