@@ -4,6 +4,7 @@
 // viewer reports, its VRAM and the emulator's picture. Shared by the viewer's
 // tests and its benchmark.
 
+#include "console/ConsoleModel.h"
 #include "status.h"
 
 #include <cstdint>
@@ -19,17 +20,9 @@ public:
     static constexpr int kPixels = kWidth * kHeight;
     static constexpr std::uint32_t kCyclesPerFrame = 280896;
 
-    // The console's keys, as libmgba numbers them.
-    enum Key : std::uint32_t {
-        kKeyA = 1u << 0,
-        kKeyStart = 1u << 3,
-        kKeyRight = 1u << 4,
-        kKeyLeft = 1u << 5,
-        kKeyUp = 1u << 6,
-        kKeyDown = 1u << 7,
-        kKeyR = 1u << 8,
-        kKeyL = 1u << 9,
-    };
+    // The console's keys: libmgba numbers them as KEYINPUT does, and so does
+    // the console on the host.
+    using enum CConsoleModel::Key;
 
     CGbaHarness();
     ~CGbaHarness();
