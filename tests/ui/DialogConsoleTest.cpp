@@ -115,13 +115,19 @@ void DialogConsoleTest::theChosenScreenShowsTheConsole()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.AddPhoto(fixture.MakePhoto("yellow.png", 240, 160, QColor(250, 230, 30)));
+    // Hues across, grey to full colour down: what the screens change most.
+    QImage hues(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < hues.height(); ++y)
+        for (int x = 0; x < hues.width(); ++x)
+            hues.setPixelColor(x, y, QColor::fromHsv(x * 359 / 239, 255 * y / 159, 230));
+    fixture.AddPhoto(fixture.SavePhoto("Yellow and every hue.png", hues));
     auto* pConsole = dlg.findChild<QAction*>(QStringLiteral("consoleAction"));
     dlg.findChild<QAction*>(QStringLiteral("screenGameBoyAdvance"))->trigger();
     pConsole->trigger();
     QVERIFY(ShownConsole(dlg) != nullptr);
     auto* pView = dlg.findChild<CConsoleView*>();
     QCOMPARE(pView->GetScreenProfile(), ScreenProfile::GameBoyAdvance);
+    PressAndWait(*pView, Qt::Key_A);
     QTest::qWait(50);
     QVERIFY(pView->grab().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/console-window-gba.png")));
 
