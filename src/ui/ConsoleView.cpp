@@ -28,6 +28,7 @@ class CConsoleScreen : public QWidget
 public:
     explicit CConsoleScreen(const CConsoleModel& console, QWidget* pParent) : QWidget(pParent), m_console(console)
     {
+        ShowColors(ScreenProfile::Exact);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumSize(CConsoleModel::kWidth, CConsoleModel::kHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -37,15 +38,13 @@ public:
 
     void SetProfile(ScreenProfile profile)
     {
-        m_profile = profile;
+        ShowColors(profile);
         Update();
     }
     ScreenProfile GetProfile() const { return m_profile; }
 
-    // The model's last frame into the zoomed image: each 5-bit channel
-    // widened to 8 bits by repeating its top bits, as emulators show it, and
-    // the colour as the chosen screen shows it. The frame's colours are the
-    // console's already, so the plain mapping leaves them as they are.
+    // The model's last frame into the zoomed image, each console colour as
+    // the chosen screen shows it.
     void Update()
     {
         const qreal dpr = devicePixelRatioF();
@@ -60,9 +59,7 @@ public:
             auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y * zoom));
             const std::uint16_t* from = screen.data() + y * CConsoleModel::kWidth;
             for (int x = 0; x < CConsoleModel::kWidth; ++x) {
-                const ScreenRgb shown =
-                    ShowOnScreen(ExpandConsoleColor(from[x]), m_profile, ColorMapping::Plain);
-                std::fill_n(line + x * zoom, zoom, qRgb(shown.r, shown.g, shown.b));
+                std::fill_n(line + x * zoom, zoom, m_shown[from[x] & 0x7FFFu]);
             }
             for (int k = 1; k < zoom; ++k)
                 std::memcpy(m_image.scanLine(y * zoom + k), line, bytes);
@@ -87,8 +84,25 @@ protected:
     }
 
 private:
+    // Every console colour as the profile's screen shows it, looked up for
+    // each pixel of a frame: each 5-bit channel widened to 8 bits by
+    // repeating its top bits, as emulators show it, then through the screen.
+    // The frame's colours are the console's already, which the plain
+    // mapping leaves as they are.
+    void ShowColors(ScreenProfile profile)
+    {
+        m_profile = profile;
+        m_shown.resize(kConsoleColorCount);
+        for (std::size_t c = 0; c < kConsoleColorCount; ++c) {
+            const ScreenRgb shown =
+                ShowOnScreen(ExpandConsoleColor(std::uint16_t(c)), profile, ColorMapping::Plain);
+            m_shown[c] = qRgb(shown.r, shown.g, shown.b);
+        }
+    }
+
     const CConsoleModel& m_console;
     ScreenProfile m_profile = ScreenProfile::Exact;
+    std::vector<QRgb> m_shown;
     QImage m_image;
     QPointF m_origin;
 };
