@@ -142,6 +142,8 @@ void ScreenProfileTest::menu()
     QVERIFY(QDir().mkpath(strDir));
     QVERIFY(pScreen->grab().save(strDir + QStringLiteral("/screen-menu-") + locale +
                                  QStringLiteral(".png")));
+    QVERIFY(pView->grab().save(strDir + QStringLiteral("/view-menu-") + locale +
+                               QStringLiteral(".png")));
     fixture.Stop();
 }
 
