@@ -65,11 +65,8 @@ CPhotoItem* CPhotoList::Add(const std::string& strPath)
 
 CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 {
-    // The path as the list file stores it (a name without extension gains a
-    // full stop) must fit the file's limit.
-    auto photo = std::make_unique<CPhotoItem>();
-    photo->SetPath(strPath);
-    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+    std::unique_ptr<CPhotoItem> photo = MakePhoto(strPath);
+    if (photo == nullptr)
         return nullptr;
     CPhotoItem* pPhoto = photo.release();
     CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
@@ -79,6 +76,46 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     Link(pPhoto, pPrevious, pBefore);
     m_bModified = 1;
     return pPhoto;
+}
+
+std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath)
+{
+    // The path as the list file stores it (a name without extension gains a
+    // full stop) must fit the file's limit.
+    auto photo = std::make_unique<CPhotoItem>();
+    photo->SetPath(strPath);
+    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+        return nullptr;
+    return photo;
+}
+
+std::unique_ptr<CPhotoItem> CPhotoList::Take(CPhotoItem* pPhoto)
+{
+    Unlink(pPhoto);
+    pPhoto->SetPrevious(nullptr);
+    pPhoto->SetNext(nullptr);
+    if (m_pCurrent == pPhoto)
+        m_pCurrent = nullptr;
+    m_bModified = 1;
+    return std::unique_ptr<CPhotoItem>(pPhoto);
+}
+
+void CPhotoList::Arrange(const std::vector<CPhotoItem*>& order,
+                         std::vector<std::unique_ptr<CPhotoItem>> added)
+{
+    for (std::unique_ptr<CPhotoItem>& photo : added)
+        photo.release();
+    CPhotoItem* pPrevious = nullptr;
+    m_pFirst = order.empty() ? nullptr : order.front();
+    for (CPhotoItem* pPhoto : order) {
+        pPhoto->SetPrevious(pPrevious);
+        if (pPrevious != nullptr)
+            pPrevious->SetNext(pPhoto);
+        pPrevious = pPhoto;
+    }
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(nullptr);
+    m_bModified = 1;
 }
 
 int CPhotoList::Delete(CPhotoItem* pPhoto)

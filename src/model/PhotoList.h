@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 
 // The list's own settings, one bit each of a flags word that the list file
@@ -61,6 +63,19 @@ public:
     // added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
+    // A photo of strPath in no list, its picture not loaded (Pending); null
+    // for a path the list file cannot hold.
+    static std::unique_ptr<CPhotoItem> MakePhoto(const std::string& strPath);
+    // Takes the photo out of the chain without destroying it: the caller owns
+    // it from then on. The current photo stays, unless it was this one: then
+    // there is none.
+    std::unique_ptr<CPhotoItem> Take(CPhotoItem* pPhoto);
+    // Links the chain in the order given, which holds every photo of the list
+    // once and the photos of added (new, or taken out before), which the list
+    // owns from then on. A whole new order in one pass, for sorts, moves and
+    // photos put back.
+    void Arrange(const std::vector<CPhotoItem*>& order,
+                 std::vector<std::unique_ptr<CPhotoItem>> added = {});
     int MoveUp(CPhotoItem* pPhoto);
     int MoveDown(CPhotoItem* pPhoto);
     void RemoveAll();

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+class CCapacityGauge;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
+class CPhotoListModel;
 class CPhotoListView;
 class CPhotoLoader;
 class CPreviewWnd;
@@ -25,7 +27,13 @@ class CProgressLine;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QThread;
+class QTimer;
 class QModelIndex;
+class QUndoCommand;
+class QUndoStack;
+struct PhotoEditHooks;
+struct PhotoSelection;
 
 enum : int {
     MAX_RECENT_FILES = CRecentFiles::kMaxCount,
@@ -40,10 +48,12 @@ enum : int {
 //
 // The code is split by what it holds: AlbumDlg.cpp the dialog's life, language
 // and settings; AlbumDlgLayout.cpp its controls and their places;
-// AlbumDlgActions.cpp the actions, the menu and the recent lists;
-// AlbumDlgFileCommands.cpp the list file, Generate and the boot logo;
-// AlbumDlgPhotoCommands.cpp the photos and their rows; AlbumDlgLoading.cpp the
-// loads and the progress line.
+// AlbumDlgActions.cpp the actions, the menus, their enabled states and the
+// recent lists; AlbumDlgFileCommands.cpp the list file and the boot logo;
+// AlbumDlgGenerate.cpp the cartridge image; AlbumDlgPhotoCommands.cpp the
+// edits of the photos, each an undoable command on the list's model;
+// AlbumDlgSelection.cpp the rows selected and the current photo;
+// AlbumDlgLoading.cpp the loads and the progress line.
 class CAlbumDlg : public QDialog
 {
     Q_OBJECT
@@ -77,20 +87,34 @@ public:
     int PromptSaveModified();
     void OpenListFile(std::string strPath);
     void UpdateTitle();
+    // The enabled state of every action, in one place: Save and Save As as
+    // the list allows them, Undo and Redo as the stack does, and nothing that
+    // changes the list while an image is being written.
     void UpdateMenuState();
+    // Selects the photo's row alone (none for null) and makes it current; the
+    // rows themselves are the model's, always up to date.
     void FillListView(CPhotoItem* pSelect);
 
     CPhotoList* GetPhotoList() const { return m_pPhotoList.get(); }
     CPreviewWnd* GetPreview() const { return m_pPreview; }
     CPhotoListView* GetListView() const { return m_pListView; }
+    CPhotoListModel* GetListModel() const { return m_pModel; }
+    QUndoStack* GetUndoStack() const { return m_pUndoStack; }
     CProgressLine* GetProgressLine() const { return m_pProgressLine; }
+    CCapacityGauge* GetGauge() const { return m_pGauge; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
+    QMenu* GetEditMenu() const { return m_pEditMenu; }
+    // The action of a command (ID_...), wherever it is shown; null for none.
+    QAction* FindCommand(int nCommand) const;
+    // The menu shown for the rows, as a right click opens it.
+    QMenu* CreateRowMenu();
     int GetRecentCount() const { return m_recentFiles.GetCount(); }
     const std::string& GetRecentFile(int i) const { return m_recentFiles.GetPath(i); }
     const std::string& GetBootLogoRom() const { return m_windowState.strBootLogoRom; }
     const std::string& GetLastFolder() const { return m_windowState.strLastFolder; }
-    // Photos loading, or a Generate waiting for them.
+    // Photos loading, or a Generate waiting for them or writing.
     bool IsBusy() const;
+    bool IsGenerating() const { return m_pGenerateThread != nullptr; }
 
 public slots:
     void accept() override;
@@ -112,6 +136,11 @@ private slots:
     void OnUp();
     void OnDown();
     void OnBackgroundColor();
+    void OnUndo();
+    void OnRedo();
+    void OnSelectAll();
+    void OnSortByDate();
+    void OnSortByName();
     void OnGenerate();
     void OnOK();
     void OnCancel();
@@ -134,10 +163,13 @@ private:
     void CreateActions();
     void CreateMenus();
     void UpdateRecentFileActions();
-    QAction* FindCommand(int nCommand) const;
 
     // AlbumDlgFileCommands.cpp
     void ShowSaveResult();
+    // The list's modified flag, title and menus follow the undo stack.
+    void OnUndoIndexChanged();
+    // The stack's state now is the list file's, when the list was written.
+    void MarkCleanIfSaved();
     // Asks to save a modified list, then lets go of everything that belongs
     // to it; 0 when the user cancelled and the list stays.
     int LeaveList();
@@ -146,27 +178,45 @@ private:
     // The path chosen in a save dialog, once the user agreed to replace the
     // file there; nothing when either was cancelled.
     std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
-    void GenerateNow(const std::string& strPath);
     void RememberFolder(const std::string& strPath);
 
-    // AlbumDlgPhotoCommands.cpp
+    // AlbumDlgGenerate.cpp
+    struct GenerateJob;
+    void GenerateNow(const std::string& strPath);
+    void OnGenerateFinished();
+    void WaitForGenerate();
+
+    // AlbumDlgSelection.cpp
     void OnListItemChanged(const QModelIndex& index);
     void ShowPhoto(CPhotoItem* pPhoto);
-    // The photos that Delete, Up, Down and Background Color act on: the
-    // selected rows' when there are several, else the current photo.
+    // The rows that Delete, Up, Down and Background Color act on, ascending:
+    // the selected rows when there are several, else the current photo's.
+    std::vector<int> GetTargetRows() const;
     std::vector<CPhotoItem*> GetTargetPhotos() const;
-    void FillListView(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected);
-    // Inserts before pBefore (null: at the end), loads them, makes the last
-    // one current; paths a list file cannot hold are refused with a message.
-    void InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* pBefore);
-    void DeletePhotos(const std::vector<CPhotoItem*>& doomed);
+    PhotoSelection GetSelection() const;
+    // Selects the rows of the photos, makes pCurrent current and shows it;
+    // the list view takes the focus when there is a current photo.
+    void SelectPhotos(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected);
+
+    // AlbumDlgPhotoCommands.cpp
+    void CreateEditHooks();
+    // Does the edit and keeps it for Undo.
+    void PushEdit(QUndoCommand* pCommand);
+    // Puts the files in before row nRow (-1: at the end), loads them, makes the
+    // last one current; paths a list file cannot hold are refused with a
+    // message, and the user chooses whether photos already there come again.
+    void InsertPhotos(const std::vector<std::string>& paths, int nRow);
+    void DeleteRows(const std::vector<int>& rows);
     // Up or Down on the target photos.
     void MovePhotos(bool bUp);
-    CPhotoItem* PhotoAtRow(int nRow) const;
+    void ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<CPhotoItem*>& selected);
 
     // AlbumDlgLoading.cpp
     void CreateLoader(unsigned nThreads);
     void ShowLoadProgress();
+    // The gauge under the list, at once or (while pictures arrive) soon.
+    void UpdateGauge();
+    void UpdateGaugeSoon();
     // What the loads since the last idle moment left to tell, or "".
     QString LoadNote() const;
     void LoadPendingPhotos();
@@ -180,7 +230,13 @@ private:
     CRecentFiles m_recentFiles;
     CSettingsStore::WindowState m_windowState;
     std::unique_ptr<CPhotoList> m_pPhotoList;
+    CPhotoListModel* m_pModel = nullptr;
+    QUndoStack* m_pUndoStack = nullptr;
+    std::unique_ptr<PhotoEditHooks> m_pEditHooks;
     CPhotoLoader* m_pLoader = nullptr;
+    // Generate's worker and what it writes, while it writes.
+    QThread* m_pGenerateThread = nullptr;
+    std::shared_ptr<GenerateJob> m_pGenerateJob;
     // The image Generate writes once the loads it waits for are done.
     std::optional<std::string> m_strWaitingRom;
     // Dropped files that were not pictures, since the loads were last idle.
@@ -188,6 +244,7 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr;
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};
@@ -201,4 +258,6 @@ private:
     CPhotoListView* m_pListView = nullptr;
     QWidget* m_pPreviewPlace = nullptr;
     CProgressLine* m_pProgressLine = nullptr;
+    CCapacityGauge* m_pGauge = nullptr;
+    QTimer* m_pGaugeTimer = nullptr;
 };

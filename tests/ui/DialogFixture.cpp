@@ -220,6 +220,9 @@ void CDialogFixture::WaitIdle()
 
 QAction* CDialogFixture::Command(int nCommand) const
 {
+    if (QAction* pAction = m_pDlg->FindCommand(nCommand))
+        return pAction;
+    // The recent lists are the File menu's own.
     for (QAction* pAction : m_pDlg->GetFileMenu()->actions()) {
         if (!pAction->isSeparator() && pAction->data().toInt() == nCommand)
             return pAction;
@@ -238,20 +241,56 @@ void CDialogFixture::Trigger(int nCommand)
 
 QStringList CDialogFixture::MenuTexts() const
 {
+    return MenuTexts(m_pDlg->GetFileMenu());
+}
+
+QStringList CDialogFixture::MenuTexts(const QMenu* pMenu) const
+{
     QStringList texts;
-    for (QAction* pAction : m_pDlg->GetFileMenu()->actions())
+    for (QAction* pAction : pMenu->actions())
         texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return texts;
 }
 
-QTreeWidgetItem* CDialogFixture::Row(int i) const
+QVariant CRow::data(int nColumn, int nRole) const
 {
-    return m_pDlg->GetListView()->topLevelItem(i);
+    return m_pModel->index(m_nRow, nColumn).data(nRole);
+}
+
+CRowRebuildSpy::CRowRebuildSpy(const QAbstractItemModel* pModel)
+{
+    const auto count = [this] { ++m_nCount; };
+    QObject::connect(pModel, &QAbstractItemModel::modelReset, count);
+    QObject::connect(pModel, &QAbstractItemModel::layoutChanged, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsRemoved, count);
+}
+
+CRow CDialogFixture::Row(int i) const
+{
+    return CRow(m_pDlg->GetListView()->model(), i);
+}
+
+QStringList CDialogFixture::RowNames() const
+{
+    QStringList names;
+    for (int i = 0; i < RowCount(); ++i)
+        names << Row(i)->text(0);
+    return names;
+}
+
+QStringList CDialogFixture::Headings() const
+{
+    QStringList headings;
+    const QAbstractItemModel* pModel = m_pDlg->GetListView()->model();
+    for (int i = 0; i < pModel->columnCount(); ++i)
+        headings << pModel->headerData(i, Qt::Horizontal).toString();
+    return headings;
 }
 
 int CDialogFixture::RowCount() const
 {
-    return m_pDlg->GetListView()->topLevelItemCount();
+    return m_pDlg->GetListView()->model()->rowCount();
 }
 
 QList<int> CDialogFixture::SelectedRows() const
@@ -266,7 +305,7 @@ QList<int> CDialogFixture::SelectedRows() const
 void CDialogFixture::ClickRow(int i, Qt::KeyboardModifiers modifiers)
 {
     CPhotoListView* pView = m_pDlg->GetListView();
-    const QRect rect = pView->visualItemRect(Row(i));
+    const QRect rect = pView->visualRect(pView->model()->index(i, 0));
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 

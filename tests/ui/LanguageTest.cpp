@@ -83,10 +83,8 @@ void LanguageTest::languageOfRun()
     for (const auto& button : buttons)
         QCOMPARE(fixture.Button(button.szButton)->text(),
                  QString::fromUtf8(bFrench ? button.szFrench : button.szEnglish));
-    QTreeWidgetItem* pHeader = dlg.GetListView()->headerItem();
-    QCOMPARE(pHeader->text(0), bFrench ? QStringLiteral("Nom") : QStringLiteral("Name"));
-    QCOMPARE(pHeader->text(1), bFrench ? QStringLiteral("Taille") : QStringLiteral("Size"));
-    QCOMPARE(pHeader->text(2), bFrench ? QStringLiteral("Chemin") : QStringLiteral("Path"));
+    QCOMPARE(fixture.Headings(), bFrench ? QStringList({"Nom", "Taille", "Chemin"})
+                                         : QStringList({"Name", "Size", "Path"}));
     QCOMPARE(dlg.windowTitle(), ProgramTitle());
 
     fixture.Stop();

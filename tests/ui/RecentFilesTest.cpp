@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
