@@ -105,6 +105,7 @@ public:
     }
     bool AskReplace(const std::string&) override { return false; }
     std::optional<COLORREF> AskColor(COLORREF) override { return std::nullopt; }
+    std::optional<std::string> AskFolder(const std::string&) override { return std::nullopt; }
 
 private:
     std::vector<std::string> m_paths;

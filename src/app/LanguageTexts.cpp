@@ -80,6 +80,8 @@ constexpr const char* kMoreTexts[] = {
     "The viewer KD.BIN is missing from the program's folder, or cannot be read.",
     "The file cannot be written: %1",
     "There was not enough memory.",
+    "%1 of the %2 photos without a file were found in %3.",
+    "Every photo of the list has its file.",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -117,6 +119,8 @@ constexpr const char* kMoreTexts[] = {
     "Le visualiseur KD.BIN manque dans le dossier du programme, ou ne peut pas être lu.",
     "Le fichier ne peut pas être écrit : %1",
     "La mémoire a manqué.",
+    "%1 des %2 photos sans fichier ont été retrouvées dans %3.",
+    "Chaque photo de la liste a son fichier.",
 };
 
 // A text missing from a language would shift every text after it.
@@ -124,12 +128,14 @@ static_assert(std::size(kTexts) == LANGUAGE_COUNT * kTextCount);
 static_assert(std::size(kMoreTexts) == LANGUAGE_COUNT * kMoreTextCount);
 
 // The menus name their keys in their texts, as the desktop's menus did.
-constexpr MenuItemText kFileItems[LANGUAGE_COUNT][9] = {
+constexpr MenuItemText kFileItems[LANGUAGE_COUNT][11] = {
     {{"&New (Ctrl+N)", ID_FILE_NEW},
      {"&Open... (Ctrl+O)", ID_FILE_OPEN},
      {nullptr, 0},
      {"&Save (Ctrl+S)", ID_FILE_SAVE},
      {"Save &As...", ID_FILE_SAVE_AS},
+     {nullptr, 0},
+     {"Find &Missing Photos...", ID_FILE_FIND_MISSING},
      {nullptr, 0},
      {"Console Boot &Logo...", ID_FILE_BOOT_LOGO},
      {nullptr, 0},
@@ -139,6 +145,8 @@ constexpr MenuItemText kFileItems[LANGUAGE_COUNT][9] = {
      {nullptr, 0},
      {"&Enregistrer (Ctrl+S)", ID_FILE_SAVE},
      {"Enregistrer &Sous...", ID_FILE_SAVE_AS},
+     {nullptr, 0},
+     {"Retrouver Les Photos &Manquantes...", ID_FILE_FIND_MISSING},
      {nullptr, 0},
      {"&Logo De Démarrage Console...", ID_FILE_BOOT_LOGO},
      {nullptr, 0},
@@ -162,9 +170,28 @@ constexpr MenuItemText kEditItems[LANGUAGE_COUNT][7] = {
      {"Trier Par &Nom", ID_EDIT_SORT_BY_NAME}},
 };
 
+constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][8] = {
+    {{"&Fit", ID_PHOTO_FIT},
+     {"F&ill", ID_PHOTO_FILL},
+     {nullptr, 0},
+     {"Turn &Left", ID_PHOTO_TURN_LEFT},
+     {"Turn &Right", ID_PHOTO_TURN_RIGHT},
+     {"Edit &Caption (F2)", ID_PHOTO_CAPTION},
+     {nullptr, 0},
+     {"Use &Date Taken", ID_LIST_DATE_TAKEN}},
+    {{"&Ajuster", ID_PHOTO_FIT},
+     {"&Remplir", ID_PHOTO_FILL},
+     {nullptr, 0},
+     {"Tourner À &Gauche", ID_PHOTO_TURN_LEFT},
+     {"Tourner À &Droite", ID_PHOTO_TURN_RIGHT},
+     {"Modifier La &Légende (F2)", ID_PHOTO_CAPTION},
+     {nullptr, 0},
+     {"Utiliser La Date De &Prise De Vue", ID_LIST_DATE_TAKEN}},
+};
+
 const MenuText kMenus[LANGUAGE_COUNT][int(MenuId::Count)] = {
-    {{"&File", kFileItems[0]}, {"&Edit", kEditItems[0]}},
-    {{"&Fichier", kFileItems[1]}, {"É&dition", kEditItems[1]}},
+    {{"&File", kFileItems[0]}, {"&Edit", kEditItems[0]}, {"&Photo", kPhotoItems[0]}},
+    {{"&Fichier", kFileItems[1]}, {"É&dition", kEditItems[1]}, {"&Photo", kPhotoItems[1]}},
 };
 
 bool IsLanguage(int nLanguage)

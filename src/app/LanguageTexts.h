@@ -75,6 +75,9 @@ enum class MoreTextId : int {
     CauseViewerMissing,
     CauseNotWritable,  // %1 the file
     CauseOutOfMemory,
+    // Find Missing Photos: %1 found of %2 without a file, %3 the folder.
+    MissingFound,
+    NoneMissing,
     Count,
 };
 
@@ -107,6 +110,13 @@ enum : int {
     ID_EDIT_SELECT_ALL = 122,
     ID_EDIT_SORT_BY_DATE = 123,
     ID_EDIT_SORT_BY_NAME = 124,
+    ID_FILE_FIND_MISSING = 112,
+    ID_PHOTO_FIT = 130,
+    ID_PHOTO_FILL = 131,
+    ID_PHOTO_TURN_LEFT = 132,
+    ID_PHOTO_TURN_RIGHT = 133,
+    ID_PHOTO_CAPTION = 134,
+    ID_LIST_DATE_TAKEN = 135,
     // The row commands of the buttons, for the rows' menu.
     ID_PHOTO_DELETE = 1003,
     ID_PHOTO_UP = 1004,
@@ -115,7 +125,7 @@ enum : int {
 };
 
 // The window's menus, in the menu bar's order.
-enum class MenuId : int { File, Edit, Count };
+enum class MenuId : int { File, Edit, Photo, Count };
 
 struct MenuText
 {

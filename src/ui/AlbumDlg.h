@@ -3,6 +3,7 @@
 #include "app/LanguageTexts.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
+#include "picture/PhotoFrame.h"
 #include "ui/DialogPrompts.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QSize>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,7 +105,7 @@ public:
     CProgressLine* GetProgressLine() const { return m_pProgressLine; }
     CCapacityGauge* GetGauge() const { return m_pGauge; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
-    QMenu* GetEditMenu() const { return m_pEditMenu; }
+    QMenu* GetMenu(MenuId id) const { return m_menus[std::size_t(id)]; }
     // The action of a command (ID_...), wherever it is shown; null for none.
     QAction* FindCommand(int nCommand) const;
     // The menu shown for the rows, as a right click opens it.
@@ -141,6 +143,15 @@ private slots:
     void OnSelectAll();
     void OnSortByDate();
     void OnSortByName();
+    void OnFit();
+    void OnFill();
+    void OnTurnLeft();
+    void OnTurnRight();
+    void OnEditCaption();
+    void OnDateTaken();
+    void OnFindMissing();
+    void OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption);
+    void OnCropMoveRequested(CPhotoItem* pPhoto, int nDx, int nDy);
     void OnGenerate();
     void OnOK();
     void OnCancel();
@@ -210,6 +221,10 @@ private:
     // Up or Down on the target photos.
     void MovePhotos(bool bUp);
     void ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<CPhotoItem*>& selected);
+    // Sets each photo's framing to what change makes of it, undoably; nothing
+    // when no framing changes.
+    void ReframePhotos(const std::vector<CPhotoItem*>& photos,
+                       const std::function<PhotoFrame(const PhotoFrame&)>& change);
 
     // AlbumDlgLoading.cpp
     void CreateLoader(unsigned nThreads);
@@ -244,7 +259,7 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
-    QMenu* m_pEditMenu = nullptr;
+    std::array<QMenu*, std::size_t(MenuId::Count)> m_menus{};
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};

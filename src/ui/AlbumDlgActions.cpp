@@ -38,25 +38,34 @@ protected:
     }
 };
 
-// The commands of the rows' menu, and the texts of the buttons they share.
-struct RowCommand
+// The buttons' commands, with the buttons' texts in the rows' menu.
+struct ButtonCommand
 {
     int nCommand;
     TextId text;
 };
 
-constexpr RowCommand kRowCommands[] = {
+constexpr ButtonCommand kButtonCommands[] = {
     {ID_PHOTO_UP, TextId::Up},
     {ID_PHOTO_DOWN, TextId::Down},
     {ID_PHOTO_BACKGROUND_COLOR, TextId::BackgroundColor},
     {ID_PHOTO_DELETE, TextId::Delete},
 };
 
+// The rows' menu; 0 is a separator.
+constexpr int kRowMenu[] = {
+    ID_PHOTO_FIT,  ID_PHOTO_FILL,   0, ID_PHOTO_TURN_LEFT,        ID_PHOTO_TURN_RIGHT, 0,
+    ID_PHOTO_CAPTION, ID_PHOTO_BACKGROUND_COLOR, 0, ID_PHOTO_UP, ID_PHOTO_DOWN,      0,
+    ID_PHOTO_DELETE,
+};
+
 // Commands that change the list: none of them while an image is written.
 constexpr int kEditCommands[] = {
-    ID_FILE_NEW,      ID_FILE_OPEN,         ID_EDIT_UNDO,         ID_EDIT_REDO,
-    ID_EDIT_SORT_BY_DATE, ID_EDIT_SORT_BY_NAME, ID_PHOTO_DELETE,   ID_PHOTO_UP,
-    ID_PHOTO_DOWN,    ID_PHOTO_BACKGROUND_COLOR,
+    ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_FIND_MISSING, ID_EDIT_UNDO,
+    ID_EDIT_REDO,         ID_EDIT_SORT_BY_DATE, ID_EDIT_SORT_BY_NAME, ID_PHOTO_DELETE,
+    ID_PHOTO_UP,          ID_PHOTO_DOWN,        ID_PHOTO_BACKGROUND_COLOR, ID_PHOTO_FIT,
+    ID_PHOTO_FILL,        ID_PHOTO_TURN_LEFT,   ID_PHOTO_TURN_RIGHT,  ID_PHOTO_CAPTION,
+    ID_LIST_DATE_TAKEN,
 };
 
 } // namespace
@@ -69,6 +78,7 @@ void CAlbumDlg::CreateActions()
         {ID_FILE_OPEN, &CAlbumDlg::OnFileOpen, keys(QKeySequence::Open)},
         {ID_FILE_SAVE, &CAlbumDlg::OnFileSave, keys(QKeySequence::Save)},
         {ID_FILE_SAVE_AS, &CAlbumDlg::OnFileSaveAs, {}},
+        {ID_FILE_FIND_MISSING, &CAlbumDlg::OnFindMissing, {}},
         {ID_FILE_BOOT_LOGO, &CAlbumDlg::OnBootLogo, {}},
         {ID_FILE_QUIT, &CAlbumDlg::OnOK, {}},
         {ID_EDIT_UNDO, &CAlbumDlg::OnUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
@@ -83,6 +93,12 @@ void CAlbumDlg::CreateActions()
         {ID_PHOTO_UP, &CAlbumDlg::OnUp, {}},
         {ID_PHOTO_DOWN, &CAlbumDlg::OnDown, {}},
         {ID_PHOTO_BACKGROUND_COLOR, &CAlbumDlg::OnBackgroundColor, {}},
+        {ID_PHOTO_FIT, &CAlbumDlg::OnFit, {}},
+        {ID_PHOTO_FILL, &CAlbumDlg::OnFill, {}},
+        {ID_PHOTO_TURN_LEFT, &CAlbumDlg::OnTurnLeft, {}},
+        {ID_PHOTO_TURN_RIGHT, &CAlbumDlg::OnTurnRight, {}},
+        {ID_PHOTO_CAPTION, &CAlbumDlg::OnEditCaption, {QKeySequence(Qt::Key_F2)}},
+        {ID_LIST_DATE_TAKEN, &CAlbumDlg::OnDateTaken, {}},
     };
     for (const CommandSetup& setup : setups) {
         auto* pAction = new QAction(this);
@@ -111,7 +127,8 @@ void CAlbumDlg::CreateActions()
 
 void CAlbumDlg::CreateMenus()
 {
-    for (const MenuId id : {MenuId::File, MenuId::Edit}) {
+    FindCommand(ID_LIST_DATE_TAKEN)->setCheckable(true);
+    for (const MenuId id : {MenuId::File, MenuId::Edit, MenuId::Photo}) {
         const MenuText& text = GetMenuText(m_nLanguage, id);
         QMenu* pMenu = new CKeyNamedMenu(QString::fromUtf8(text.szPopup), m_pMenuBar);
         m_pMenuBar->addMenu(pMenu);
@@ -124,20 +141,25 @@ void CAlbumDlg::CreateMenus()
             pAction->setText(QString::fromUtf8(item.szText));
             pMenu->addAction(pAction);
         }
-        (id == MenuId::File ? m_pFileMenu : m_pEditMenu) = pMenu;
+        const char* const szNames[] = {"fileMenu", "editMenu", "photoMenu"};
+        pMenu->setObjectName(QString::fromLatin1(szNames[int(id)]));
+        m_menus[std::size_t(id)] = pMenu;
     }
-    m_pFileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_pEditMenu->setObjectName(QStringLiteral("editMenu"));
-    for (const RowCommand& command : kRowCommands)
+    m_pFileMenu = m_menus[std::size_t(MenuId::File)];
+    for (const ButtonCommand& command : kButtonCommands)
         FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.text)));
 }
 
 QMenu* CAlbumDlg::CreateRowMenu()
 {
-    auto* pMenu = new QMenu(this);
+    auto* pMenu = new CKeyNamedMenu(this);
     pMenu->setObjectName(QStringLiteral("rowMenu"));
-    for (const RowCommand& command : kRowCommands)
-        pMenu->addAction(FindCommand(command.nCommand));
+    for (const int nCommand : kRowMenu) {
+        if (nCommand == 0)
+            pMenu->addSeparator();
+        else
+            pMenu->addAction(FindCommand(nCommand));
+    }
     return pMenu;
 }
 
@@ -164,6 +186,8 @@ void CAlbumDlg::UpdateMenuState()
         pUndo->setEnabled(bFree && m_pUndoStack->canUndo());
     if (QAction* pRedo = FindCommand(ID_EDIT_REDO))
         pRedo->setEnabled(bFree && m_pUndoStack->canRedo());
+    if (QAction* pDateTaken = FindCommand(ID_LIST_DATE_TAKEN))
+        pDateTaken->setChecked(m_pPhotoList->GetDateTaken());
     for (QAction* pAction : m_recentActions)
         pAction->setEnabled(bFree);
 }

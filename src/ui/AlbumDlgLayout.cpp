@@ -105,6 +105,7 @@ void CAlbumDlg::CreateControls()
             m_pModel = new CPhotoListModel(this);
             m_pModel->SetList(m_pPhotoList.get());
             m_pListView->setModel(m_pModel);
+            connect(m_pModel, &CPhotoListModel::captionEdited, this, &CAlbumDlg::OnCaptionEdited);
             pControl = m_pListView;
         }
         else if (setup.nId == IDC_PREVIEW_PLACE) {
@@ -210,6 +211,7 @@ void CAlbumDlg::OnInitDialog()
     m_pPreview->setObjectName(QStringLiteral("preview"));
     m_basePreviewSize = m_pPreview->size();
     connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
+    connect(m_pPreview, &CPreviewWnd::cropMoveRequested, this, &CAlbumDlg::OnCropMoveRequested);
 
     m_pModel->SetLanguage(m_nLanguage);
     m_pGauge->SetLanguage(m_nLanguage);

@@ -52,9 +52,9 @@ void CAlbumDlg::CreateEditHooks()
     m_pEditHooks->select = [this](CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected) {
         SelectPhotos(pCurrent, selected);
     };
-    m_pEditHooks->load = [this](const std::vector<CPhotoItem*>& photos) {
+    m_pEditHooks->load = [this](const std::vector<CPhotoItem*>& photos, bool bRemovable) {
         for (CPhotoItem* pPhoto : photos)
-            m_pLoader->Load(pPhoto, true);
+            m_pLoader->Load(pPhoto, bRemovable);
     };
     m_pEditHooks->leave = [this](const std::vector<CPhotoItem*>& photos) {
         if (Contains(photos, m_pPreview->GetPhoto()))

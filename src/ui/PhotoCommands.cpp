@@ -37,7 +37,7 @@ void CInsertPhotosCommand::redo()
 {
     m_model.InsertPhotos(m_rows, std::move(m_out));
     m_out.clear();
-    m_hooks.load(Pending(m_photos));
+    m_hooks.load(Pending(m_photos), true);
     CPhotoItem* pLast = m_photos.empty() ? nullptr : m_photos.back();
     m_hooks.select(pLast, {pLast});
 }
@@ -90,7 +90,7 @@ void CRemovePhotosCommand::undo()
     m_out.clear();
     if (m_bEmptied && !m_strListPath.empty())
         m_model.GetList()->SetPath(m_strListPath);
-    m_hooks.load(Pending(back));
+    m_hooks.load(Pending(back), false);
     m_hooks.select(m_before.pCurrent, m_before.selected);
 }
 
@@ -112,4 +112,19 @@ void CReorderPhotosCommand::undo()
 {
     m_model.Reorder(m_oldOrder);
     m_hooks.select(m_before.pCurrent, m_before.selected);
+}
+
+CSetListFlagsCommand::CSetListFlagsCommand(CPhotoList& list, std::uint32_t nFlags)
+    : m_list(list), m_nOld(list.GetFlags()), m_nNew(nFlags)
+{
+}
+
+void CSetListFlagsCommand::redo()
+{
+    m_list.SetFlags(m_nNew);
+}
+
+void CSetListFlagsCommand::undo()
+{
+    m_list.SetFlags(m_nOld);
 }

@@ -4,12 +4,14 @@
 
 #include <QUndoCommand>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CPhotoItem;
+class CPhotoList;
 
 // What the edits of the photo list need of the window around the model.
 struct PhotoEditHooks
@@ -17,8 +19,9 @@ struct PhotoEditHooks
     // The rows to select, and the current photo among them (null: none).
     std::function<void(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected)> select;
     // Photos whose file is to be read (again): new, put back while not loaded,
-    // or given another path.
-    std::function<void(const std::vector<CPhotoItem*>& photos)> load;
+    // or given another path or framing. bRemovable: Cancel takes them out
+    // while they load (those just added).
+    std::function<void(const std::vector<CPhotoItem*>& photos, bool bRemovable)> load;
     // Photos about to leave the list: nothing may keep them or load them.
     std::function<void(const std::vector<CPhotoItem*>& photos)> leave;
     // Photos that show differently now (colour, framing, caption).
@@ -105,6 +108,8 @@ private:
 
 // One value of each photo set: a colour, a framing, a caption, a path. The
 // first redo leaves the selection as it is; later ones select the photos.
+// Commands of one nMergeId on the same photos, one after the other, are one
+// step of Undo (the crop window moved key by key); -1 never merges.
 template <typename T>
 class CSetPhotoValueCommand : public CPhotoCommand
 {
@@ -114,12 +119,25 @@ public:
 
     CSetPhotoValueCommand(CPhotoListModel& model, const PhotoEditHooks& hooks,
                           PhotoSelection before, std::vector<CPhotoItem*> photos,
-                          std::vector<T> values, const Getter& get, Setter set, bool bReload)
+                          std::vector<T> values, const Getter& get, Setter set, bool bReload,
+                          int nMergeId = -1)
         : CPhotoCommand(model, hooks, std::move(before)), m_photos(std::move(photos)),
-          m_newValues(std::move(values)), m_set(std::move(set)), m_bReload(bReload)
+          m_newValues(std::move(values)), m_set(std::move(set)), m_bReload(bReload),
+          m_nMergeId(nMergeId)
     {
         for (const CPhotoItem* pPhoto : m_photos)
             m_oldValues.push_back(get(*pPhoto));
+    }
+
+    int id() const override { return m_nMergeId; }
+
+    bool mergeWith(const QUndoCommand* pOther) override
+    {
+        const auto* pNext = dynamic_cast<const CSetPhotoValueCommand*>(pOther);
+        if (pNext == nullptr || pNext->m_photos != m_photos)
+            return false;
+        m_newValues = pNext->m_newValues;
+        return true;
     }
 
     void redo() override
@@ -144,7 +162,7 @@ private:
         m_model.PhotosChanged(m_photos);
         m_hooks.changed(m_photos);
         if (m_bReload)
-            m_hooks.load(m_photos);
+            m_hooks.load(m_photos, false);
     }
 
     std::vector<CPhotoItem*> m_photos;
@@ -152,5 +170,20 @@ private:
     std::vector<T> m_newValues;
     Setter m_set;
     bool m_bReload;
+    int m_nMergeId;
     bool m_bDone = false;
+};
+
+// The list's settings word (ListFlag bits) changed.
+class CSetListFlagsCommand : public QUndoCommand
+{
+public:
+    CSetListFlagsCommand(CPhotoList& list, std::uint32_t nFlags);
+    void redo() override;
+    void undo() override;
+
+private:
+    CPhotoList& m_list;
+    std::uint32_t m_nOld;
+    std::uint32_t m_nNew;
 };

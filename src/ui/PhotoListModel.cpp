@@ -104,7 +104,7 @@ QVariant CPhotoListModel::data(const QModelIndex& index, int nRole) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (nColumn == kNameColumn)
-            return QString::fromStdString(pPhoto->GetTitle());
+            return QString::fromStdString(pPhoto->GetCaption());
         if (nColumn == kPathColumn)
             return QString::fromStdString(pPhoto->GetDirectory());
         if (look == RowLook::Shown) {
@@ -152,7 +152,17 @@ Qt::ItemFlags CPhotoListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    return index.column() == kNameColumn ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool CPhotoListModel::setData(const QModelIndex& index, const QVariant& value, int nRole)
+{
+    CPhotoItem* pPhoto = index.isValid() ? PhotoAt(index.row()) : nullptr;
+    if (pPhoto == nullptr || nRole != Qt::EditRole || index.column() != kNameColumn)
+        return false;
+    emit captionEdited(pPhoto, value.toString());
+    return true;
 }
 
 CPhotoItem* CPhotoListModel::PhotoAt(int nRow) const

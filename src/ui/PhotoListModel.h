@@ -13,7 +13,8 @@ class CPhotoList;
 struct PPL_Picture;
 
 // The photo list as the window's item model: one row per photo in the list's
-// order, three columns (name, size, directory). Every change of the photos
+// order, three columns (the caption under the heading Name, the size of the
+// framed picture, the directory). Every change of the photos
 // and of their order goes through it, so that the views, the undo commands and
 // the capacity gauge see the same rows; it tells the views which rows changed
 // instead of building them again. Thumbnails are made when a view first asks
@@ -48,6 +49,9 @@ public:
     QVariant data(const QModelIndex& index, int nRole) const override;
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A caption typed into the name: told as captionEdited, never set here,
+    // so that the edit goes through the undo stack like any other.
+    bool setData(const QModelIndex& index, const QVariant& value, int nRole) override;
 
     // The photo of a row; null for a row that does not exist.
     CPhotoItem* PhotoAt(int nRow) const;
@@ -73,6 +77,9 @@ public:
     // The style's icon centred in the thumbnail's box: the mark of a row that
     // loads (SP_BrowserReload) or could not be read (SP_MessageBoxWarning).
     static QPixmap MarkPixmap(bool bLoading);
+
+signals:
+    void captionEdited(CPhotoItem* pPhoto, const QString& strCaption);
 
 private:
     static RowLook LookOf(const CPhotoItem& photo);

@@ -1,5 +1,6 @@
 #include "ui/PhotoListView.h"
 
+#include "cartridge/TitleFolding.h"
 #include "ui/DroppedFiles.h"
 #include "ui/PhotoListModel.h"
 
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -64,9 +66,34 @@ protected:
         if (look == RowLook::Loading)
             pOption->font.setItalic(true);
     }
+
+    // The caption's field shows, as the user types, what the record will hold:
+    // accents folded, at most the record's 24 bytes.
+    QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        auto* pEditor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(pParent, option, index));
+        if (pEditor == nullptr)
+            return pEditor;
+        pEditor->setObjectName(QStringLiteral("captionEditor"));
+        connect(pEditor, &QLineEdit::textEdited, pEditor, [pEditor](const QString& strTyped) {
+            const QString strHeld = FoldedCaption(strTyped);
+            if (strHeld == strTyped)
+                return;
+            const int nCursor = std::min(pEditor->cursorPosition(), int(strHeld.size()));
+            pEditor->setText(strHeld);
+            pEditor->setCursorPosition(nCursor);
+        });
+        return pEditor;
+    }
 };
 
 } // namespace
+
+QString FoldedCaption(const QString& strCaption)
+{
+    return QString::fromLatin1(FoldedTitleText(strCaption.toStdString()));
+}
 
 CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeView(pParent)
 {
@@ -77,7 +104,9 @@ CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeView(pParent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The caption is edited in place by a double click on the name (only the
+    // name is editable) or by F2, which the dialog's Edit Caption gives.
+    setEditTriggers(QAbstractItemView::DoubleClicked);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setIconSize(QSize(CPhotoListModel::kThumbnailWidth, CPhotoListModel::kThumbnailHeight));
     setItemDelegate(new CPhotoRowDelegate(this));

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTreeView>
 
+// What the record's title field will hold for a caption as typed: the text
+// the console shows.
+QString FoldedCaption(const QString& strCaption);
+
 // The photo list's view over a CPhotoListModel: a report of three columns with
 // full-row selection, several rows selectable, never sorted by its headings.
 // Its selection is drawn in the desktop's colours while it has the keyboard

@@ -104,7 +104,7 @@ void AlbumDlgTest::startState()
     QCOMPARE(fixture.FocusName(), QStringLiteral("quit"));
     QCOMPARE(fixture.MenuTexts(),
              QStringList({"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)", "Save &As...",
-                          "-", "Console Boot &Logo...", "-", "&Quit"}));
+                          "-", "Find &Missing Photos...", "-", "Console Boot &Logo...", "-", "&Quit"}));
     QCOMPARE(dlg.GetFileMenu()->title(), QStringLiteral("&File"));
 
     const QStringList buttons = {"quit", "add", "delete", "up", "down", "backgroundColor", "generate"};
@@ -628,13 +628,13 @@ void AlbumDlgTest::openUnreadableList()
     fixture.StoreSetting(QStringLiteral("MRU/TotalFiles"), 1);
     fixture.StoreSetting(QStringLiteral("MRU/File_0"), QString::fromStdString(strGone));
     CAlbumDlg& dlg = fixture.Start();
-    QCOMPARE(fixture.MenuTexts().size(), 11);
+    QCOMPARE(fixture.MenuTexts().size(), 13);
     fixture.Trigger(ID_RECENT_FILE1);
     QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(0));
     QCOMPARE(fixture.RowCount(), 0);
     QCOMPARE(dlg.windowTitle(), kTitle);
     QCOMPARE(dlg.GetRecentCount(), 0);
-    QCOMPARE(fixture.MenuTexts().size(), 9);
+    QCOMPARE(fixture.MenuTexts().size(), 11);
     QVERIFY(!dlg.GetPhotoList()->IsModified());
 }
 

@@ -90,6 +90,20 @@ std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
     return crColor;
 }
 
+std::optional<std::string> CScriptedPrompts::AskFolder(const std::string& strStart)
+{
+    m_calls.push_back({PromptCall::Folder, QString(), MessageKind::Information,
+                       FileDialogId::AddPhoto, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+    if (m_files.empty()) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    std::optional<std::string> strFolder = m_files.front();
+    m_files.pop_front();
+    return strFolder;
+}
+
 QStringList CScriptedPrompts::Messages() const
 {
     QStringList messages;

@@ -55,7 +55,7 @@ private:
 
 struct PromptCall
 {
-    enum Kind { Message, File, Color, Replace } kind;
+    enum Kind { Message, File, Color, Replace, Folder } kind;
     QString strText;         // Message; Replace: the path
     MessageKind messageKind; // Message
     FileDialogId fileDialog; // File
@@ -79,6 +79,8 @@ public:
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+    // From m_files, as a file dialog is answered.
+    std::optional<std::string> AskFolder(const std::string& strStart) override;
 
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;

@@ -63,11 +63,29 @@ void LanguageTest::languageOfRun()
     QCOMPARE(dlg.GetFileMenu()->title(), bFrench ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
-                              "Enregistrer &Sous...", "-", "&Logo De Démarrage Console...", "-",
-                              "&Quitter"}
+                              "Enregistrer &Sous...", "-", "Retrouver Les Photos &Manquantes...",
+                              "-", "&Logo De Démarrage Console...", "-", "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                              "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+                              "Save &As...", "-", "Find &Missing Photos...", "-",
+                              "Console Boot &Logo...", "-", "&Quit"};
     QCOMPARE(fixture.MenuTexts(), menu);
+    // The other menus name their keys in their texts as the File menu does.
+    QCOMPARE(dlg.GetMenu(MenuId::Edit)->title(), bFrench ? QStringLiteral("É&dition") : QStringLiteral("&Edit"));
+    const QStringList editMenu =
+             bFrench ? QStringList{"&Annuler (Ctrl+Z)", "&Rétablir (Ctrl+Maj+Z)", "-",
+                                   "&Tout Sélectionner (Ctrl+A)", "-",
+                                   "Trier Par &Date De Prise De Vue", "Trier Par &Nom"}
+                     : QStringList{"&Undo (Ctrl+Z)", "&Redo (Ctrl+Shift+Z)", "-",
+                                   "Select &All (Ctrl+A)", "-", "Sort by &Date Taken",
+                                   "Sort by &Name"};
+    QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Edit)), editMenu);
+    const QStringList photoMenu =
+             bFrench ? QStringList{"&Ajuster", "&Remplir", "-", "Tourner À &Gauche",
+                                   "Tourner À &Droite", "Modifier La &Légende (F2)", "-",
+                                   "Utiliser La Date De &Prise De Vue"}
+                     : QStringList{"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right",
+                                   "Edit &Caption (F2)", "-", "Use &Date Taken"};
+    QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Photo)), photoMenu);
     const struct
     {
         const char* szButton;

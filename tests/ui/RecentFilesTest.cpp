@@ -16,7 +16,8 @@
 namespace {
 
 const QStringList kFileMenu = {"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                               "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+                               "Save &As...", "-", "Find &Missing Photos...", "-",
+                               "Console Boot &Logo...", "-", "&Quit"};
 
 // The File menu's recent-list block: "&<n> <path>" with its command.
 QStringList RecentBlock(CDialogFixture& fixture)

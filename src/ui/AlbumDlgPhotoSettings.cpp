@@ -1,0 +1,172 @@
+// The main dialog's edits of what each photo shows (its framing and the crop
+// window, its caption), of the list's own settings, and the search for photos
+// whose files moved: each an undoable command.
+
+#include "ui/AlbumDlg.h"
+
+#include "model/MissingPhotos.h"
+#include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
+#include "ui/PhotoCommands.h"
+#include "ui/PhotoListModel.h"
+#include "ui/PhotoListView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUndoStack>
+
+namespace {
+
+// Moves of the crop window of the same photo, one after the other, undo as one.
+constexpr int kCropMergeId = 1;
+
+PhotoFrame GetFrame(const CPhotoItem& photo)
+{
+    return photo.GetFrame();
+}
+
+void SetFrame(CPhotoItem& photo, const PhotoFrame& frame)
+{
+    photo.SetFrame(frame);
+}
+
+} // namespace
+
+void CAlbumDlg::ReframePhotos(const std::vector<CPhotoItem*>& photos,
+                              const std::function<PhotoFrame(const PhotoFrame&)>& change)
+{
+    if (photos.empty() || IsGenerating())
+        return;
+    std::vector<PhotoFrame> frames;
+    bool bChanges = false;
+    for (const CPhotoItem* pPhoto : photos) {
+        frames.push_back(change(pPhoto->GetFrame()));
+        bChanges |= !(frames.back() == pPhoto->GetFrame());
+    }
+    if (bChanges)
+        PushEdit(new CSetPhotoValueCommand<PhotoFrame>(*m_pModel, *m_pEditHooks, GetSelection(),
+                                                       photos, std::move(frames), GetFrame,
+                                                       SetFrame, true));
+}
+
+void CAlbumDlg::OnFit()
+{
+    ReframePhotos(GetTargetPhotos(), [](const PhotoFrame& frame) {
+        PhotoFrame fitted = frame;
+        fitted.mode = FrameMode::Fit;
+        return fitted;
+    });
+}
+
+void CAlbumDlg::OnFill()
+{
+    ReframePhotos(GetTargetPhotos(), [](const PhotoFrame& frame) {
+        PhotoFrame filled = frame;
+        filled.mode = FrameMode::Fill;
+        return filled;
+    });
+}
+
+void CAlbumDlg::OnTurnLeft()
+{
+    ReframePhotos(GetTargetPhotos(), [](const PhotoFrame& frame) { return frame.Turned(-1); });
+}
+
+void CAlbumDlg::OnTurnRight()
+{
+    ReframePhotos(GetTargetPhotos(), [](const PhotoFrame& frame) { return frame.Turned(1); });
+}
+
+void CAlbumDlg::OnCropMoveRequested(CPhotoItem* pPhoto, int nDx, int nDy)
+{
+    const PPL_Picture* pPicture = pPhoto != nullptr ? pPhoto->GetPicture() : nullptr;
+    if (pPicture == nullptr || pPhoto->GetFrame().mode != FrameMode::Fill || IsGenerating())
+        return;
+    // The crop window over the whole picture as it covers the screen.
+    const FittedSize cover = CoverBox(pPicture->sourceWidth, pPicture->sourceHeight,
+                                      CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight);
+    const int nSlackX = cover.nWidth - CPhotoItem::kScreenWidth;
+    const int nSlackY = cover.nHeight - CPhotoItem::kScreenHeight;
+    PhotoFrame frame = pPhoto->GetFrame();
+    if (nSlackX > 0)
+        frame.nCropX = CropFraction(CropPixels(frame.nCropX, nSlackX) + nDx, nSlackX);
+    if (nSlackY > 0)
+        frame.nCropY = CropFraction(CropPixels(frame.nCropY, nSlackY) + nDy, nSlackY);
+    if (frame == pPhoto->GetFrame())
+        return;
+    PushEdit(new CSetPhotoValueCommand<PhotoFrame>(*m_pModel, *m_pEditHooks, GetSelection(),
+                                                   {pPhoto}, {frame}, GetFrame, SetFrame, true,
+                                                   kCropMergeId));
+}
+
+void CAlbumDlg::OnEditCaption()
+{
+    const int nRow = m_pModel->RowOf(m_pPhotoList->GetCurrent());
+    if (nRow < 0 || IsGenerating())
+        return;
+    const QModelIndex name = m_pModel->index(nRow, CPhotoListModel::kNameColumn);
+    m_pListView->setFocus();
+    m_pListView->scrollTo(name);
+    m_pListView->edit(name);
+}
+
+void CAlbumDlg::OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption)
+{
+    const std::string strNew = strCaption.toStdString();
+    if (IsGenerating() || strNew == pPhoto->GetCaption())
+        return;
+    PushEdit(new CSetPhotoValueCommand<std::string>(
+        *m_pModel, *m_pEditHooks, GetSelection(), {pPhoto}, {strNew},
+        [](const CPhotoItem& photo) { return photo.GetCaption(); },
+        [](CPhotoItem& photo, const std::string& str) { photo.SetCaption(str); }, false));
+}
+
+void CAlbumDlg::OnDateTaken()
+{
+    if (IsGenerating()) {
+        UpdateMenuState();
+        return;
+    }
+    PushEdit(new CSetListFlagsCommand(*m_pPhotoList, m_pPhotoList->GetFlags() ^ kListDateTaken));
+}
+
+void CAlbumDlg::OnFindMissing()
+{
+    if (IsGenerating())
+        return;
+    std::vector<CPhotoItem*> missing;
+    std::vector<std::string> names;
+    for (CPhotoItem* pPhoto : m_pModel->GetPhotos()) {
+        if (!PhotoFileExists(*pPhoto)) {
+            missing.push_back(pPhoto);
+            names.push_back(PhotoFileName(*pPhoto));
+        }
+    }
+    if (missing.empty()) {
+        m_pPrompts->ShowMessage(GetText(MoreTextId::NoneMissing), MessageKind::Information);
+        return;
+    }
+    const std::optional<std::string> strFolder = m_pPrompts->AskFolder(m_windowState.strLastFolder);
+    if (!strFolder)
+        return;
+    const std::vector<std::string> found = FindFilesByName(*strFolder, names);
+    std::vector<CPhotoItem*> relinked;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (!found[i].empty()) {
+            relinked.push_back(missing[i]);
+            paths.push_back(found[i]);
+        }
+    }
+    if (!relinked.empty())
+        PushEdit(new CSetPhotoValueCommand<std::string>(
+            *m_pModel, *m_pEditHooks, GetSelection(), relinked, std::move(paths),
+            [](const CPhotoItem& photo) { return photo.GetFullPath(); },
+            [](CPhotoItem& photo, const std::string& strPath) { photo.SetPath(strPath); }, true));
+    m_pPrompts->ShowMessage(GetText(MoreTextId::MissingFound)
+                                .arg(relinked.size())
+                                .arg(missing.size())
+                                .arg(QDir::toNativeSeparators(
+                                    QFile::decodeName(QByteArray::fromStdString(*strFolder)))),
+                            MessageKind::Information);
+}
