@@ -39,11 +39,7 @@ void CPhotoItem::FreePicture()
         m_pPicture = nullptr;
     }
     m_record = RomRecord{};
-}
-
-RomPhoto CPhotoItem::AsRomPhoto(const PPL_Picture* pPicture) const
-{
-    return {pPicture, m_crColor, GetCaption(), GetFullPath()};
+    m_nDateTaken = 0;
 }
 
 void CPhotoItem::SetFrame(const PhotoFrame& frame)
@@ -68,28 +64,32 @@ void CPhotoItem::Load(const std::string& strPath)
 
 void CPhotoItem::LoadPicture()
 {
-    PictureStatus status = PictureStatus::Damaged;
-    PPL_Picture* pPicture =
-        PPL_LoadFittedPicture(GetLoadPath().c_str(), kScreenWidth, kScreenHeight, &status);
-    SetPicture(pPicture, status);
+    SetLoad(LoadPhoto(GetLoadPath(), m_frame));
 }
 
 void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
 {
+    SetLoad(CompletePhotoLoad(GetLoadPath(), pPicture, status));
+}
+
+void CPhotoItem::SetLoad(PhotoLoad load)
+{
     FreePicture();
-    m_pPicture = pPicture;
+    m_pPicture = load.pPicture.release();
     // A picture is Loaded whatever the caller says, and no picture never is.
-    if (pPicture != nullptr)
+    if (m_pPicture != nullptr)
         m_status = PictureStatus::Loaded;
     else
-        m_status = status == PictureStatus::Loaded ? PictureStatus::Damaged : status;
+        m_status = load.status == PictureStatus::Loaded ? PictureStatus::Damaged : load.status;
     // A picture the library could not bring to screen size must not be held.
     if (m_pPicture != nullptr && (m_pPicture->width > kScreenWidth || m_pPicture->height > kScreenHeight)) {
         FreePicture();
         m_status = PictureStatus::TooLarge;
     }
-    if (m_pPicture != nullptr)
-        m_record = EncodeRomRecord(AsRomPhoto(m_pPicture));
+    if (m_pPicture != nullptr) {
+        m_record = std::move(load.record);
+        m_nDateTaken = load.nDateTaken;
+    }
 }
 
 std::string CPhotoItem::GetLoadPath() const

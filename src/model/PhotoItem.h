@@ -3,6 +3,7 @@
 #include "cartridge/RomWriter.h"
 #include "cartridge/kd_format.h"
 #include "model/Color.h"
+#include "model/PhotoLoad.h"
 #include "picture/PhotoFrame.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureStatus.h"
@@ -33,9 +34,12 @@ public:
     // Loads the picture of the path held, framed, from GetLoadPath().
     void LoadPicture();
     void SetPath(const std::string& strPath);
-    // Takes the picture (null for none) loaded elsewhere, framed for the screen,
-    // and frees the one held before; its record is made here, on the calling
-    // thread. A picture larger than the screen is not held.
+    // Takes what a load of this photo's file with its framing gave (see
+    // PhotoLoad.h) and frees what was held before. A picture larger than the
+    // screen is not held.
+    void SetLoad(PhotoLoad load);
+    // The same for a picture (null for none) loaded elsewhere, framed for the
+    // screen: its record is made here, on the calling thread.
     void SetPicture(PPL_Picture* pPicture, PictureStatus status);
     // Loaded, Pending (not loaded yet), or why the last load failed.
     PictureStatus GetStatus() const { return m_status; }
@@ -70,6 +74,9 @@ public:
     // photo's colour, caption and date of the moment.
     const RomRecord& GetRecord() const { return m_record; }
     std::size_t GetRecordBytes() const { return m_record.bytes.size(); }
+    // The date the photo was taken, packed as a record's date; 0 when its
+    // file tells none. The list's "Date taken" setting writes it.
+    std::uint32_t GetDateTaken() const { return m_nDateTaken; }
 
     CPhotoItem* GetPrevious() const { return m_pPrevious; }
     CPhotoItem* GetNext() const { return m_pNext; }
@@ -78,13 +85,13 @@ public:
 
 private:
     void FreePicture();
-    RomPhoto AsRomPhoto(const PPL_Picture* pPicture) const;
 
     CPhotoItem* m_pPrevious = nullptr;
     CPhotoItem* m_pNext = nullptr;
     PPL_Picture* m_pPicture = nullptr;
     PictureStatus m_status = PictureStatus::Pending;
     RomRecord m_record;
+    std::uint32_t m_nDateTaken = 0;
     COLORREF m_crColor = kDefaultPhotoColor;
     PhotoFrame m_frame;
     std::string m_strCaption;

@@ -41,7 +41,9 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const Rom
         if (p->GetRecordBytes() == 0 && p->GetRecord().bOk)
             continue;
         RomRecord record = p->GetRecord();
-        RelabelRomRecord(record, p->GetColor(), EncodeDate(p->GetFullPath()), p->GetCaption());
+        const bool bTaken = GetDateTaken() && p->GetDateTaken() != 0;
+        RelabelRomRecord(record, p->GetColor(), bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()),
+                         p->GetCaption());
         records.push_back(std::move(record));
     }
     RomError error = RomError::None;

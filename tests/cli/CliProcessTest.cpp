@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"LanguageWithoutGenerate", {"--language", "fr"}},
                     UsageCase{"UnknownLanguage", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "--language", "de"}},
                     UsageCase{"GenerateAndInfo", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "-i", "DIR/b.gba"}},
-                    UsageCase{"GenerateWithAList", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "DIR/b.pl"}},
+                    UsageCase{"FillWithoutGenerate", {"--fill", "DIR/a.pl"}},
                     UsageCase{"InfoWithAList", {"--info", "DIR/b.gba", "DIR/a.pl"}},
                     UsageCase{"TwoLists", {"DIR/a.pl", "DIR/b.pl"}},
                     UsageCase{"GenerateWithoutList", {"--generate"}},
@@ -447,13 +447,14 @@ TEST_F(Cli, HelpAndVersionInTheLocalesLanguage)
 {
     const ProcessResult help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.nExit, 0);
-    for (const char* szPart : {"-g, --generate <list>", "-o, --output <image>", "-l, --language <language>",
-                               "-i, --info <image>", "-h, --help", "-v, --version", "[list]"})
+    for (const char* szPart : {"-g, --generate <path>", "-o, --output <image>", "-l, --language <language>",
+                               "-i, --info <image>", "--fill", "--date-taken", "--save-list <list>",
+                               "-h, --help", "-v, --version", "[list]"})
         EXPECT_TRUE(help.strOut.contains(QLatin1String(szPart))) << szPart << "\n" << help.strOut.toStdString();
 
     const ProcessResult aide = Run({QStringLiteral("-h")}, QStringLiteral("fr_FR.UTF-8"));
     EXPECT_EQ(aide.nExit, 0);
-    for (const char* szPart : {"Affiche cette aide.", "-g, --generate <liste>", "[liste]"})
+    for (const char* szPart : {"Affiche cette aide.", "-g, --generate <chemin>", "--save-list <liste>", "[liste]"})
         EXPECT_TRUE(aide.strOut.contains(QString::fromUtf8(szPart))) << szPart << "\n" << aide.strOut.toStdString();
 
     const ProcessResult version = Run({QStringLiteral("--version")});

@@ -152,7 +152,7 @@ TEST_P(PictureBatchCancel, DropsQueuedLoadsWithoutCallingBack)
     std::vector<int> reported;
     {
         CPictureBatch batch(1, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         std::vector<std::uint64_t> ids;
@@ -190,7 +190,7 @@ TEST(PictureBatch, DestroyingItDropsWhatIsQueuedAndWaitsForWhatRuns)
     std::thread opener;
     {
         CPictureBatch batch(2, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         for (int i = 0; i < 10; ++i)
@@ -216,7 +216,7 @@ TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled
         CPictureBatch batch(
             2, 100,
             [](const std::string& strPath, int, int) { return std::size_t(std::stoul(strPath.substr(1))); },
-            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                 return loader.Load(strPath, pStatus);
             });
         std::vector<std::uint64_t> ids;
@@ -268,7 +268,7 @@ TEST_P(PictureBatchBudget, NeverRunsMoreThanTheBudgetAtOnce)
         CPictureBatch batch(
             c.nThreads, c.nBudget,
             [](const std::string& strPath, int, int) { return std::size_t(std::stoul(strPath.substr(1))); },
-            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                 const std::size_t nBytes = std::stoul(strPath.substr(1));
                 {
                     std::lock_guard lock(mutex);
@@ -319,7 +319,7 @@ TEST(PictureBatch, ResolvesRelativePathsOnTheCallingThread)
     CGatedLoader loader;
     {
         CPictureBatch batch(1, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         std::filesystem::current_path(first);

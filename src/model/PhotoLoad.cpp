@@ -1,0 +1,29 @@
+#include "model/PhotoLoad.h"
+
+#include "cartridge/RecordEncoding.h"
+#include "cartridge/kd_format.h"
+#include "model/Color.h"
+#include "picture/ExifDateTaken.h"
+
+PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame)
+{
+    PictureStatus status = PictureStatus::Damaged;
+    PPL_Picture* pPicture = PPL_LoadFramedPicture(strLoadPath.c_str(), int(KD_SCREEN_WIDTH),
+                                                  int(KD_SCREEN_HEIGHT), frame, &status);
+    return CompletePhotoLoad(strLoadPath, pPicture, status);
+}
+
+PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture, PictureStatus status)
+{
+    PhotoLoad load;
+    load.pPicture.reset(pPicture);
+    load.status = status;
+    if (pPicture == nullptr)
+        return load;
+    // The colour, title and date are written again at each Generate; the
+    // pixels are what takes the time.
+    load.record = EncodeRomRecord({pPicture, kDefaultPhotoColor, std::string(), strLoadPath});
+    if (const std::optional<CalendarDate> taken = PPL_ReadDateTaken(strLoadPath.c_str()))
+        load.nDateTaken = PackDate(taken->nYear, taken->nMonth, taken->nDay);
+    return load;
+}
