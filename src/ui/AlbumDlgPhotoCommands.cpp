@@ -37,10 +37,12 @@ QString FileKey(const std::string& strPath)
     return QDir::cleanPath(QFileInfo(QFile::decodeName(QByteArray::fromStdString(strPath))).absoluteFilePath());
 }
 
-// The date a photo's record carries, as year, month and day that sort in order.
+// The date the photo was taken (its file's date when it tells none), as year,
+// month and day that sort in order.
 std::uint32_t PhotoDateKey(const CPhotoItem& photo)
 {
-    const std::uint32_t nDate = EncodeDate(photo.GetFullPath());
+    const std::uint32_t nDate =
+        photo.GetDateTaken() != 0 ? photo.GetDateTaken() : EncodeDate(photo.GetFullPath());
     return ((nDate & 0xFFFFu) << 16) | (((nDate >> 16) & 0xFFu) << 8) | (nDate >> 24);
 }
 

@@ -1,31 +1,11 @@
 #include "ui/PhotoLoader.h"
 
 #include "model/PhotoItem.h"
+#include "model/PhotoLoad.h"
 #include "picture/PictureBatch.h"
-#include "picture/PictureLibrary.h"
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// A picture on its way to the window's thread; freed if it never gets there
-// (the loader destroyed with the call still queued).
-struct PictureInTransit
-{
-    explicit PictureInTransit(PPL_Picture* p) : pPicture(p) {}
-    PictureInTransit(const PictureInTransit&) = delete;
-    PictureInTransit& operator=(const PictureInTransit&) = delete;
-    ~PictureInTransit()
-    {
-        if (pPicture != nullptr)
-            PPL_FreePicture(pPicture);
-    }
-
-    PPL_Picture* pPicture;
-};
-
-} // namespace
 
 CPhotoLoader::CPhotoLoader(QObject* pParent, unsigned nThreads)
     : QObject(pParent), m_pBatch(std::make_unique<CPictureBatch>(nThreads))
@@ -46,15 +26,16 @@ void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
         m_nTotal = 0;
         m_nFailed = 0;
     }
+    const std::string strLoadPath = pPhoto->GetLoadPath();
     const std::uint64_t nId = m_pBatch->Load(
-        pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight,
-        [this](PictureBatchResult result) {
-            auto pTransit = std::make_shared<PictureInTransit>(result.pPicture);
+        strLoadPath, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, pPhoto->GetFrame(),
+        [this, strLoadPath](PictureBatchResult result) {
+            // The record is compressed here, on the worker; what never reaches
+            // the window's thread (the loader gone first) is freed with it.
+            auto pLoad = std::make_shared<PhotoLoad>(
+                CompletePhotoLoad(strLoadPath, result.pPicture, result.status));
             QMetaObject::invokeMethod(
-                this,
-                [this, nId = result.nId, pTransit, status = result.status] {
-                    Arrive(nId, std::exchange(pTransit->pPicture, nullptr), status);
-                },
+                this, [this, nId = result.nId, pLoad] { Arrive(nId, std::move(*pLoad)); },
                 Qt::QueuedConnection);
         });
     m_loads[pPhoto] = Queued{nId, bRemovable, m_nNextOrder++};
@@ -63,20 +44,17 @@ void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
     emit progressChanged();
 }
 
-void CPhotoLoader::Arrive(std::uint64_t nId, PPL_Picture* pPicture, PictureStatus status)
+void CPhotoLoader::Arrive(std::uint64_t nId, PhotoLoad load)
 {
     const auto it = m_photos.find(nId);
-    if (it == m_photos.end()) {
-        if (pPicture != nullptr)
-            PPL_FreePicture(pPicture);
+    if (it == m_photos.end())
         return;
-    }
     CPhotoItem* pPhoto = it->second;
     m_photos.erase(it);
     m_loads.erase(pPhoto);
-    pPhoto->SetPicture(pPicture, status);
+    pPhoto->SetLoad(std::move(load));
     ++m_nDone;
-    if (status != PictureStatus::Loaded)
+    if (pPhoto->GetStatus() != PictureStatus::Loaded)
         ++m_nFailed;
     emit photoLoaded(pPhoto);
     emit progressChanged();
