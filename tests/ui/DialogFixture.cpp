@@ -119,10 +119,15 @@ void InitProgramGlobals()
     std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s",
                   FormatAppTitle(GetProgramVersion()).c_str());
     static QTemporaryDir appDir;
-    QFile stub(appDir.filePath(QStringLiteral("KD.BIN")));
-    if (stub.open(QIODevice::WriteOnly))
-        stub.write(QByteArray(192, '\x2a'));
     std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", QFile::encodeName(appDir.path()).constData());
+    WriteViewer(192);
+}
+
+void WriteViewer(qint64 nBytes)
+{
+    QFile stub(QFile::decodeName(g_szAppDir) + QStringLiteral("KD.BIN"));
+    if (!stub.open(QIODevice::WriteOnly) || stub.write(QByteArray(nBytes, '\x2a')) != nBytes)
+        qFatal("cannot write the viewer's stand-in");
 }
 
 void InitProgramGlobalsInEnglish()

@@ -166,6 +166,8 @@ private:
 // Fills the program's title and directory as start-up does; the directory is
 // a temporary one that holds a small stand-in for KD.BIN.
 void InitProgramGlobals();
+// Replaces the stand-in for KD.BIN with one of nBytes bytes (192 at first).
+void WriteViewer(qint64 nBytes);
 // InitProgramGlobals, with US English as the default locale: the one the
 // tests' expected texts are written in.
 void InitProgramGlobalsInEnglish();
