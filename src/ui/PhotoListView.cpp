@@ -161,10 +161,17 @@ int CPhotoListView::RowCount() const
 
 QList<int> CPhotoListView::SelectedRows() const
 {
+    // From the ranges themselves: the selection model's selectedRows() looks
+    // through every range for every row, too slow for thousands of ranges.
+    std::vector<bool> selected(std::size_t(RowCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.left() == 0)
+            for (int nRow = range.top(); nRow <= range.bottom() && nRow < RowCount(); ++nRow)
+                selected[std::size_t(nRow)] = true;
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        if (selected[i])
+            rows << int(i);
     return rows;
 }
 
