@@ -5,6 +5,8 @@
 #include "DialogFixture.h"
 
 #include "app/LanguageTexts.h"
+#include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
@@ -45,6 +47,8 @@ private slots:
     void initTestCase() { InitProgramGlobals(); }
     void window_data();
     void window();
+    void portraitFramings_data();
+    void portraitFramings();
 };
 
 void ScreenshotTest::window_data()
@@ -87,6 +91,60 @@ void ScreenshotTest::window()
             QVERIFY2(pButton->fontMetrics().horizontalAdvance(pButton->text()) + 6 <= pButton->width(),
                      qPrintable(pButton->text()));
     }
+
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::portraitFramings_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size"); // of the framed picture
+    for (const QString& strLocale : {QStringLiteral("en_US"), QStringLiteral("fr_FR")}) {
+        const QString strLanguage = strLocale.left(2);
+        QTest::addRow("fit, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>() << "kalidor-portrait-fit-" + strLanguage + ".png" << QSize(120, 160);
+        QTest::addRow("fill, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_FILL} << "kalidor-portrait-fill-" + strLanguage + ".png"
+            << QSize(240, 160);
+        QTest::addRow("turned right, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_TURN_RIGHT}
+            << "kalidor-portrait-turned-" + strLanguage + ".png" << QSize(213, 160);
+    }
+}
+
+// A phone's portrait photo (3:4) as Fit, Fill and turned show it, with the
+// rows' thumbnails on their colours and the capacity gauge under the list.
+void ScreenshotTest::portraitFramings()
+{
+    QFETCH(QString, locale);
+    QFETCH(QList<int>, commands);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QLocale::setDefault(QLocale(locale));
+
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.m_prompts.m_colors.push_back(RGB(200, 60, 60));
+    fixture.Click("backgroundColor");
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/harbour.png"),
+                                       Landscape(756, 1008, QColor(120, 170, 230), QColor(30, 80, 120))));
+    fixture.m_prompts.m_colors.push_back(RGB(40, 90, 60));
+    fixture.Click("backgroundColor");
+    for (const int nCommand : commands)
+        fixture.Trigger(nCommand);
+    fixture.ClickRow(1);
+    const PPL_Picture* pPicture = dlg.GetPhotoList()->GetCurrent()->GetPicture();
+    QVERIFY(pPicture != nullptr);
+    QCOMPARE(QSize(pPicture->width, pPicture->height), size);
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
 
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
