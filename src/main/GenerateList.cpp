@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <filesystem>
 #include <system_error>
 
@@ -43,7 +42,8 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage)
     for (const CPhotoItem* p = read.GetFirst(); p != nullptr; p = p->GetNext()) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(p->GetFullPath(), error);
-        CPhotoItem* pPhoto = Append(list, error ? p->GetFullPath() : absolute.string(), nTextLanguage);
+        CPhotoItem* pPhoto =
+            Append(list, error ? p->GetFullPath() : absolute.string(), nTextLanguage);
         if (pPhoto == nullptr)
             continue;
         pPhoto->SetColor(p->GetColor());
@@ -63,7 +63,8 @@ bool BuildGenerateList(const QStringList& paths, CPhotoList& list, int nTextLang
     for (const QString& strPath : absolute) {
         const QFileInfo info(strPath);
         if (info.isDir()) {
-            for (const QString& strPicture : ExpandDroppedPaths({QUrl::fromLocalFile(strPath)}, nullptr))
+            for (const QString& strPicture :
+                 ExpandDroppedPaths({QUrl::fromLocalFile(strPath)}, nullptr))
                 Append(list, NativePath(strPicture), nTextLanguage);
         }
         else if (info.suffix().compare(QLatin1String("pl"), Qt::CaseInsensitive) == 0) {

@@ -25,7 +25,7 @@ struct CartridgeUse {
     // The viewer, the PHOTOS block's head and every record held: the size of
     // the image Generate writes (the viewer counts 0 when it is missing).
     std::uint64_t nImageBytes = 0;
-    std::size_t nRecords = 0;  // the photos that hold a record
-    std::size_t nFitting = 0;  // how many of the list's first photos fit the cartridge
+    std::size_t nRecords = 0; // the photos that hold a record
+    std::size_t nFitting = 0; // how many of the list's first photos fit the cartridge
     CartridgeLevel level = CartridgeLevel::Fits;
 };

@@ -2,14 +2,15 @@
 
 #include "io/StdioFile.h"
 
-#include <zlib.h>
-
 #include <cstring>
+#include <zlib.h>
 
 namespace {
 
 constexpr char kMagic[4] = {'K', 'D', 'L', 'S'};
-constexpr std::size_t kHeadBytes = 16; // magic, version, length, checksum
+constexpr std::size_t kHeadBytes = 16;       // magic, version, length, checksum
+constexpr std::size_t kPayloadHeadBytes = 8; // flags, count
+constexpr std::size_t kPhotoHeadBytes = 24;  // place, mode, turns, crop x, crop y, caption length
 
 void AppendU32(std::string& bytes, std::uint32_t value)
 {
@@ -23,8 +24,7 @@ std::uint32_t Checksum(const std::uint8_t* pData, std::size_t nBytes)
 }
 
 // Reads little-endian words and bytes from a span, refusing to pass its end.
-class CSpanReader
-{
+class CSpanReader {
 public:
     CSpanReader(const std::uint8_t* pData, std::size_t nBytes) : m_p(pData), m_nLeft(nBytes) {}
 
@@ -62,8 +62,8 @@ bool ReadPhoto(CSpanReader& in, std::uint32_t nPrevious, bool bFirst, std::size_
     if (!in.U32(photo.nPlace) || !in.U32(nMode) || !in.U32(nTurns) || !in.U32(photo.frame.nCropX) ||
         !in.U32(photo.frame.nCropY) || !in.U32(nCaption))
         return false;
-    if (photo.nPlace >= nPhotos || (!bFirst && photo.nPlace <= nPrevious) || nMode > 1 || nTurns > 3 ||
-        nCaption > kMaxCaptionBytes)
+    if (photo.nPlace >= nPhotos || (!bFirst && photo.nPlace <= nPrevious) || nMode > 1 ||
+        nTurns > 3 || nCaption > kMaxCaptionBytes)
         return false;
     photo.frame.mode = FrameMode(nMode);
     photo.frame.nQuarterTurns = int(nTurns);
@@ -72,6 +72,12 @@ bool ReadPhoto(CSpanReader& in, std::uint32_t nPrevious, bool bFirst, std::size_
 }
 
 } // namespace
+
+std::uint64_t MaxSettingsBlockBytes(std::size_t nPhotos)
+{
+    return kHeadBytes + kPayloadHeadBytes +
+           std::uint64_t(nPhotos) * (kPhotoHeadBytes + kMaxCaptionBytes);
+}
 
 std::string EncodeSettingsBlock(const ListSettingsBlock& block)
 {
@@ -90,7 +96,8 @@ std::string EncodeSettingsBlock(const ListSettingsBlock& block)
     std::string bytes(kMagic, sizeof kMagic);
     AppendU32(bytes, kSettingsBlockVersion);
     AppendU32(bytes, std::uint32_t(payload.size()));
-    AppendU32(bytes, Checksum(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
+    AppendU32(bytes,
+              Checksum(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
     return bytes + payload;
 }
 
@@ -118,7 +125,8 @@ std::optional<ListSettingsBlock> DecodeSettingsBlock(const std::uint8_t* pData, 
         return std::nullopt;
     block.photos.resize(nCount);
     for (std::uint32_t i = 0; i < nCount; ++i)
-        if (!ReadPhoto(in, i > 0 ? block.photos[i - 1].nPlace : 0, i == 0, nPhotos, block.photos[i]))
+        if (!ReadPhoto(in, i > 0 ? block.photos[i - 1].nPlace : 0, i == 0, nPhotos,
+                       block.photos[i]))
             return std::nullopt;
     if (!in.AtEnd())
         return std::nullopt;

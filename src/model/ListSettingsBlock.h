@@ -30,6 +30,10 @@ inline constexpr std::uint32_t kSettingsBlockVersion = 1;
 // The longest caption the block holds, in bytes.
 inline constexpr std::uint32_t kMaxCaptionBytes = 1023;
 
+// The most bytes a block for nPhotos photos can take: anything longer is no
+// block, and need not be read.
+std::uint64_t MaxSettingsBlockBytes(std::size_t nPhotos);
+
 // The block's bytes, from its magic on.
 std::string EncodeSettingsBlock(const ListSettingsBlock& block);
 

@@ -23,14 +23,23 @@ void AppendU32(std::string& bytes, std::uint32_t value)
     bytes.append(le.begin(), le.end());
 }
 
-// What the file holds after its terminator, up to its end.
-std::vector<std::uint8_t> ReadRest(std::FILE* pFile)
+// What the file holds after its terminator, up to its end; none when that is
+// more than any settings block can be, so that a foreign tail is never read
+// whole. False when there is nothing after the terminator.
+bool ReadRest(std::FILE* pFile, std::uint64_t nMostBytes, std::vector<std::uint8_t>& rest)
 {
-    std::vector<std::uint8_t> rest;
-    std::uint8_t chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pFile)) > 0;)
-        rest.insert(rest.end(), chunk, chunk + n);
-    return rest;
+    const long nAt = std::ftell(pFile);
+    if (nAt < 0 || std::fseek(pFile, 0, SEEK_END) != 0)
+        return true;
+    const long nEnd = std::ftell(pFile);
+    if (nEnd <= nAt)
+        return nEnd < 0;
+    if (std::uint64_t(nEnd - nAt) > nMostBytes || std::fseek(pFile, nAt, SEEK_SET) != 0)
+        return true;
+    rest.resize(std::size_t(nEnd - nAt));
+    if (std::fread(rest.data(), 1, rest.size(), pFile) != rest.size())
+        rest.clear();
+    return true;
 }
 
 } // namespace
@@ -90,11 +99,11 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
         return 0;
     }
 
-    // A damaged or foreign file ends the reading at the damage: the photos read
-    // before it stay, and only whole records become photos.
     // The photo each record became, null where its path was not taken in: the
     // block names photos by their record's place.
     std::vector<CPhotoItem*> photos;
+    // A damaged or foreign file ends the reading at the damage: the photos read
+    // before it stay, and only whole records become photos.
     bool bTerminated = false;
     char buffer[kMaxPathBytes + 1];
     std::uint32_t length = 0;
@@ -120,7 +129,8 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
     }
 
     if (bTerminated) {
-        const std::vector<std::uint8_t> rest = ReadRest(file.get());
+        std::vector<std::uint8_t> rest;
+        const bool bRest = ReadRest(file.get(), MaxSettingsBlockBytes(photos.size()), rest);
         std::optional<ListSettingsBlock> settings;
         if (!rest.empty())
             settings = DecodeSettingsBlock(rest.data(), rest.size(), photos.size());
@@ -132,7 +142,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
                     pPhoto->SetCaption(photo.strCaption);
                 }
         }
-        else if (!rest.empty() && pSettingsLost != nullptr)
+        else if (bRest && pSettingsLost != nullptr)
             *pSettingsLost = true;
     }
     // The pictures are loaded framed, once the settings are known.

@@ -2,10 +2,9 @@
 // hold, in order, labelled with each photo's colour, caption and date of the
 // moment; and what they take of the cartridge.
 
-#include "model/PhotoList.h"
-
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
+#include "model/PhotoList.h"
 
 #include <vector>
 
@@ -37,12 +36,14 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const Rom
 {
     std::vector<RomRecord> records;
     std::size_t nPlace = 0;
-    for (const CPhotoItem* p = GetFirst(); p != nullptr && nPlace < nPhotos; p = p->GetNext(), ++nPlace) {
+    for (const CPhotoItem* p = GetFirst(); p != nullptr && nPlace < nPhotos;
+         p = p->GetNext(), ++nPlace) {
         if (p->GetRecordBytes() == 0 && p->GetRecord().bOk)
             continue;
         RomRecord record = p->GetRecord();
         const bool bTaken = GetDateTaken() && p->GetDateTaken() != 0;
-        RelabelRomRecord(record, p->GetColor(), bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()),
+        RelabelRomRecord(record, p->GetColor(),
+                         bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()),
                          p->GetCaption());
         records.push_back(std::move(record));
     }

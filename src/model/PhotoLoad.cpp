@@ -13,7 +13,8 @@ PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame)
     return CompletePhotoLoad(strLoadPath, pPicture, status);
 }
 
-PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture, PictureStatus status)
+PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
+                            PictureStatus status)
 {
     PhotoLoad load;
     load.pPicture.reset(pPicture);

@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <string>
 
-struct PhotoLoad
-{
-    PicturePtr pPicture;                            // null when the file gave none
-    PictureStatus status = PictureStatus::Damaged;  // why, then
-    RomRecord record;                               // empty without a picture
-    std::uint32_t nDateTaken = 0;                   // EXIF, packed as a record's date; 0 for none
+struct PhotoLoad {
+    PicturePtr pPicture;                           // null when the file gave none
+    PictureStatus status = PictureStatus::Damaged; // why, then
+    RomRecord record;                              // empty without a picture
+    std::uint32_t nDateTaken = 0;                  // EXIF, packed as a record's date; 0 for none
 };
 
 // Loads the file at strLoadPath framed into the screen and completes it. Any
@@ -27,4 +26,5 @@ PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame);
 
 // The load of a picture read elsewhere (the batch's worker): its record and
 // the file's date taken. Takes pPicture. Any thread.
-PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture, PictureStatus status);
+PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
+                            PictureStatus status);

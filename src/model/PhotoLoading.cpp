@@ -10,8 +10,7 @@
 
 namespace {
 
-struct ArrivedLoad
-{
+struct ArrivedLoad {
     std::uint64_t nId;
     PhotoLoad load;
 };
@@ -29,13 +28,15 @@ std::size_t FirstPastCartridge(const CPhotoList& list)
 std::uint64_t QueuePhotoLoad(CPictureBatch& batch, const CPhotoItem& photo, PhotoLoaded onDone)
 {
     const std::string strPath = photo.GetLoadPath();
-    return batch.Load(strPath, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, photo.GetFrame(),
-                      [strPath, onDone = std::move(onDone)](PictureBatchResult result) {
-                          onDone(result.nId, CompletePhotoLoad(strPath, result.pPicture, result.status));
-                      });
+    return batch.Load(
+        strPath, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, photo.GetFrame(),
+        [strPath, onDone = std::move(onDone)](PictureBatchResult result) {
+            onDone(result.nId, CompletePhotoLoad(strPath, result.pPicture, result.status));
+        });
 }
 
-int LoadPendingPictures(CPhotoList& list, const std::function<void(std::size_t, std::size_t)>& progress,
+int LoadPendingPictures(CPhotoList& list,
+                        const std::function<void(std::size_t, std::size_t)>& progress,
                         bool bStopPastCartridge)
 {
     // Workers only hand their results over; the photos take them here.
@@ -49,15 +50,15 @@ int LoadPendingPictures(CPhotoList& list, const std::function<void(std::size_t, 
     };
 
     CPictureBatch batch;
-    struct Queued
-    {
+    struct Queued {
         CPhotoItem* pPhoto;
         std::size_t nPlace;
     };
     std::unordered_map<std::uint64_t, Queued> queued;
     std::vector<std::uint64_t> ids; // in list order
     std::size_t nPlace = 0;
-    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext(), ++nPlace)
+    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr;
+         pPhoto = pPhoto->GetNext(), ++nPlace)
         if (pPhoto->GetStatus() == PictureStatus::Pending) {
             const std::uint64_t nId = QueuePhotoLoad(batch, *pPhoto, Receive);
             queued.emplace(nId, Queued{pPhoto, nPlace});

@@ -14,8 +14,7 @@ constexpr std::uint32_t kDateTimeOriginalTag = 0x9003;
 constexpr std::uint32_t kAsciiType = 2;
 constexpr std::uint32_t kLongType = 4;
 
-struct CTiffEntry
-{
+struct CTiffEntry {
     std::uint32_t nType;
     std::uint32_t nCount;
     std::uint32_t nValue; // the value itself, or where it lies when it is longer than 4 bytes
@@ -35,7 +34,8 @@ std::optional<CTiffEntry> FindEntry(const std::uint8_t* pTiff, std::size_t nSize
             return std::nullopt;
         const std::uint8_t* pEntry = pTiff + at;
         if (ReadTiff16(pEntry, bBigEndian) == nTag)
-            return CTiffEntry{ReadTiff16(pEntry + 2, bBigEndian), ReadTiff32(pEntry + 4, bBigEndian),
+            return CTiffEntry{ReadTiff16(pEntry + 2, bBigEndian),
+                              ReadTiff32(pEntry + 4, bBigEndian),
                               ReadTiff32(pEntry + 8, bBigEndian)};
     }
     return std::nullopt;
@@ -56,7 +56,8 @@ std::optional<CalendarDate> ParseDate(const std::uint8_t* p)
         if (f < 2 && p[at + widths[f]] != ':')
             return std::nullopt;
     }
-    const std::chrono::year_month_day date{std::chrono::year(fields[0]), std::chrono::month(unsigned(fields[1])),
+    const std::chrono::year_month_day date{std::chrono::year(fields[0]),
+                                           std::chrono::month(unsigned(fields[1])),
                                            std::chrono::day(unsigned(fields[2]))};
     if (fields[0] == 0 || !date.ok())
         return std::nullopt;

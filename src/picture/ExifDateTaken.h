@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-struct CalendarDate
-{
+struct CalendarDate {
     int nYear;
     int nMonth; // 1 to 12
     int nDay;   // 1 to 31

@@ -16,8 +16,9 @@ int CropPixels(std::uint32_t nCrop, int nSlack)
 {
     if (nSlack <= 0)
         return 0;
-    const std::uint64_t nOffset =
-        (std::uint64_t(nSlack) * std::min(nCrop, PhotoFrame::kCropOne) + PhotoFrame::kCropOne / 2) >> 16;
+    const std::uint64_t nOffset = (std::uint64_t(nSlack) * std::min(nCrop, PhotoFrame::kCropOne) +
+                                   PhotoFrame::kCropOne / 2) >>
+                                  16;
     return int(nOffset);
 }
 
@@ -26,5 +27,6 @@ std::uint32_t CropFraction(int nPixels, int nSlack)
     if (nSlack <= 0)
         return PhotoFrame::kCropCentre;
     const std::uint64_t nClamped = std::uint64_t(std::clamp(nPixels, 0, nSlack));
-    return std::uint32_t((nClamped * PhotoFrame::kCropOne + std::uint64_t(nSlack) / 2) / std::uint64_t(nSlack));
+    return std::uint32_t((nClamped * PhotoFrame::kCropOne + std::uint64_t(nSlack) / 2) /
+                         std::uint64_t(nSlack));
 }

@@ -2,16 +2,15 @@
 // the box or covering it with the crop window cut out. The untouched default
 // is the fitted load itself, so that its pixels stay exactly those.
 
-#include "picture/PictureLibrary.h"
-
 #include "picture/PhotoFrame.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureFit.h"
+#include "picture/PictureLibrary.h"
 #include "picture/PictureRecord.h"
 
 #include <QBuffer>
 #include <QImageReader>
-
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -44,13 +43,13 @@ std::optional<FittedSize> UprightSizeHint(const char* szPath)
 
 // The part nWidth x nHeight at (x0, y0) of the picture turned nTurns quarters
 // clockwise, as a new record; its source size is the upright size turned.
-PPL_Picture* TurnAndCut(const PPL_Picture& picture, int nTurns, int x0, int y0, int nWidth, int nHeight)
+PPL_Picture* TurnAndCut(const PPL_Picture& picture, int nTurns, int x0, int y0, int nWidth,
+                        int nHeight)
 {
     const bool bSwap = (nTurns & 1) != 0;
-    CPictureRecord* pRecord =
-        NewPictureRecord(LayoutOf(picture), nWidth, nHeight,
-                         bSwap ? picture.sourceHeight : picture.sourceWidth,
-                         bSwap ? picture.sourceWidth : picture.sourceHeight);
+    CPictureRecord* pRecord = NewPictureRecord(LayoutOf(picture), nWidth, nHeight,
+                                               bSwap ? picture.sourceHeight : picture.sourceWidth,
+                                               bSwap ? picture.sourceWidth : picture.sourceHeight);
     if (pRecord == nullptr)
         return nullptr;
     const std::size_t nBytes = std::size_t(PPL_BytesPerPixel(picture.layout));
@@ -58,7 +57,8 @@ PPL_Picture* TurnAndCut(const PPL_Picture& picture, int nTurns, int x0, int y0, 
     const int h = picture.height;
     // Rows are stored bottom first: (x, y) counted from the top left.
     const auto At = [nBytes](const PPL_Picture& p, int x, int y) {
-        return p.pixels + (std::size_t(p.height - 1 - y) * std::size_t(p.width) + std::size_t(x)) * nBytes;
+        return p.pixels +
+               (std::size_t(p.height - 1 - y) * std::size_t(p.width) + std::size_t(x)) * nBytes;
     };
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) {
@@ -87,26 +87,47 @@ PPL_Picture* TurnAndCut(const PPL_Picture& picture, int nTurns, int x0, int y0, 
     return pRecord;
 }
 
-// The picture scaled to cover the box, in its upright orientation; null when
-// memory ran out.
+// The picture at the size that covers the box, in its upright orientation,
+// as far as the decoders reach it: a picture smaller than the box, or one
+// whose header hinted wrong, comes at another size.
 PPL_Picture* LoadCovering(const char* szPath, int nBoxWidth, int nBoxHeight, PictureStatus& status)
 {
     const std::optional<FittedSize> hint = UprightSizeHint(szPath);
     const FittedSize decode = hint ? CoverBox(hint->nWidth, hint->nHeight, nBoxWidth, nBoxHeight)
                                    : FittedSize{kWholePicture, kWholePicture};
-    PPL_Picture* pPicture = PPL_LoadFittedPicture(szPath, decode.nWidth, decode.nHeight, &status);
-    if (pPicture == nullptr)
-        return nullptr;
-    // A picture smaller than the box, or a hint that was wrong, is resampled
-    // to the covering size of the size it truly has.
-    const FittedSize cover = CoverBox(pPicture->sourceWidth, pPicture->sourceHeight, nBoxWidth, nBoxHeight);
-    if ((pPicture->width != cover.nWidth || pPicture->height != cover.nHeight) &&
-        PPL_ScalePictureWithFilter(pPicture, cover.nWidth, cover.nHeight, kPplFilterLanczos3) == 0) {
-        PPL_FreePicture(pPicture);
-        status = PictureStatus::TooLarge; // out of memory
+    return PPL_LoadFittedPicture(szPath, decode.nWidth, decode.nHeight, &status);
+}
+
+// The crop window of the turned picture, resampled to the box when the
+// picture was not loaded at the covering size; only the window's part is
+// ever resampled, so a thin picture never grows to its whole covering size.
+PPL_Picture* CutCropWindow(const PPL_Picture& upright, const PhotoFrame& frame, int nTurns,
+                           int nBoxWidth, int nBoxHeight)
+{
+    const bool bSwap = (nTurns & 1) != 0;
+    const int nWidth = bSwap ? upright.height : upright.width;
+    const int nHeight = bSwap ? upright.width : upright.height;
+    const FittedSize cover =
+        CoverBox(bSwap ? upright.sourceHeight : upright.sourceWidth,
+                 bSwap ? upright.sourceWidth : upright.sourceHeight, nBoxWidth, nBoxHeight);
+    // The window in the covering picture, then in the one loaded.
+    const auto Span = [](std::uint32_t nCrop, int nBox, int nCover, int nLoaded, int& nStart,
+                         int& nLength) {
+        const double scale = double(nLoaded) / nCover;
+        nLength = std::clamp(int(nBox * scale + 0.5), 1, nLoaded);
+        nStart =
+            std::clamp(int(CropPixels(nCrop, nCover - nBox) * scale + 0.5), 0, nLoaded - nLength);
+    };
+    int x0 = 0, nCutWidth = 0, y0 = 0, nCutHeight = 0;
+    Span(frame.nCropX, nBoxWidth, cover.nWidth, nWidth, x0, nCutWidth);
+    Span(frame.nCropY, nBoxHeight, cover.nHeight, nHeight, y0, nCutHeight);
+    PPL_Picture* pCut = TurnAndCut(upright, nTurns, x0, y0, nCutWidth, nCutHeight);
+    if (pCut != nullptr && (nCutWidth != nBoxWidth || nCutHeight != nBoxHeight) &&
+        PPL_ScalePictureWithFilter(pCut, nBoxWidth, nBoxHeight, kPplFilterLanczos3) == 0) {
+        PPL_FreePicture(pCut);
         return nullptr;
     }
-    return pPicture;
+    return pCut;
 }
 
 } // namespace
@@ -131,14 +152,12 @@ PPL_Picture* PPL_LoadFramedPicture(const char* szPath, int nBoxWidth, int nBoxHe
             : PPL_LoadFittedPicture(szPath, nUprightBoxWidth, nUprightBoxHeight, &status);
     PPL_Picture* pFramed = nullptr;
     if (pUpright != nullptr) {
-        const int nTurnedWidth = bSwap ? pUpright->height : pUpright->width;
-        const int nTurnedHeight = bSwap ? pUpright->width : pUpright->height;
         if (frame.mode == FrameMode::Fill)
-            pFramed = TurnAndCut(*pUpright, nTurns, CropPixels(frame.nCropX, nTurnedWidth - nBoxWidth),
-                                 CropPixels(frame.nCropY, nTurnedHeight - nBoxHeight), nBoxWidth,
-                                 nBoxHeight);
+            pFramed = CutCropWindow(*pUpright, frame, nTurns, nBoxWidth, nBoxHeight);
         else
-            pFramed = TurnAndCut(*pUpright, nTurns, 0, 0, nTurnedWidth, nTurnedHeight);
+            pFramed =
+                TurnAndCut(*pUpright, nTurns, 0, 0, bSwap ? pUpright->height : pUpright->width,
+                           bSwap ? pUpright->width : pUpright->height);
         PPL_FreePicture(pUpright);
         if (pFramed == nullptr)
             status = PictureStatus::TooLarge; // out of memory

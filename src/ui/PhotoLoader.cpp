@@ -1,10 +1,11 @@
 #include "ui/PhotoLoader.h"
 
 #include "model/PhotoItem.h"
-#include "model/PhotoLoad.h"
+#include "model/PhotoLoading.h"
 #include "picture/PictureBatch.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 CPhotoLoader::CPhotoLoader(QObject* pParent, unsigned nThreads)
@@ -26,18 +27,13 @@ void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
         m_nTotal = 0;
         m_nFailed = 0;
     }
-    const std::string strLoadPath = pPhoto->GetLoadPath();
-    const std::uint64_t nId = m_pBatch->Load(
-        strLoadPath, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, pPhoto->GetFrame(),
-        [this, strLoadPath](PictureBatchResult result) {
-            // The record is compressed here, on the worker; what never reaches
-            // the window's thread (the loader gone first) is freed with it.
-            auto pLoad = std::make_shared<PhotoLoad>(
-                CompletePhotoLoad(strLoadPath, result.pPicture, result.status));
-            QMetaObject::invokeMethod(
-                this, [this, nId = result.nId, pLoad] { Arrive(nId, std::move(*pLoad)); },
-                Qt::QueuedConnection);
-        });
+    // The photo's record is made on the worker too; a load whose call never
+    // reaches the window's thread frees itself.
+    const std::uint64_t nId = QueuePhotoLoad(*m_pBatch, *pPhoto, [this](std::uint64_t nLoad, PhotoLoad load) {
+        auto pTransit = std::make_shared<PhotoLoad>(std::move(load));
+        QMetaObject::invokeMethod(
+            this, [this, nLoad, pTransit] { Arrive(nLoad, std::move(*pTransit)); }, Qt::QueuedConnection);
+    });
     m_loads[pPhoto] = Queued{nId, bRemovable, m_nNextOrder++};
     m_photos[nId] = pPhoto;
     ++m_nTotal;
@@ -52,9 +48,10 @@ void CPhotoLoader::Arrive(std::uint64_t nId, PhotoLoad load)
     CPhotoItem* pPhoto = it->second;
     m_photos.erase(it);
     m_loads.erase(pPhoto);
+    const PictureStatus status = load.status;
     pPhoto->SetLoad(std::move(load));
     ++m_nDone;
-    if (pPhoto->GetStatus() != PictureStatus::Loaded)
+    if (status != PictureStatus::Loaded)
         ++m_nFailed;
     emit photoLoaded(pPhoto);
     emit progressChanged();

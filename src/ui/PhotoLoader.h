@@ -15,8 +15,9 @@ class CPictureBatch;
 struct PhotoLoad;
 
 // Loads the pictures of Pending photos on worker threads, framed as each photo
-// says, with the record each makes, and hands each load to its photo on the
-// window's thread, through a queued call; the photos are touched only there. Counts what the loads since the last idle moment did, for
+// is and with its record made there too, and hands each load to its photo on
+// the window's thread, through a queued call; the photos are
+// touched only there. Counts what the loads since the last idle moment did, for
 // the progress line. A photo that is about to be destroyed must be forgotten
 // first: its load is cancelled, or its picture dropped when it arrives.
 class CPhotoLoader : public QObject

@@ -11,12 +11,10 @@
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
-#include <gtest/gtest.h>
-
 #include <QFileInfo>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,8 +25,7 @@ QString Q(const std::string& strText)
     return QString::fromStdString(strText);
 }
 
-class CliPaths : public testing::Test
-{
+class CliPaths : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,11 +47,13 @@ protected:
         return RunProcess(kProgram, arguments, m_folder.Path("config/"));
     }
     // The image the core writes for these photos, in this order, with these settings.
-    Bytes Expected(const std::vector<std::string>& paths, bool bFill = false, bool bDateTaken = false)
+    Bytes Expected(const std::vector<std::string>& paths, bool bFill = false,
+                   bool bDateTaken = false)
     {
         CPhotoList list;
         for (const std::string& strPath : paths)
-            list.Insert(strPath, nullptr)->SetFrame(bFill ? PhotoFrame{FrameMode::Fill} : PhotoFrame{});
+            list.Insert(strPath, nullptr)
+                ->SetFrame(bFill ? PhotoFrame{FrameMode::Fill} : PhotoFrame{});
         list.SetDateTaken(bDateTaken);
         LoadPendingPictures(list);
         EXPECT_EQ(list.GenerateRom(m_folder.Path("expected.gba"), 0), 1);
@@ -67,8 +66,8 @@ protected:
         WriteBytes(m_folder.Path("trip/notes.txt"), BytesOf("not a picture"));
         WriteBytes(m_folder.Path("trip/day 2/portrait.jpg"),
                    JpegWithExif(QImage(300, 400, QImage::Format_RGB32), 1, "2023:05:17 10:30:00"));
-        return {Photo("trip/b.png", 300, 200), Photo("trip/a.png", 50, 80), m_folder.Path("trip/day 2/portrait.jpg"),
-                Photo("trip/day 2/z.png", 640, 480)};
+        return {Photo("trip/b.png", 300, 200), Photo("trip/a.png", 50, 80),
+                m_folder.Path("trip/day 2/portrait.jpg"), Photo("trip/day 2/z.png", 640, 480)};
     }
 
     TempFolder m_folder;
@@ -102,8 +101,8 @@ TEST_F(CliPaths, ListsPhotosAndFoldersGoInTheOrderGiven)
     saved.Insert(trip[0], nullptr);
     saved.SaveAs(m_folder.Path("some.pl"));
     const std::string strOut = m_folder.Path("out.gba");
-    const ProcessResult run =
-        Run({"-g", Q(strLone), Q(m_folder.Path("some.pl")), Q(m_folder.Path("trip/day 2")), "-o", Q(strOut)});
+    const ProcessResult run = Run({"-g", Q(strLone), Q(m_folder.Path("some.pl")),
+                                   Q(m_folder.Path("trip/day 2")), "-o", Q(strOut)});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(strOut), Expected({strLone, trip[3], trip[0], trip[2], trip[3]}));
 }
@@ -115,8 +114,8 @@ TEST_F(CliPaths, FillAndDateTakenGiveTheImageOfAListWithThem)
     for (const std::string& strPath : sorted)
         SetModificationTimeUtc(strPath, 2026, 1, 2);
     const std::string strOut = m_folder.Path("out.gba");
-    const ProcessResult run = Run({"-g", Q(m_folder.Path("trip")), "--fill", "--date-taken", "-o", Q(strOut),
-                                   "--save-list", Q(m_folder.Path("built.pl"))});
+    const ProcessResult run = Run({"-g", Q(m_folder.Path("trip")), "--fill", "--date-taken", "-o",
+                                   Q(strOut), "--save-list", Q(m_folder.Path("built.pl"))});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(strOut), Expected(sorted, true, true));
     EXPECT_NE(ReadBytes(strOut), Expected(sorted, true, false));
@@ -129,7 +128,8 @@ TEST_F(CliPaths, FillAndDateTakenGiveTheImageOfAListWithThem)
 
     // The saved list given back gives the same image; --fill leaves framings
     // that are not the default as they are.
-    const ProcessResult again = Run({"-g", Q(m_folder.Path("built.pl")), "-o", Q(m_folder.Path("again.gba"))});
+    const ProcessResult again =
+        Run({"-g", Q(m_folder.Path("built.pl")), "-o", Q(m_folder.Path("again.gba"))});
     ASSERT_EQ(again.nExit, 0) << again.strErr.toStdString();
     EXPECT_EQ(ReadBytes(m_folder.Path("again.gba")), ReadBytes(strOut));
 }
@@ -143,23 +143,24 @@ TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStay)
     Bytes bytes = ReadBytes(m_folder.Path("turned.pl"));
     bytes.pop_back();
     WriteBytes(m_folder.Path("turned.pl"), bytes);
-    const ProcessResult run = Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba"))});
+    const ProcessResult run =
+        Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba"))});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_EQ(run.strErr.count(QLatin1String("cannot be read; every photo is taken with its defaults")), 1)
+    EXPECT_EQ(
+        run.strErr.count(QLatin1String("cannot be read; every photo is taken with its defaults")),
+        1)
         << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), Expected({strPhoto}));
 }
 
-struct NoImageCase
-{
+struct NoImageCase {
     const char* szName;
     // Makes the run's arguments after -g, with the program to run.
     std::function<QStringList(CliPaths&, QString& strProgram)> prepare;
     const char* szCause;
 };
 
-class CliCauses : public CliPaths, public testing::WithParamInterface<NoImageCase>
-{
+class CliCauses : public CliPaths, public testing::WithParamInterface<NoImageCase> {
 public:
     using CliPaths::Photo;
     std::string Folder(const std::string& strName) { return m_folder.Path(strName); }
@@ -181,7 +182,8 @@ TEST_P(CliCauses, WriteNothingExitWithOneAndSayWhy)
     const QStringList paths = GetParam().prepare(*this, strProgram);
     const std::string strOut = m_folder.Path("out.gba");
     const ProcessResult run =
-        RunProcess(strProgram, QStringList{"-g"} + paths + QStringList{"-o", Q(strOut)}, m_folder.Path("config/"));
+        RunProcess(strProgram, QStringList{"-g"} + paths + QStringList{"-o", Q(strOut)},
+                   m_folder.Path("config/"));
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QLatin1String(GetParam().szCause))) << run.strErr.toStdString();
     EXPECT_FALSE(std::filesystem::exists(strOut));
@@ -210,22 +212,24 @@ INSTANTIATE_TEST_SUITE_P(
                         return QStringList{Q(c.Photo("a.png", 60, 40))};
                     },
                     "not written: the viewer KD.BIN is missing from the program's folder."},
-        NoImageCase{"TooLarge",
-                    [](CliPaths& t, QString& strProgram) {
-                        auto& c = static_cast<CliCauses&>(t);
-                        // Room for one noise photo of about 77 kB, not two.
-                        strProgram = c.ProgramWithViewer(KD_MAX_CARTRIDGE_BYTES - 16 - 120000);
-                        QStringList paths;
-                        for (int i = 0; i < 6; ++i) {
-                            const std::string strPath = c.Folder("noise" + std::to_string(i) + ".png");
-                            WritePicture(strPath, 240, 160, [i](int x, int y) {
-                                return QColor::fromRgb(std::uint32_t((x * 7919 + y * 104729 + i) * 2654435761u));
-                            });
-                            paths << Q(strPath);
-                        }
-                        return paths;
-                    },
-                    "not written: the image is larger than the 32 MiB cartridge; the first 1 photos fit."}),
+        NoImageCase{
+            "TooLarge",
+            [](CliPaths& t, QString& strProgram) {
+                auto& c = static_cast<CliCauses&>(t);
+                // Room for one noise photo of about 77 kB, not two.
+                strProgram = c.ProgramWithViewer(KD_MAX_CARTRIDGE_BYTES - 16 - 120000);
+                QStringList paths;
+                for (int i = 0; i < 6; ++i) {
+                    const std::string strPath = c.Folder("noise" + std::to_string(i) + ".png");
+                    WritePicture(strPath, 240, 160, [i](int x, int y) {
+                        return QColor::fromRgb(
+                            std::uint32_t((x * 7919 + y * 104729 + i) * 2654435761u));
+                    });
+                    paths << Q(strPath);
+                }
+                return paths;
+            },
+            "not written: the image is larger than the 32 MiB cartridge; the first 1 photos fit."}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(CliPaths, AnImageThatCannotBeWrittenIsSaidSo)
@@ -233,7 +237,8 @@ TEST_F(CliPaths, AnImageThatCannotBeWrittenIsSaidSo)
     const ProcessResult run =
         Run({"-g", Q(Photo("a.png", 60, 40)), "-o", Q(m_folder.Path("none/out.gba"))});
     EXPECT_EQ(run.nExit, 1);
-    EXPECT_TRUE(run.strErr.contains(QLatin1String("not written: the file cannot be written."))) << run.strErr.toStdString();
+    EXPECT_TRUE(run.strErr.contains(QLatin1String("not written: the file cannot be written.")))
+        << run.strErr.toStdString();
 }
 
 } // namespace

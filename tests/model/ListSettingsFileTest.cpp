@@ -10,13 +10,11 @@
 #include "model/PhotoListFile.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
 
-struct Settings
-{
+struct Settings {
     PhotoFrame frame;
     std::string strCaption;
 };
@@ -32,8 +30,7 @@ PhotoFrame Turned(int nTurns)
     return PhotoFrame{}.Turned(nTurns);
 }
 
-class ListSettingsFile : public KeptWorkingDirectory
-{
+class ListSettingsFile : public KeptWorkingDirectory {
 protected:
     // Three photos, the middle one with the settings; saved, its bytes given.
     Bytes Save(const Settings& middle, std::uint32_t nFlags = 0)
@@ -67,8 +64,7 @@ void ExpectDefaults(const CPhotoList& list)
     EXPECT_EQ(nPhotos, 3);
 }
 
-struct RoundTripCase
-{
+struct RoundTripCase {
     const char* name;
     Settings middle;
     std::uint32_t nFlags;
@@ -113,7 +109,8 @@ TEST_F(ListSettingsFile, EverySettingComesBackAsSaved)
         EXPECT_TRUE(b->GetNext()->GetFrame().IsDefault()) << c.name;
         EXPECT_EQ(b->GetFrame(), c.middle.frame) << c.name;
         EXPECT_EQ(b->GetOwnCaption(), c.middle.strCaption) << c.name;
-        EXPECT_EQ(b->GetCaption(), c.middle.strCaption.empty() ? "b" : c.middle.strCaption) << c.name;
+        EXPECT_EQ(b->GetCaption(), c.middle.strCaption.empty() ? "b" : c.middle.strCaption)
+            << c.name;
         // Saved again unchanged, the file is the same.
         list.Save();
         EXPECT_EQ(ReadBytes(Path()), bytes) << c.name;
@@ -170,8 +167,7 @@ TEST_F(ListSettingsFile, ADamagedOrForeignBlockOpensEveryPhotoWithItsDefaults)
         bytes.insert(bytes.end(), more.begin(), more.end());
         return bytes;
     };
-    const struct
-    {
+    const struct {
         const char* name;
         Bytes bytes;
     } cases[] = {
@@ -183,7 +179,9 @@ TEST_F(ListSettingsFile, ADamagedOrForeignBlockOpensEveryPhotoWithItsDefaults)
         {"a payload byte changed", Changed(20, 0xFF)},
         {"bytes after the block", Appended({0})},
         {"a second block", Appended(Bytes(whole.begin() + std::ptrdiff_t(nRecords), whole.end()))},
-        {"a zero word alone", [&] {
+        {"more than any block can be", Appended(Bytes(3 * 2000, 0))},
+        {"a zero word alone",
+         [&] {
              Bytes bytes(whole.begin(), whole.begin() + std::ptrdiff_t(nRecords));
              bytes.insert(bytes.end(), 4, 0);
              return bytes;
@@ -213,8 +211,7 @@ TEST(ListSettingsBlock, FieldsOutOfRangeAreRefused)
     badMode.mode = FrameMode(2);
     PhotoFrame badCrop = turned;
     badCrop.nCropX = PhotoFrame::kCropOne + 1;
-    const struct
-    {
+    const struct {
         const char* name;
         Bytes bytes;
         bool bRead;
@@ -227,10 +224,12 @@ TEST(ListSettingsBlock, FieldsOutOfRangeAreRefused)
         {"an unknown mode", Encoded({{0, badMode, ""}}), false},
         {"a crop past the edge", Encoded({{0, badCrop, ""}}), false},
         {"a caption with a zero byte", Encoded({{0, turned, std::string("a\0b", 3)}}), false},
-        {"a caption too long", Encoded({{0, turned, std::string(kMaxCaptionBytes + 1, 'a')}}), false},
+        {"a caption too long", Encoded({{0, turned, std::string(kMaxCaptionBytes + 1, 'a')}}),
+         false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DecodeSettingsBlock(c.bytes.data(), c.bytes.size(), 3).has_value(), c.bRead) << c.name;
+        EXPECT_EQ(DecodeSettingsBlock(c.bytes.data(), c.bytes.size(), 3).has_value(), c.bRead)
+            << c.name;
 }
 
 TEST_F(ListSettingsFile, SettingsFollowTheirPhotosWhenARecordIsNotTakenIn)
@@ -252,7 +251,8 @@ TEST_F(ListSettingsFile, SettingsFollowTheirPhotosWhenARecordIsNotTakenIn)
     Record(longPath);
     Record("/P/c.jpg");
     bytes.insert(bytes.end(), 4, 0);
-    const std::string block = EncodeSettingsBlock({0, {{1, Turned(1), "lost"}, {2, Turned(2), "c"}}});
+    const std::string block =
+        EncodeSettingsBlock({0, {{1, Turned(1), "lost"}, {2, Turned(2), "c"}}});
     bytes.insert(bytes.end(), block.begin(), block.end());
     WriteBytes(Path(), bytes);
 

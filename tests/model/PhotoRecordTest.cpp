@@ -16,17 +16,15 @@
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
 const Bytes kStub = {0x2E, 0x00, 0x00, 0xEA, 'K', 'D', 0x01, 0x02};
 
-class PhotoRecords : public KeptWorkingDirectory
-{
+class PhotoRecords : public KeptWorkingDirectory {
 protected:
     void SetUp() override
     {
@@ -42,11 +40,13 @@ protected:
         std::vector<std::string> paths;
         for (int i = 0; i < 5; ++i) {
             paths.push_back(m_folder.Path("p" + std::to_string(i) + ".png"));
-            WritePicture(paths.back(), 200 + 97 * i, 150 + 61 * i,
-                         [i](int x, int y) { return QColor((x * (i + 2)) % 256, (y * 3) % 256, (x ^ y) % 256); });
+            WritePicture(paths.back(), 200 + 97 * i, 150 + 61 * i, [i](int x, int y) {
+                return QColor((x * (i + 2)) % 256, (y * 3) % 256, (x ^ y) % 256);
+            });
         }
         paths.push_back(m_folder.Path("taken.jpg"));
-        WriteBytes(paths.back(), JpegWithExif(QImage(640, 480, QImage::Format_RGB32), 1, "2023:05:17 10:30:00"));
+        WriteBytes(paths.back(),
+                   JpegWithExif(QImage(640, 480, QImage::Format_RGB32), 1, "2023:05:17 10:30:00"));
         for (const std::string& path : paths)
             SetModificationTimeUtc(path, 2026, 3, 4);
         return paths;
@@ -108,7 +108,8 @@ TEST_F(PhotoRecords, ColourAndCaptionChangeOnlyTheirWords)
         list.Add(path);
     const Bytes before = Generated(list);
     CPhotoItem* second = list.GetFirst()->GetNext();
-    const std::vector<std::uint8_t> stream(second->GetRecord().bytes.begin() + KD_RECORD_HEADER_BYTES,
+    const std::vector<std::uint8_t> stream(second->GetRecord().bytes.begin() +
+                                               KD_RECORD_HEADER_BYTES,
                                            second->GetRecord().bytes.end());
     second->SetColor(RGB(10, 200, 30));
     second->SetCaption("\xC3\x89t\xC3\xA9 \xC3\xA0 la plage, un tr\xC3\xA8s long titre");
@@ -154,7 +155,8 @@ TEST_F(PhotoRecords, ANewFramingIsLoadedAgainAndTheDefaultGivesTheOldRecordBack)
     list.Add(path);
     CPhotoItem* photo = list.GetFirst();
     const std::vector<std::uint8_t> fitted = photo->GetRecord().bytes;
-    const PhotoFrame frames[] = {{FrameMode::Fill, 0, 0, PhotoFrame::kCropOne}, PhotoFrame{}.Turned(1)};
+    const PhotoFrame frames[] = {{FrameMode::Fill, 0, 0, PhotoFrame::kCropOne},
+                                 PhotoFrame{}.Turned(1)};
     for (const PhotoFrame& frame : frames) {
         photo->SetFrame(frame);
         EXPECT_EQ(photo->GetStatus(), PictureStatus::Pending);
@@ -184,8 +186,7 @@ TEST_F(PhotoRecords, GenerateNamesTheCauseOfAFailure)
             list->Add(name);
         return list;
     };
-    const struct
-    {
+    const struct {
         const char* name;
         std::unique_ptr<CPhotoList> list;
         std::function<void()> prepare;
@@ -193,13 +194,15 @@ TEST_F(PhotoRecords, GenerateNamesTheCauseOfAFailure)
         RomError error;
     } cases[] = {
         {"an empty list", Listed({}), [] {}, m_folder.Path("x.gba"), RomError::NoPicture},
-        {"no photo with a picture", Listed({m_folder.Path("missing.png")}), [] {}, m_folder.Path("x.gba"),
-         RomError::NoPicture},
-        {"KD.BIN missing", Listed({paths[0]}), [&] { std::filesystem::remove(m_folder.Path("KD.BIN")); },
-         m_folder.Path("x.gba"), RomError::ViewerMissing},
+        {"no photo with a picture", Listed({m_folder.Path("missing.png")}), [] {},
+         m_folder.Path("x.gba"), RomError::NoPicture},
+        {"KD.BIN missing", Listed({paths[0]}),
+         [&] { std::filesystem::remove(m_folder.Path("KD.BIN")); }, m_folder.Path("x.gba"),
+         RomError::ViewerMissing},
         {"a folder that is not there", Listed({paths[0]}), [] {}, m_folder.Path("none/x.gba"),
          RomError::NotWritable},
-        {"a folder as the target", Listed({paths[0]}), [] {}, m_folder.Dir(), RomError::NotWritable},
+        {"a folder as the target", Listed({paths[0]}), [] {}, m_folder.Dir(),
+         RomError::NotWritable},
     };
     for (const auto& c : cases) {
         WriteBytes(m_folder.Path("KD.BIN"), kStub);
@@ -217,7 +220,8 @@ TEST_F(PhotoRecords, PastTheCartridgeNothingIsWrittenAndTheFirstThatFitCanBe)
     for (const std::string& path : Photos())
         list.Add(path);
     // A viewer that leaves room for the first two records and 3 bytes more.
-    const std::uint64_t nTwo = list.GetFirst()->GetRecordBytes() + list.GetFirst()->GetNext()->GetRecordBytes();
+    const std::uint64_t nTwo =
+        list.GetFirst()->GetRecordBytes() + list.GetFirst()->GetNext()->GetRecordBytes();
     const std::uint64_t nViewer = kCartridgeBytes - KD_BLOCK_HEADER_BYTES - nTwo - 3;
     WriteBytes(m_folder.Path("KD.BIN"), Bytes(nViewer, 0x55));
 
@@ -230,7 +234,8 @@ TEST_F(PhotoRecords, PastTheCartridgeNothingIsWrittenAndTheFirstThatFitCanBe)
     EXPECT_EQ(report.nFitting, 2u);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("big.gba")));
 
-    EXPECT_EQ(list.GenerateRom(m_folder.Path("big.gba"), 0, RomOptions{}, &report, report.nFitting), 1);
+    EXPECT_EQ(list.GenerateRom(m_folder.Path("big.gba"), 0, RomOptions{}, &report, report.nFitting),
+              1);
     EXPECT_EQ(std::filesystem::file_size(m_folder.Path("big.gba")), kCartridgeBytes - 3);
 
     // Three bytes short of the end is within the flash cartridges' margin.
@@ -246,7 +251,9 @@ TEST_F(PhotoRecords, LoadingThatStopsPastTheCartridgeStillKnowsHowManyFit)
     std::vector<std::string> paths;
     for (int i = 0; i < 40; ++i) {
         paths.push_back(m_folder.Path("n" + std::to_string(i) + ".png"));
-        WritePicture(paths.back(), 240, 160, [i](int x, int y) { return QColor::fromRgb(std::uint32_t((x * 7919 + y * 104729 + i) * 2654435761u)); });
+        WritePicture(paths.back(), 240, 160, [i](int x, int y) {
+            return QColor::fromRgb(std::uint32_t((x * 7919 + y * 104729 + i) * 2654435761u));
+        });
     }
     CPhotoList whole;
     for (const std::string& path : paths)
@@ -266,7 +273,8 @@ TEST_F(PhotoRecords, LoadingThatStopsPastTheCartridgeStillKnowsHowManyFit)
     EXPECT_EQ(stopped.GetCartridgeUse().level, CartridgeLevel::TooLarge);
     EXPECT_EQ(stopped.GetCartridgeUse().nFitting, 5u);
     int nPlace = 0;
-    for (const CPhotoItem* q = stopped.GetFirst(); q != nullptr && nPlace <= 5; q = q->GetNext(), ++nPlace)
+    for (const CPhotoItem* q = stopped.GetFirst(); q != nullptr && nPlace <= 5;
+         q = q->GetNext(), ++nPlace)
         EXPECT_EQ(q->GetStatus(), PictureStatus::Loaded) << nPlace;
 }
 

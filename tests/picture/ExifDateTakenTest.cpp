@@ -1,20 +1,19 @@
 // The date taken comes from DateTimeOriginal in the EXIF IFD, in either byte
 // order; a photo without it, or with a date that is no calendar day, has none.
 
-#include "ExifJpeg.h"
-#include "PictureFixtures.h"
 #include "picture/ExifDateTaken.h"
 
-#include <gtest/gtest.h>
+#include "ExifJpeg.h"
+#include "PictureFixtures.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
 TEST(ExifDateTaken, ReadFromAJpegsExif)
 {
-    const struct
-    {
+    const struct {
         const char* szDate; // null: no date tag at all
         bool bLittleEndian;
         std::optional<CalendarDate> expected;
@@ -51,8 +50,9 @@ TEST(ExifDateTaken, ATagPointingPastTheDataGivesNone)
 {
     // MM, 42, IFD at 8 holding the EXIF IFD's place 26; there a DateTimeOriginal
     // whose text lies at 4000, past the 44 bytes.
-    const Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x87, 0x69, 0, 4, 0, 0, 0, 1, 0, 0, 0, 26,
-                        0, 0, 0, 0, 0, 1, 0x90, 0x03, 0, 2, 0, 0, 0, 20, 0, 0, 0x0F, 0xA0, 0, 0, 0, 0};
+    const Bytes tiff = {'M', 'M', 0, 42, 0, 0,  0,  8, 0,    1,    0x87, 0x69, 0, 4,    0,
+                        0,   0,   1, 0,  0, 0,  26, 0, 0,    0,    0,    0,    1, 0x90, 0x03,
+                        0,   2,   0, 0,  0, 20, 0,  0, 0x0F, 0xA0, 0,    0,    0, 0};
     EXPECT_EQ(ExifDateTaken(tiff.data(), tiff.size()), std::nullopt);
     for (std::size_t n = 0; n < tiff.size(); ++n)
         EXPECT_EQ(ExifDateTaken(tiff.data(), n), std::nullopt) << n;

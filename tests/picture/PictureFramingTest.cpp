@@ -24,19 +24,19 @@ bool SamePixels(const PPL_Picture& a, const PPL_Picture& b)
     if (a.width != b.width || a.height != b.height || a.layout != b.layout ||
         a.sourceWidth != b.sourceWidth || a.sourceHeight != b.sourceHeight)
         return false;
-    const std::size_t n = std::size_t(a.width) * std::size_t(a.height) * std::size_t(PPL_BytesPerPixel(a.layout));
+    const std::size_t n =
+        std::size_t(a.width) * std::size_t(a.height) * std::size_t(PPL_BytesPerPixel(a.layout));
     return std::equal(a.pixels, a.pixels + n, b.pixels);
 }
 
 // Quadrants: 0 red (top left), 1 green (top right), 2 blue (bottom left), 3 white.
-struct FrameCase
-{
+struct FrameCase {
     const char* name;
     int nWidth, nHeight; // of the file
     PhotoFrame frame;
     int nFramedWidth, nFramedHeight;
     int nSourceWidth, nSourceHeight; // upright, turned
-    int corners[4];                  // quadrant seen at the top left, top right, bottom left, bottom right
+    int corners[4]; // quadrant seen at the top left, top right, bottom left, bottom right
 };
 
 PhotoFrame Fill(std::uint32_t nX, std::uint32_t nY, int nTurns = 0)
@@ -47,8 +47,7 @@ PhotoFrame Fill(std::uint32_t nX, std::uint32_t nY, int nTurns = 0)
 constexpr std::uint32_t kC = PhotoFrame::kCropCentre;
 constexpr std::uint32_t kOne = PhotoFrame::kCropOne;
 
-class PictureFraming : public testing::TestWithParam<FrameCase>
-{
+class PictureFraming : public testing::TestWithParam<FrameCase> {
 protected:
     CPictureFolder m_folder;
 };
@@ -80,9 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, PictureFraming,
     testing::Values(
         FrameCase{"fit", 400, 300, {}, 213, 160, 400, 300, {0, 1, 2, 3}},
-        FrameCase{"fit, a quarter turn", 400, 300, PhotoFrame{}.Turned(1), 120, 160, 300, 400, {2, 0, 3, 1}},
-        FrameCase{"fit, a half turn", 400, 300, PhotoFrame{}.Turned(2), 213, 160, 400, 300, {3, 2, 1, 0}},
-        FrameCase{"fit, turned left", 400, 300, PhotoFrame{}.Turned(-1), 120, 160, 300, 400, {1, 3, 0, 2}},
+        FrameCase{"fit, a quarter turn",
+                  400,
+                  300,
+                  PhotoFrame{}.Turned(1),
+                  120,
+                  160,
+                  300,
+                  400,
+                  {2, 0, 3, 1}},
+        FrameCase{
+            "fit, a half turn", 400, 300, PhotoFrame{}.Turned(2), 213, 160, 400, 300, {3, 2, 1, 0}},
+        FrameCase{"fit, turned left",
+                  400,
+                  300,
+                  PhotoFrame{}.Turned(-1),
+                  120,
+                  160,
+                  300,
+                  400,
+                  {1, 3, 0, 2}},
         // A portrait covers the screen at 240 x 480; the window shows a third of it.
         FrameCase{"fill, top", 200, 400, Fill(kC, 0), 240, 160, 200, 400, {0, 1, 0, 1}},
         FrameCase{"fill, bottom", 200, 400, Fill(kC, kOne), 240, 160, 200, 400, {2, 3, 2, 3}},
@@ -94,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"fill, turned, top", 800, 200, Fill(kC, 0, 1), 240, 160, 200, 800, {2, 0, 2, 0}},
         // Smaller than the screen: scaled up to cover it.
         FrameCase{"fill, small", 60, 20, Fill(kC, kC), 240, 160, 60, 20, {0, 1, 2, 3}},
-        FrameCase{"fill, exactly the screen", 240, 160, Fill(0, 0), 240, 160, 240, 160, {0, 1, 2, 3}}),
+        // A thin picture's window alone is resampled, never its whole covering 240 x 120000.
+        FrameCase{"fill, thin", 4, 2000, Fill(kC, 0), 240, 160, 4, 2000, {0, 1, 0, 1}},
+        FrameCase{
+            "fill, exactly the screen", 240, 160, Fill(0, 0), 240, 160, 240, 160, {0, 1, 2, 3}}),
     [](const testing::TestParamInfo<FrameCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -123,13 +142,14 @@ TEST(PictureFramingDefault, AFileThatCannotBeReadSaysWhy)
 {
     CPictureFolder folder;
     PictureStatus status = PictureStatus::Loaded;
-    EXPECT_EQ(PPL_LoadFramedPicture(folder.Path("missing.png").c_str(), 240, 160, PhotoFrame{}.Turned(1),
-                                    &status),
+    EXPECT_EQ(PPL_LoadFramedPicture(folder.Path("missing.png").c_str(), 240, 160,
+                                    PhotoFrame{}.Turned(1), &status),
               nullptr);
     EXPECT_EQ(status, PictureStatus::NotFound);
     WriteBytes(folder.Path("cut.png"), PngHeader(400, 300));
-    EXPECT_EQ(PPL_LoadFramedPicture(folder.Path("cut.png").c_str(), 240, 160, Fill(kC, kC), &status),
-              nullptr);
+    EXPECT_EQ(
+        PPL_LoadFramedPicture(folder.Path("cut.png").c_str(), 240, 160, Fill(kC, kC), &status),
+        nullptr);
     EXPECT_EQ(status, PictureStatus::Damaged);
 }
 
@@ -154,8 +174,7 @@ TEST(PictureFramingJpeg, TurnsComeAfterTheExifOrientation)
 
 TEST(CoverBox, OneSideMatchesTheBoxTheOtherCoversIt)
 {
-    const struct
-    {
+    const struct {
         int w, h, cw, ch;
     } cases[] = {{3024, 4032, 240, 320}, {4032, 3024, 240, 180}, {300, 100, 480, 160},
                  {240, 160, 240, 160},   {60, 20, 480, 160},     {1, 1000, 240, 240000},

@@ -2,15 +2,13 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-
 #include <cstring>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class CTiffWriter
-{
+class CTiffWriter {
 public:
     explicit CTiffWriter(bool bLittleEndian) : m_bLittle(bLittleEndian) {}
 
@@ -47,8 +45,8 @@ void AppendU16Be(Bytes& bytes, unsigned n)
 
 } // namespace
 
-std::vector<std::uint8_t> JpegWithExif(const QImage& image, int nOrientation, const char* szDateTaken,
-                                       bool bLittleEndian)
+std::vector<std::uint8_t> JpegWithExif(const QImage& image, int nOrientation,
+                                       const char* szDateTaken, bool bLittleEndian)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);

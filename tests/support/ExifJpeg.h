@@ -4,7 +4,6 @@
 // taken in an EXIF IFD of its own, as cameras write them.
 
 #include <QImage>
-
 #include <cstdint>
 #include <vector>
 
@@ -12,4 +11,5 @@
 // when szDateTaken is given, DateTimeOriginal with that text
 // ("2023:05:17 10:30:00"). Big-endian TIFF unless bLittleEndian.
 std::vector<std::uint8_t> JpegWithExif(const QImage& image, int nOrientation,
-                                       const char* szDateTaken = nullptr, bool bLittleEndian = false);
+                                       const char* szDateTaken = nullptr,
+                                       bool bLittleEndian = false);

@@ -236,6 +236,51 @@ TEST_F(ViewerEmulator, ShowsEveryPhotoExactlyWhilePagingBothWays)
     PressAndExpectShows(gba, CGbaHarness::kKeyL, records, 3);
 }
 
+TEST_F(ViewerEmulator, APortraitAtFitFillAndTurnedShowsAsItsRecords)
+{
+    // A phone's portrait: sky above, a band of sea, sand below, a red mark top left.
+    const std::string path = m_folder.Path("portrait.png");
+    WritePicture(path, 300, 400, [](int x, int y) {
+        if (x < 40 && y < 40)
+            return QColor(220, 30, 30);
+        return y < 160 ? QColor(90, 160, 230) : y < 240 ? QColor(20, 60, 140) : QColor(230, 200, 140);
+    });
+    CPhotoList list;
+    const PhotoFrame frames[] = {PhotoFrame{}, PhotoFrame{FrameMode::Fill},
+                                 PhotoFrame{FrameMode::Fill, 0, PhotoFrame::kCropCentre, 0},
+                                 PhotoFrame{}.Turned(1)};
+    for (const PhotoFrame& frame : frames) {
+        CPhotoItem* pPhoto = list.Insert(path, nullptr);
+        pPhoto->SetFrame(frame);
+        pPhoto->LoadPicture();
+        pPhoto->SetColor(0x303030);
+    }
+    list.GetFirst()->SetCaption("Fit");
+    const std::string target = m_folder.Path("framed.gba");
+    ASSERT_EQ(list.GenerateRom(target, 0), 1);
+    const auto records = ReadRecords(ReadBytes(target), m_viewer.size());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].width, 120);
+    EXPECT_EQ(records[0].height, 160);
+    for (std::size_t n : {1, 2}) {
+        EXPECT_EQ(records[n].width, 240);
+        EXPECT_EQ(records[n].height, 160);
+    }
+    EXPECT_EQ(records[3].width, 213);
+    EXPECT_EQ(records[3].height, 160);
+
+    CGbaHarness gba;
+    Boot(gba, ReadBytes(target));
+    ExpectShows(gba, records[0], 0);
+    SavePicture(gba, "viewer-portrait-fit.png");
+    const char* names[] = {"viewer-portrait-fill.png", "viewer-portrait-fill-top.png",
+                           "viewer-portrait-turned.png"};
+    for (std::size_t n = 1; n < records.size(); ++n) {
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, n);
+        SavePicture(gba, names[n - 1]);
+    }
+}
+
 TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
 {
     const Bytes image = Generate(kPhotos);
