@@ -82,6 +82,8 @@ constexpr const char* kMoreTexts[] = {
     "There was not enough memory.",
     "%1 of the %2 photos without a file were found in %3.",
     "Every photo of the list has its file.",
+    "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
+    "opens with its default framing and caption, and the list with its default settings.",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -121,6 +123,9 @@ constexpr const char* kMoreTexts[] = {
     "La mémoire a manqué.",
     "%1 des %2 photos sans fichier ont été retrouvées dans %3.",
     "Chaque photo de la liste a son fichier.",
+    "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
+    "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
+    "réglages par défaut.",
 };
 
 // A text missing from a language would shift every text after it.

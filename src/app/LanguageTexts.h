@@ -78,6 +78,8 @@ enum class MoreTextId : int {
     // Find Missing Photos: %1 found of %2 without a file, %3 the folder.
     MissingFound,
     NoneMissing,
+    // The list file's settings block could not be read.
+    SettingsLost,
     Count,
 };
 

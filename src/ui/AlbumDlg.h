@@ -213,6 +213,8 @@ private:
     void CreateEditHooks();
     // Does the edit and keeps it for Undo.
     void PushEdit(QUndoCommand* pCommand);
+    // Runs a change of the rows with the view's notifications held back.
+    void RunEdit(const std::function<void()>& edit);
     // Puts the files in before row nRow (-1: at the end), loads them, makes the
     // last one current; paths a list file cannot hold are refused with a
     // message, and the user chooses whether photos already there come again.

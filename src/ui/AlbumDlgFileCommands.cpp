@@ -102,7 +102,7 @@ int CAlbumDlg::LeaveList()
     // The list's photos go with it; the preview and the rows must not hold one of them.
     ShowPhoto(nullptr);
     m_pUndoStack->clear();
-    m_pModel->SetList(nullptr);
+    RunEdit([this] { m_pModel->SetList(nullptr); });
     return 1;
 }
 
@@ -124,7 +124,7 @@ void CAlbumDlg::ShowNewList()
 {
     // The edits kept were of the list that went.
     const bool bModified = m_pPhotoList->IsModified();
-    m_pModel->SetList(m_pPhotoList.get());
+    RunEdit([this] { m_pModel->SetList(m_pPhotoList.get()); });
     m_pUndoStack->clear();
     // A list that opened with less than its file holds is not what its file says.
     if (bModified)
@@ -159,13 +159,17 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     if (!LeaveList())
         return;
     // The records are read at once; the pictures follow on the workers.
-    const int bOpened = m_pPhotoList->Open(strPath, false);
+    bool bSettingsLost = false;
+    const int bOpened = m_pPhotoList->Open(strPath, false, &bSettingsLost);
     if (bOpened)
         AddRecentFile(strPath);
     else
         RemoveRecentFile(strPath);
     LoadPendingPhotos();
     ShowNewList();
+    // The photos themselves are all there; only their settings are not.
+    if (bSettingsLost)
+        m_pPrompts->ShowMessage(GetText(MoreTextId::SettingsLost), MessageKind::Error);
 }
 
 void CAlbumDlg::OnFileSave()

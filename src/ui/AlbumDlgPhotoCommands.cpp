@@ -70,21 +70,29 @@ void CAlbumDlg::CreateEditHooks()
     };
 }
 
+void CAlbumDlg::RunEdit(const std::function<void()>& edit)
+{
+    // The rows change under the view: only the selection the edit leaves counts.
+    m_bListViewReady = 0;
+    edit();
+    m_bListViewReady = 1;
+}
+
 void CAlbumDlg::PushEdit(QUndoCommand* pCommand)
 {
-    m_pUndoStack->push(pCommand);
+    RunEdit([this, pCommand] { m_pUndoStack->push(pCommand); });
 }
 
 void CAlbumDlg::OnUndo()
 {
     if (!IsGenerating())
-        m_pUndoStack->undo();
+        RunEdit([this] { m_pUndoStack->undo(); });
 }
 
 void CAlbumDlg::OnRedo()
 {
     if (!IsGenerating())
-        m_pUndoStack->redo();
+        RunEdit([this] { m_pUndoStack->redo(); });
 }
 
 void CAlbumDlg::OnSelectAll()
@@ -94,6 +102,8 @@ void CAlbumDlg::OnSelectAll()
 
 void CAlbumDlg::OnAdd()
 {
+    if (IsGenerating())
+        return;
     const std::vector<std::string> paths =
         m_pPrompts->AskFileNames(FileDialogId::AddPhoto, m_windowState.strLastFolder);
     if (paths.empty())

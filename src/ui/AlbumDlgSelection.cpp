@@ -21,6 +21,7 @@ void CAlbumDlg::FillListView(CPhotoItem* pSelect)
 
 void CAlbumDlg::SelectPhotos(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected)
 {
+    const int bWasReady = m_bListViewReady;
     m_bListViewReady = 0;
     const bool bAutoScroll = m_pListView->hasAutoScroll();
     m_pListView->setAutoScroll(false);
@@ -52,7 +53,7 @@ void CAlbumDlg::SelectPhotos(CPhotoItem* pCurrent, const std::vector<CPhotoItem*
     ShowPhoto(m_pPhotoList->GetCurrent());
     if (m_pPhotoList->GetCurrent() != nullptr)
         m_pListView->setFocus();
-    m_bListViewReady = 1;
+    m_bListViewReady = bWasReady;
 }
 
 void CAlbumDlg::OnListItemChanged(const QModelIndex& index)
