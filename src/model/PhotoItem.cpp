@@ -3,6 +3,7 @@
 #include "model/PathSplit.h"
 #include "picture/PictureLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -44,9 +45,14 @@ void CPhotoItem::FreePicture()
 
 void CPhotoItem::SetFrame(const PhotoFrame& frame)
 {
-    if (frame == m_frame)
+    // Held in range, so that the list file's reader never refuses what Save writes.
+    PhotoFrame held = frame.Turned(0);
+    held.mode = frame.mode == FrameMode::Fill ? FrameMode::Fill : FrameMode::Fit;
+    held.nCropX = std::min(frame.nCropX, PhotoFrame::kCropOne);
+    held.nCropY = std::min(frame.nCropY, PhotoFrame::kCropOne);
+    if (held == m_frame)
         return;
-    m_frame = frame;
+    m_frame = held;
     FreePicture();
     m_status = PictureStatus::Pending;
 }

@@ -58,7 +58,8 @@ public:
 
     const PhotoFrame& GetFrame() const { return m_frame; }
     // Another framing drops the picture and its record and leaves the photo
-    // Pending, so that whoever loads the list's pictures loads it again.
+    // Pending, so that whoever loads the list's pictures loads it again. Turns
+    // are taken modulo 4 and the crop window kept within its edges.
     void SetFrame(const PhotoFrame& frame);
 
     // What the console shows as the photo's name: the caption given, or the

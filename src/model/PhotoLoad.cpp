@@ -5,6 +5,8 @@
 #include "model/Color.h"
 #include "picture/ExifDateTaken.h"
 
+#include <new>
+
 PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame)
 {
     PictureStatus status = PictureStatus::Damaged;
@@ -22,8 +24,14 @@ PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPictur
     if (pPicture == nullptr)
         return load;
     // The colour, title and date are written again at each Generate; the
-    // pixels are what takes the time.
-    load.record = EncodeRomRecord({pPicture, kDefaultPhotoColor, std::string(), strLoadPath});
+    // pixels are what takes the time. This runs on a loader's worker, which
+    // must not throw: a record that memory could not hold fails Generate.
+    try {
+        load.record = EncodeRomRecord({pPicture, kDefaultPhotoColor, std::string(), strLoadPath});
+    }
+    catch (const std::bad_alloc&) {
+        load.record = RomRecord{{}, false};
+    }
     if (const std::optional<CalendarDate> taken = PPL_ReadDateTaken(strLoadPath.c_str()))
         load.nDateTaken = PackDate(taken->nYear, taken->nMonth, taken->nDay);
     return load;

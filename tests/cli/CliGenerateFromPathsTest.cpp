@@ -119,6 +119,13 @@ TEST_F(CliPaths, FillAndDateTakenGiveTheImageOfAListWithThem)
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(strOut), Expected(sorted, true, true));
     EXPECT_NE(ReadBytes(strOut), Expected(sorted, true, false));
+    // --info tells the records' dates: the day taken where the EXIF says it.
+    const ProcessResult info = Run({"--info", Q(strOut)});
+    EXPECT_EQ(info.nExit, 0);
+    EXPECT_TRUE(info.strOut.contains(QLatin1String("240 x 160  \"portrait\"  2023-05-17")))
+        << info.strOut.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QLatin1String("240 x 160  \"a\"  2026-01-02")))
+        << info.strOut.toStdString();
 
     CPhotoList built;
     ASSERT_EQ(built.Open(m_folder.Path("built.pl"), false), 1);

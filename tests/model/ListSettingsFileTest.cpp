@@ -232,6 +232,18 @@ TEST(ListSettingsBlock, FieldsOutOfRangeAreRefused)
             << c.name;
 }
 
+TEST_F(ListSettingsFile, AFramingOutOfRangeIsHeldInRangeAndSurvivesTheFile)
+{
+    const PhotoFrame given{FrameMode::Fill, 7, PhotoFrame::kCropOne * 2, 5};
+    Save({given, ""});
+    CPhotoList list;
+    bool bLost = true;
+    ASSERT_EQ(list.Open(Path(), false, &bLost), 1);
+    EXPECT_FALSE(bLost);
+    EXPECT_EQ(list.GetFirst()->GetNext()->GetFrame(),
+              (PhotoFrame{FrameMode::Fill, 3, PhotoFrame::kCropOne, 5}));
+}
+
 TEST_F(ListSettingsFile, SettingsFollowTheirPhotosWhenARecordIsNotTakenIn)
 {
     // The middle record's path grows past the limit once stored with its
