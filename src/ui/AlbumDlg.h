@@ -151,7 +151,7 @@ private slots:
     void OnDateTaken();
     void OnFindMissing();
     void OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption);
-    void OnCropMoveRequested(CPhotoItem* pPhoto, int nDx, int nDy);
+    void OnCropRequested(CPhotoItem* pPhoto, const PhotoFrame& frame);
     void OnGenerate();
     void OnOK();
     void OnCancel();

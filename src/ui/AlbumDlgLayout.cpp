@@ -211,7 +211,7 @@ void CAlbumDlg::OnInitDialog()
     m_pPreview->setObjectName(QStringLiteral("preview"));
     m_basePreviewSize = m_pPreview->size();
     connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
-    connect(m_pPreview, &CPreviewWnd::cropMoveRequested, this, &CAlbumDlg::OnCropMoveRequested);
+    connect(m_pPreview, &CPreviewWnd::cropRequested, this, &CAlbumDlg::OnCropRequested);
 
     m_pModel->SetLanguage(m_nLanguage);
     m_pGauge->SetLanguage(m_nLanguage);

@@ -6,7 +6,6 @@
 
 #include "model/MissingPhotos.h"
 #include "model/PhotoList.h"
-#include "picture/PictureLibrary.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
@@ -77,22 +76,9 @@ void CAlbumDlg::OnTurnRight()
     ReframePhotos(GetTargetPhotos(), [](const PhotoFrame& frame) { return frame.Turned(1); });
 }
 
-void CAlbumDlg::OnCropMoveRequested(CPhotoItem* pPhoto, int nDx, int nDy)
+void CAlbumDlg::OnCropRequested(CPhotoItem* pPhoto, const PhotoFrame& frame)
 {
-    const PPL_Picture* pPicture = pPhoto != nullptr ? pPhoto->GetPicture() : nullptr;
-    if (pPicture == nullptr || pPhoto->GetFrame().mode != FrameMode::Fill || IsGenerating())
-        return;
-    // The crop window over the whole picture as it covers the screen.
-    const FittedSize cover = CoverBox(pPicture->sourceWidth, pPicture->sourceHeight,
-                                      CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight);
-    const int nSlackX = cover.nWidth - CPhotoItem::kScreenWidth;
-    const int nSlackY = cover.nHeight - CPhotoItem::kScreenHeight;
-    PhotoFrame frame = pPhoto->GetFrame();
-    if (nSlackX > 0)
-        frame.nCropX = CropFraction(CropPixels(frame.nCropX, nSlackX) + nDx, nSlackX);
-    if (nSlackY > 0)
-        frame.nCropY = CropFraction(CropPixels(frame.nCropY, nSlackY) + nDy, nSlackY);
-    if (frame == pPhoto->GetFrame())
+    if (IsGenerating() || m_pModel->RowOf(pPhoto) < 0 || frame == pPhoto->GetFrame())
         return;
     PushEdit(new CSetPhotoValueCommand<PhotoFrame>(*m_pModel, *m_pEditHooks, GetSelection(),
                                                    {pPhoto}, {frame}, GetFrame, SetFrame, true,

@@ -163,6 +163,21 @@ QPoint CPreviewWnd::ClampedCropMove(const QPoint& d) const
                   clamp(d.y(), frame.nCropY, cover.nHeight - kHeight));
 }
 
+void CPreviewWnd::RequestCropMove(const QPoint& move)
+{
+    const FittedSize cover = CoverBox(m_sourceSize.width(), m_sourceSize.height(), kWidth, kHeight);
+    const int nSlackX = cover.nWidth - kWidth;
+    const int nSlackY = cover.nHeight - kHeight;
+    PhotoFrame frame = m_pPhoto->GetFrame();
+    if (move.x() != 0)
+        frame.nCropX = CropFraction(CropPixels(frame.nCropX, nSlackX) + move.x(), nSlackX);
+    if (move.y() != 0)
+        frame.nCropY = CropFraction(CropPixels(frame.nCropY, nSlackY) + move.y(), nSlackY);
+    m_shift -= move;
+    update(contentsRect());
+    emit cropRequested(m_pPhoto, frame);
+}
+
 QPoint CPreviewWnd::GetShift() const
 {
     return m_shift - m_dragMove;
@@ -200,10 +215,8 @@ void CPreviewWnd::mouseReleaseEvent(QMouseEvent* pEvent)
     m_bDragging = false;
     setCursor(Qt::ArrowCursor);
     const QPoint move = std::exchange(m_dragMove, QPoint());
-    if (move.isNull())
-        return;
-    m_shift -= move;
-    emit cropMoveRequested(m_pPhoto, move.x(), move.y());
+    if (!move.isNull())
+        RequestCropMove(move);
 }
 
 void CPreviewWnd::keyPressEvent(QKeyEvent* pEvent)
@@ -221,9 +234,6 @@ void CPreviewWnd::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     const QPoint move = ClampedCropMove(pEvent->modifiers() & Qt::ShiftModifier ? it->d * 8 : it->d);
-    if (move.isNull())
-        return;
-    m_shift -= move;
-    update(contentsRect());
-    emit cropMoveRequested(m_pPhoto, move.x(), move.y());
+    if (!move.isNull())
+        RequestCropMove(move);
 }

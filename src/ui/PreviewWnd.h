@@ -71,11 +71,11 @@ signals:
     // Pictures dropped from a file manager, as CPhotoListView::photosDropped
     // gives them; nRow is always -1: they go after the last photo.
     void photosDropped(const QStringList& paths, int nRow, int nSkipped = 0);
-    // The crop window of a photo that fills the screen, to be moved by so many
-    // console pixels (right and down positive): dragged with the mouse (the
-    // picture follows the mouse, so the window moves the other way) or moved
-    // with the arrow keys (the window moves with the arrow, Shift by 8).
-    void cropMoveRequested(CPhotoItem* pPhoto, int nDx, int nDy);
+    // The framing of a photo that fills the screen with its crop window moved:
+    // dragged with the mouse (the picture follows the mouse, so the window
+    // moves the other way) or moved with the arrow keys (the window moves with
+    // the arrow, Shift by 8), never past the picture.
+    void cropRequested(CPhotoItem* pPhoto, const PhotoFrame& frame);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -92,6 +92,9 @@ private:
     bool CanMoveCrop() const;
     // The window moved by d console pixels, as far as the picture reaches.
     QPoint ClampedCropMove(const QPoint& d) const;
+    // Asks for the photo's framing with its window moved so; the picture is
+    // drawn moved until the new one arrives.
+    void RequestCropMove(const QPoint& move);
 
     QPixmap m_bitmap;
     int m_bHasPicture = 0;

@@ -14,6 +14,7 @@
 #include "ui/CapacityGauge.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
+#include "ui/PreviewWnd.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -110,6 +111,9 @@ private slots:
     void generatePastTheEnd_data();
     void generatePastTheEnd();
     void rowMenuHoldsTheRowCommands();
+    void cropWindowMovesInThePreview();
+    void findMissingPhotosSaysHowMany();
+    void damagedSettingsBlockIsToldOnce();
 
 private:
     // Photos b, d, a, c (in that order) of a list opened from its file, so
@@ -254,8 +258,13 @@ void DialogEditsTest::undoAndRedoEveryEdit()
     const QStringList before = State(fixture);
     const QString strTitle = dlg.windowTitle();
 
+    // Each row's thumbnail shows the screen around the photo in its colour.
+    const auto corner = [&fixture] { return QColor(fixture.Row(0).pixmap().toImage().pixel(0, 0)); };
+    QCOMPARE(corner(), QColor(64, 64, 64));
     Do(fixture, edit);
     QCOMPARE(fixture.RowNames(), names);
+    if (edit == Edit::Colour)
+        QCOMPARE(corner(), QColor(1, 2, 3));
     const QStringList after = State(fixture);
     QVERIFY(after != before);
     QVERIFY(dlg.GetPhotoList()->IsModified());
@@ -268,6 +277,7 @@ void DialogEditsTest::undoAndRedoEveryEdit()
     fixture.WaitIdle();
     QCOMPARE(State(fixture), before);
     QCOMPARE(fixture.RowNames(), QStringList({"b", "d", "a", "c"}));
+    QCOMPARE(corner(), QColor(64, 64, 64));
     // Back at the state the file holds: nothing to save.
     QVERIFY(!dlg.GetPhotoList()->IsModified());
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
@@ -521,6 +531,108 @@ void DialogEditsTest::rowMenuHoldsTheRowCommands()
     pMenu->actions().last()->trigger();
     fixture.WaitIdle();
     QCOMPARE(fixture.RowNames(), QStringList({"b", "c"}));
+}
+
+// A 300 x 400 photo at Fill covers the screen at 240 x 320: its window moves
+// down and up over 160 rows, centred at first.
+void DialogEditsTest::cropWindowMovesInThePreview()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    QImage portrait(300, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x)
+            portrait.setPixel(x, y, qRgb(0, y * 255 / 399, 0));
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("tall.png"), portrait));
+    CPhotoItem* pPhoto = dlg.GetPhotoList()->GetCurrent();
+    CPreviewWnd* pPreview = dlg.GetPreview();
+    const QPoint centre = pPreview->GetScreenRect().center();
+    const auto cropRows = [pPhoto] { return CropPixels(pPhoto->GetFrame().nCropY, 160); };
+
+    // At Fit nothing moves.
+    QTest::mouseClick(pPreview, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::keyClick(pPreview, Qt::Key_Down);
+    QCOMPARE(dlg.GetUndoStack()->count(), 1);
+
+    fixture.Trigger(ID_PHOTO_FILL);
+    QCOMPARE(pPhoto->GetFrame().nCropY, PhotoFrame::kCropCentre);
+    QCOMPARE(pPhoto->GetPicture()->height, 160);
+    const int nGreenAtTop = qGreen(fixture.PreviewImage().pixel(120, 0));
+
+    // The picture follows the mouse: dragged up 40 rows, the window goes 40 down.
+    QTest::mousePress(pPreview, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(pPreview, centre - QPoint(0, 40 * pPreview->GetScale()));
+    QCOMPARE(pPreview->GetShift(), QPoint(0, -40));
+    QTest::mouseRelease(pPreview, Qt::LeftButton, Qt::NoModifier, centre - QPoint(0, 40 * pPreview->GetScale()));
+    fixture.WaitIdle();
+    QCOMPARE(cropRows(), 120);
+    QCOMPARE(pPreview->GetShift(), QPoint());
+    QVERIFY(qGreen(fixture.PreviewImage().pixel(120, 0)) > nGreenAtTop + 20);
+
+    // The keys move the window itself; Shift by 8; never past the picture.
+    pPreview->setFocus();
+    QTest::keyClick(pPreview, Qt::Key_Up);
+    QTest::keyClick(pPreview, Qt::Key_Down, Qt::ShiftModifier);
+    fixture.WaitIdle();
+    QCOMPARE(cropRows(), 127);
+    QTest::mousePress(pPreview, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(pPreview, centre - QPoint(0, 150 * pPreview->GetScale()));
+    QTest::mouseRelease(pPreview, Qt::LeftButton, Qt::NoModifier, centre);
+    fixture.WaitIdle();
+    QCOMPARE(pPhoto->GetFrame().nCropY, PhotoFrame::kCropOne);
+    QCOMPARE(pPhoto->GetFrame().nCropX, PhotoFrame::kCropCentre);
+
+    // Moves one after the other are one step of Undo, back to the centre.
+    QCOMPARE(dlg.GetUndoStack()->count(), 3);
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(pPhoto->GetFrame().nCropY, PhotoFrame::kCropCentre);
+    QCOMPARE(pPhoto->GetFrame().mode, FrameMode::Fill);
+}
+
+void DialogEditsTest::findMissingPhotosSaysHowMany()
+{
+    CDialogFixture fixture;
+    OpenFour(fixture, true);
+    CAlbumDlg& dlg = fixture.Dlg();
+    // b is gone for good; c lies two folders down.
+    QVERIFY(QFile::remove(QString::fromStdString(fixture.Dir() + "b.png")));
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "moved");
+    fixture.Trigger(ID_FILE_FIND_MISSING);
+    QCOMPARE(fixture.m_prompts.m_calls.back().kind, PromptCall::Message);
+    QCOMPARE(fixture.m_prompts.Messages().constLast(),
+             QStringLiteral("1 of the 2 photos without a file were found in %1.")
+                 .arg(QDir::toNativeSeparators(QString::fromStdString(fixture.Dir() + "moved"))));
+    const CPhotoItem* pC = dlg.GetListModel()->PhotoAt(3);
+    QCOMPARE(QString::fromStdString(pC->GetFullPath()),
+             QString::fromStdString(fixture.Dir() + "moved/deeper/c.png"));
+    QCOMPARE(pC->GetStatus(), PictureStatus::Loaded);
+    QCOMPARE(fixture.Row(3)->text(2), QString::fromStdString(fixture.Dir() + "moved/deeper/"));
+
+    // With every file found, nothing is asked.
+    fixture.ClickRow(0);
+    fixture.Click("delete");
+    const std::size_t nCalls = fixture.m_prompts.m_calls.size();
+    fixture.Trigger(ID_FILE_FIND_MISSING);
+    QCOMPARE(fixture.m_prompts.m_calls.size(), nCalls + 1);
+    QCOMPARE(fixture.m_prompts.Messages().constLast(), QStringLiteral("Every photo of the list has its file."));
+}
+
+void DialogEditsTest::damagedSettingsBlockIsToldOnce()
+{
+    CDialogFixture fixture;
+    const std::string strList = fixture.MakeList(
+        "tail.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red), fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    QFile file(QString::fromStdString(strList));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("not a settings block");
+    file.close();
+    fixture.Start();
+    fixture.m_prompts.m_files.push_back(strList);
+    fixture.Trigger(ID_FILE_OPEN);
+    QCOMPARE(fixture.RowNames(), QStringList({"a", "b"}));
+    QCOMPARE(fixture.m_prompts.Messages().size(), 1);
+    QVERIFY(fixture.m_prompts.Messages()[0].startsWith(QStringLiteral("The end of this list file is damaged")));
+    QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
 }
 
 QTEST_MAIN(DialogEditsTest)
