@@ -43,10 +43,12 @@ enum : int {
 };
 
 // The program's one window: the photo list, its buttons, the preview, the
-// progress line and the File menu. Every command calls the photo list and then
-// brings the window up to date itself, in the order each handler gives.
-// Pictures load on worker threads; the photos and the window are touched on the
-// window's thread only.
+// progress line, the capacity gauge and the menus. Every edit of the photos is
+// an undoable command on the list's item model (CPhotoListModel), which the
+// view, the commands and the gauge share; the modified flag follows the undo
+// stack's clean state. The actions are made in one table and enabled in one
+// place. Pictures load, and images are written, on worker threads; the photos
+// and the window are touched on the window's thread only.
 //
 // The code is split by what it holds: AlbumDlg.cpp the dialog's life, language
 // and settings; AlbumDlgLayout.cpp its controls and their places;
@@ -54,8 +56,9 @@ enum : int {
 // recent lists; AlbumDlgFileCommands.cpp the list file and the boot logo;
 // AlbumDlgGenerate.cpp the cartridge image; AlbumDlgPhotoCommands.cpp the
 // edits of the photos, each an undoable command on the list's model;
-// AlbumDlgSelection.cpp the rows selected and the current photo;
-// AlbumDlgLoading.cpp the loads and the progress line.
+// AlbumDlgPhotoSettings.cpp the framing, captions, the list's settings and
+// Find Missing Photos; AlbumDlgSelection.cpp the rows selected and the
+// current photo; AlbumDlgLoading.cpp the loads, the progress line and the gauge.
 class CAlbumDlg : public QDialog
 {
     Q_OBJECT
