@@ -59,18 +59,15 @@ std::string MakeList(const QString& strFolder, int nRows)
     if (!picture.save(strPicture))
         qFatal("cannot write %s", qPrintable(strPicture));
     CPhotoList list;
-    std::vector<CPhotoItem*> order;
-    std::vector<std::unique_ptr<CPhotoItem>> photos;
-    for (int i = nRows - 1; i >= 0; --i) {
+    for (int i = 0; i < nRows; ++i) {
         const QString strPath = strFolder + QStringLiteral("/p%1.png").arg(i, 5, 10, QLatin1Char('0'));
         std::error_code error;
         std::filesystem::create_hard_link(strPicture.toStdString(), strPath.toStdString(), error);
         if (error && !QFile::copy(strPicture, strPath))
             qFatal("cannot make %s", qPrintable(strPath));
-        photos.push_back(CPhotoList::MakePhoto(strPath.toStdString()));
-        order.push_back(photos.back().get());
+        // Each before the one made before it: the list's order is reversed.
+        list.Put(CPhotoList::MakePhoto(strPath.toStdString()), list.GetFirst());
     }
-    list.Arrange(order, std::move(photos));
     const std::string strList = (strFolder + QStringLiteral("/rows.pl")).toStdString();
     list.SaveAs(strList);
     if (list.IsModified())

@@ -80,8 +80,7 @@ constexpr const char* kMoreTexts[] = {
     "The viewer KD.BIN is missing from the program's folder, or cannot be read.",
     "The file cannot be written: %1",
     "There was not enough memory.",
-    "%1 of the %2 photos without a file were found in %3.",
-    "Every photo of the list has its file.",
+    "Photos without a file found in %2: %1",
     "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
     "opens with its default framing and caption, and the list with its default settings.",
 
@@ -121,8 +120,7 @@ constexpr const char* kMoreTexts[] = {
     "Le visualiseur KD.BIN manque dans le dossier du programme, ou ne peut pas être lu.",
     "Le fichier ne peut pas être écrit : %1",
     "La mémoire a manqué.",
-    "%1 des %2 photos sans fichier ont été retrouvées dans %3.",
-    "Chaque photo de la liste a son fichier.",
+    "Photos sans fichier retrouvées dans %2 : %1",
     "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
     "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
     "réglages par défaut.",

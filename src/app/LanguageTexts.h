@@ -75,9 +75,8 @@ enum class MoreTextId : int {
     CauseViewerMissing,
     CauseNotWritable,  // %1 the file
     CauseOutOfMemory,
-    // Find Missing Photos: %1 found of %2 without a file, %3 the folder.
+    // Find Missing Photos: %1 photos found, %2 the folder.
     MissingFound,
-    NoneMissing,
     // The list file's settings block could not be read.
     SettingsLost,
     Count,

@@ -1,48 +1,63 @@
 #include "model/MissingPhotos.h"
 
-#include "model/PhotoItem.h"
-
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
-namespace fs = std::filesystem;
+namespace {
 
-bool PhotoFileExists(const CPhotoItem& photo)
+bool IsHidden(const std::filesystem::path& path)
 {
-    std::error_code error;
-    return fs::is_regular_file(fs::path(photo.GetLoadPath()), error);
+    const std::string name = path.filename().string();
+    return !name.empty() && name.front() == '.';
 }
 
-std::string PhotoFileName(const CPhotoItem& photo)
-{
-    const std::string strExtension = photo.GetExtension();
-    return strExtension.empty() ? photo.GetTitle() : photo.GetTitle() + "." + strExtension;
-}
+} // namespace
 
-std::vector<std::string> FindFilesByName(const std::string& strFolder,
-                                         const std::vector<std::string>& names)
+std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::string& strFolder)
 {
-    std::unordered_map<std::string, std::string> found;
-    for (const std::string& strName : names)
-        found.emplace(strName, std::string());
-    std::error_code error;
-    fs::recursive_directory_iterator it(fs::path(strFolder),
-                                        fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (!it->is_regular_file(ignored))
-            continue;
-        const auto match = found.find(it->path().filename().string());
-        if (match == found.end())
-            continue;
-        const std::string strPath = it->path().string();
-        if (match->second.empty() || strPath < match->second)
-            match->second = strPath;
+    // The photos without their file, in list order, with the name each is looked for by.
+    std::vector<std::pair<CPhotoItem*, std::string>> missing;
+    std::unordered_set<std::string> names;
+    for (CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext()) {
+        std::error_code error;
+        if (!std::filesystem::exists(p->GetLoadPath(), error)) {
+            missing.emplace_back(p, std::filesystem::path(p->GetLoadPath()).filename().string());
+            names.insert(missing.back().second);
+        }
     }
-    std::vector<std::string> paths;
-    paths.reserve(names.size());
-    for (const std::string& strName : names)
-        paths.push_back(found[strName]);
-    return paths;
+    if (missing.empty())
+        return {};
+
+    // Every file of a missing name, so that the first by path is the one taken.
+    std::unordered_map<std::string, std::string> found;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        strFolder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
+         it.increment(error)) {
+        if (IsHidden(it->path())) {
+            if (it->is_directory(error))
+                it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError))
+            continue;
+        const std::string name = it->path().filename().string();
+        if (names.count(name) == 0)
+            continue;
+        const std::string path = it->path().string();
+        auto [place, bNew] = found.emplace(name, path);
+        if (!bNew && path < place->second)
+            place->second = path;
+    }
+
+    std::vector<PhotoRelink> relinks;
+    for (const auto& [pPhoto, name] : missing)
+        if (const auto at = found.find(name); at != found.end())
+            relinks.push_back({pPhoto, at->second});
+    return relinks;
 }

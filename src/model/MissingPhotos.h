@@ -1,22 +1,21 @@
 #pragma once
 
-// Photos whose files moved: which are missing, and where files of the same
-// name lie under a folder the user names.
+// Finding the files of photos that moved: a list's photos whose file is gone,
+// each matched to a file of the same name under a folder the user names.
+
+#include "model/PhotoList.h"
 
 #include <string>
 #include <vector>
 
-class CPhotoItem;
+struct PhotoRelink {
+    CPhotoItem* pPhoto;
+    std::string strPath; // the file found for it
+};
 
-// Whether the photo's file is there to be read (a regular file at its path).
-bool PhotoFileExists(const CPhotoItem& photo);
-
-// The name of the photo's file without its folder: "beach.jpg", "holiday".
-std::string PhotoFileName(const CPhotoItem& photo);
-
-// For each name, the path of a regular file of that name in strFolder or one
-// of its sub-folders; "" where there is none. Where several match, the one
-// whose path sorts first. Folders that cannot be read are passed over, and
-// links to folders are not followed.
-std::vector<std::string> FindFilesByName(const std::string& strFolder,
-                                         const std::vector<std::string>& names);
+// For every photo of the list whose file is not there, the file of the same
+// name (extension included, letters as written) under strFolder or its
+// sub-folders, the first by path when there are several. Hidden files and
+// folders are passed over, and links to folders not followed. Photos whose
+// name is found nowhere are not listed. CPhotoItem::Relink applies one.
+std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::string& strFolder);

@@ -57,6 +57,13 @@ void CPhotoItem::SetFrame(const PhotoFrame& frame)
     m_status = PictureStatus::Pending;
 }
 
+void CPhotoItem::Relink(const std::string& strPath)
+{
+    SetPath(strPath);
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
 void CPhotoItem::SetCaption(const std::string& strCaption)
 {
     m_strCaption = strCaption == m_strTitle ? std::string() : strCaption;

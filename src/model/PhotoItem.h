@@ -34,6 +34,9 @@ public:
     // Loads the picture of the path held, framed, from GetLoadPath().
     void LoadPicture();
     void SetPath(const std::string& strPath);
+    // Another file for the photo (one that moved): the picture and record go,
+    // and the photo is Pending, to be loaded from there.
+    void Relink(const std::string& strPath);
     // Takes what a load of this photo's file with its framing gave (see
     // PhotoLoad.h) and frees what was held before. A picture larger than the
     // screen is not held.

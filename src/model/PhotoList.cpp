@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 CPhotoList::~CPhotoList()
 {
@@ -68,6 +69,11 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     std::unique_ptr<CPhotoItem> photo = MakePhoto(strPath);
     if (photo == nullptr)
         return nullptr;
+    return Put(std::move(photo), pBefore);
+}
+
+CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore)
+{
     CPhotoItem* pPhoto = photo.release();
     CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
     if (pBefore == nullptr)
@@ -89,43 +95,44 @@ std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath)
     return photo;
 }
 
+int CPhotoList::Delete(CPhotoItem* pPhoto)
+{
+    return Take(pPhoto) != nullptr ? 1 : 0;
+}
+
 std::unique_ptr<CPhotoItem> CPhotoList::Take(CPhotoItem* pPhoto)
 {
+    if (pPhoto == nullptr)
+        return nullptr;
+    CPhotoItem* pNewCurrent = pPhoto->GetNext() != nullptr ? pPhoto->GetNext() : pPhoto->GetPrevious();
     Unlink(pPhoto);
     pPhoto->SetPrevious(nullptr);
     pPhoto->SetNext(nullptr);
-    if (m_pCurrent == pPhoto)
-        m_pCurrent = nullptr;
+    m_pCurrent = pNewCurrent;
     m_bModified = 1;
     return std::unique_ptr<CPhotoItem>(pPhoto);
 }
 
-void CPhotoList::Arrange(const std::vector<CPhotoItem*>& order,
-                         std::vector<std::unique_ptr<CPhotoItem>> added)
+int CPhotoList::Reorder(const std::vector<CPhotoItem*>& order)
 {
-    for (std::unique_ptr<CPhotoItem>& photo : added)
-        photo.release();
+    std::unordered_set<const CPhotoItem*> photos;
+    for (const CPhotoItem* p = m_pFirst; p != nullptr; p = p->GetNext())
+        photos.insert(p);
+    if (order.size() != photos.size())
+        return 0;
+    for (const CPhotoItem* p : order)
+        if (photos.erase(p) == 0)
+            return 0;
     CPhotoItem* pPrevious = nullptr;
-    m_pFirst = order.empty() ? nullptr : order.front();
-    for (CPhotoItem* pPhoto : order) {
-        pPhoto->SetPrevious(pPrevious);
+    for (CPhotoItem* p : order) {
+        p->SetPrevious(pPrevious);
         if (pPrevious != nullptr)
-            pPrevious->SetNext(pPhoto);
-        pPrevious = pPhoto;
+            pPrevious->SetNext(p);
+        pPrevious = p;
     }
     if (pPrevious != nullptr)
         pPrevious->SetNext(nullptr);
-    m_bModified = 1;
-}
-
-int CPhotoList::Delete(CPhotoItem* pPhoto)
-{
-    if (pPhoto == nullptr)
-        return 0;
-    CPhotoItem* pNewCurrent = pPhoto->GetNext() != nullptr ? pPhoto->GetNext() : pPhoto->GetPrevious();
-    Unlink(pPhoto);
-    delete pPhoto;
-    m_pCurrent = pNewCurrent;
+    m_pFirst = order.empty() ? nullptr : order.front();
     m_bModified = 1;
     return 1;
 }

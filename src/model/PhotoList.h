@@ -66,16 +66,15 @@ public:
     // A photo of strPath in no list, its picture not loaded (Pending); null
     // for a path the list file cannot hold.
     static std::unique_ptr<CPhotoItem> MakePhoto(const std::string& strPath);
-    // Takes the photo out of the chain without destroying it: the caller owns
-    // it from then on. The current photo stays, unless it was this one: then
-    // there is none.
+    // For edits that are undone: the photo taken out whole, its picture and
+    // record kept, the current photo moving as Delete moves it (null for
+    // null); and a photo put back (or in) before pBefore, null for the end,
+    // the current photo staying. Both mark the list modified.
     std::unique_ptr<CPhotoItem> Take(CPhotoItem* pPhoto);
-    // Links the chain in the order given, which holds every photo of the list
-    // once and the photos of added (new, or taken out before), which the list
-    // owns from then on. A whole new order in one pass, for sorts, moves and
-    // photos put back.
-    void Arrange(const std::vector<CPhotoItem*>& order,
-                 std::vector<std::unique_ptr<CPhotoItem>> added = {});
+    CPhotoItem* Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore);
+    // The photos relinked in this order, which must hold every photo of the
+    // list once; 0, and nothing changed, for any other order. Linear time.
+    int Reorder(const std::vector<CPhotoItem*>& order);
     int MoveUp(CPhotoItem* pPhoto);
     int MoveDown(CPhotoItem* pPhoto);
     void RemoveAll();

@@ -34,6 +34,7 @@ class QTimer;
 class QModelIndex;
 class QUndoCommand;
 class QUndoStack;
+enum class PhotoSortKey;
 struct PhotoEditHooks;
 struct PhotoSelection;
 
@@ -226,6 +227,7 @@ private:
     // Up or Down on the target photos.
     void MovePhotos(bool bUp);
     void ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<CPhotoItem*>& selected);
+    void SortPhotos(PhotoSortKey key);
     // Sets each photo's framing to what change makes of it, undoably; nothing
     // when no framing changes.
     void ReframePhotos(const std::vector<CPhotoItem*>& photos,

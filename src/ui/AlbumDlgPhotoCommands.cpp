@@ -4,9 +4,10 @@
 
 #include "ui/AlbumDlg.h"
 
-#include "cartridge/RecordEncoding.h"
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+#include "model/PhotoSorting.h"
+#include "model/PhotosInList.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
@@ -14,36 +15,17 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
-#include <QCollator>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 
 namespace {
 
 bool Contains(const std::vector<CPhotoItem*>& photos, const CPhotoItem* pPhoto)
 {
     return std::find(photos.begin(), photos.end(), pPhoto) != photos.end();
-}
-
-// A photo's file as the same file is named whichever way it was added.
-QString FileKey(const std::string& strPath)
-{
-    return QDir::cleanPath(QFileInfo(QFile::decodeName(QByteArray::fromStdString(strPath))).absoluteFilePath());
-}
-
-// The date the photo was taken (its file's date when it tells none), as year,
-// month and day that sort in order.
-std::uint32_t PhotoDateKey(const CPhotoItem& photo)
-{
-    const std::uint32_t nDate =
-        photo.GetDateTaken() != 0 ? photo.GetDateTaken() : EncodeDate(photo.GetFullPath());
-    return ((nDate & 0xFFFFu) << 16) | (((nDate >> 16) & 0xFFu) << 8) | (nDate >> 24);
 }
 
 } // namespace
@@ -138,12 +120,8 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
     if (IsGenerating())
         return;
     // Asked once for the whole Add or drop.
-    std::unordered_set<QString> inList;
-    for (const CPhotoItem* pPhoto : m_pModel->GetPhotos())
-        inList.insert(FileKey(pPhoto->GetFullPath()));
-    const auto nAlready = std::count_if(paths.begin(), paths.end(), [&](const std::string& strPath) {
-        return inList.count(FileKey(strPath)) != 0;
-    });
+    const std::vector<bool> inList = FindPhotosInList(*m_pPhotoList, paths);
+    const auto nAlready = std::count(inList.begin(), inList.end(), true);
     bool bLeaveOut = false;
     if (nAlready > 0) {
         const MessageAnswer answer = m_pPrompts->ShowMessage(
@@ -155,8 +133,9 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
 
     std::vector<std::unique_ptr<CPhotoItem>> photos;
     QStringList refused;
-    for (const std::string& strPath : paths) {
-        if (bLeaveOut && inList.count(FileKey(strPath)) != 0)
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& strPath = paths[i];
+        if (bLeaveOut && inList[i])
             continue;
         std::unique_ptr<CPhotoItem> photo = CPhotoList::MakePhoto(strPath);
         if (photo == nullptr)
@@ -268,42 +247,20 @@ void CAlbumDlg::ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<
                                        std::move(after)));
 }
 
+void CAlbumDlg::SortPhotos(PhotoSortKey key)
+{
+    if (!IsGenerating())
+        ReorderPhotos(SortedPhotos(*m_pPhotoList, key), GetSelection().selected);
+}
+
 void CAlbumDlg::OnSortByName()
 {
-    if (IsGenerating())
-        return;
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QString, CPhotoItem*>> keyed;
-    keyed.reserve(m_pModel->GetPhotos().size());
-    for (CPhotoItem* pPhoto : m_pModel->GetPhotos())
-        keyed.emplace_back(m_pModel->index(m_pModel->RowOf(pPhoto), 0).data().toString(), pPhoto);
-    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto& a, const auto& b) {
-        return collator.compare(a.first, b.first) < 0;
-    });
-    std::vector<CPhotoItem*> order;
-    order.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        order.push_back(entry.second);
-    ReorderPhotos(std::move(order), GetSelection().selected);
+    SortPhotos(PhotoSortKey::Name);
 }
 
 void CAlbumDlg::OnSortByDate()
 {
-    if (IsGenerating())
-        return;
-    std::vector<std::pair<std::uint32_t, CPhotoItem*>> keyed;
-    keyed.reserve(m_pModel->GetPhotos().size());
-    for (CPhotoItem* pPhoto : m_pModel->GetPhotos())
-        keyed.emplace_back(PhotoDateKey(*pPhoto), pPhoto);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<CPhotoItem*> order;
-    order.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        order.push_back(entry.second);
-    ReorderPhotos(std::move(order), GetSelection().selected);
+    SortPhotos(PhotoSortKey::DateTaken);
 }
 
 void CAlbumDlg::OnBackgroundColor()

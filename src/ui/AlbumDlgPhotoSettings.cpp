@@ -120,38 +120,22 @@ void CAlbumDlg::OnFindMissing()
 {
     if (IsGenerating())
         return;
-    std::vector<CPhotoItem*> missing;
-    std::vector<std::string> names;
-    for (CPhotoItem* pPhoto : m_pModel->GetPhotos()) {
-        if (!PhotoFileExists(*pPhoto)) {
-            missing.push_back(pPhoto);
-            names.push_back(PhotoFileName(*pPhoto));
-        }
-    }
-    if (missing.empty()) {
-        m_pPrompts->ShowMessage(GetText(MoreTextId::NoneMissing), MessageKind::Information);
-        return;
-    }
     const std::optional<std::string> strFolder = m_pPrompts->AskFolder(m_windowState.strLastFolder);
     if (!strFolder)
         return;
-    const std::vector<std::string> found = FindFilesByName(*strFolder, names);
     std::vector<CPhotoItem*> relinked;
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (!found[i].empty()) {
-            relinked.push_back(missing[i]);
-            paths.push_back(found[i]);
-        }
+    for (PhotoRelink& relink : FindMissingPhotos(*m_pPhotoList, *strFolder)) {
+        relinked.push_back(relink.pPhoto);
+        paths.push_back(std::move(relink.strPath));
     }
     if (!relinked.empty())
         PushEdit(new CSetPhotoValueCommand<std::string>(
             *m_pModel, *m_pEditHooks, GetSelection(), relinked, std::move(paths),
             [](const CPhotoItem& photo) { return photo.GetFullPath(); },
-            [](CPhotoItem& photo, const std::string& strPath) { photo.SetPath(strPath); }, true));
+            [](CPhotoItem& photo, const std::string& strPath) { photo.Relink(strPath); }, true));
     m_pPrompts->ShowMessage(GetText(MoreTextId::MissingFound)
                                 .arg(relinked.size())
-                                .arg(missing.size())
                                 .arg(QDir::toNativeSeparators(
                                     QFile::decodeName(QByteArray::fromStdString(*strFolder)))),
                             MessageKind::Information);

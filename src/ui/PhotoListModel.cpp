@@ -220,7 +220,7 @@ void CPhotoListModel::InsertPhotos(const std::vector<int>& rows,
         }
         m_rows = std::move(order);
         m_bRowOfStale = true;
-        m_pList->Arrange(m_rows, std::move(photos));
+        LinkAsRows(std::move(photos));
         endResetModel();
         return;
     }
@@ -235,7 +235,15 @@ void CPhotoListModel::InsertPhotos(const std::vector<int>& rows,
         m_bRowOfStale = true;
         endInsertRows();
     }
-    m_pList->Arrange(m_rows, std::move(photos));
+    LinkAsRows(std::move(photos));
+}
+
+void CPhotoListModel::LinkAsRows(std::vector<std::unique_ptr<CPhotoItem>> added)
+{
+    // Put in first where it costs nothing, then linked in the rows' order in one pass.
+    for (std::unique_ptr<CPhotoItem>& photo : added)
+        m_pList->Put(std::move(photo), m_pList->GetFirst());
+    m_pList->Reorder(m_rows);
 }
 
 std::vector<std::unique_ptr<CPhotoItem>> CPhotoListModel::TakePhotos(const std::vector<int>& rows)
@@ -299,7 +307,7 @@ void CPhotoListModel::Reorder(const std::vector<CPhotoItem*>& order)
     changePersistentIndexList(from, to);
     m_rows = order;
     m_bRowOfStale = true;
-    m_pList->Arrange(m_rows);
+    m_pList->Reorder(m_rows);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -87,6 +87,8 @@ private:
     // The rows as runs of consecutive numbers (first, last), ascending.
     static std::vector<std::pair<int, int>> Runs(const std::vector<int>& rows);
     void Forget(const CPhotoItem* pPhoto);
+    // The list's chain made the rows' order, the photos added owned by it.
+    void LinkAsRows(std::vector<std::unique_ptr<CPhotoItem>> added);
 
     CPhotoList* m_pList = nullptr;
     std::vector<CPhotoItem*> m_rows;

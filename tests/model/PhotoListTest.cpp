@@ -125,36 +125,6 @@ TEST(PhotoList, AddAppendsAndMakesCurrentWhateverWasCurrent)
     EXPECT_EQ(pFourth->GetPicture(), nullptr);
 }
 
-// Photos taken out live on with their picture state and colour, and the list
-// put back in any order links both ways, first photo and last included.
-TEST(PhotoList, TakeAndArrangeKeepThePhotosAndRelinkTheChain)
-{
-    CPhotoList list;
-    Fill(list, Numbered(4));
-    CPhotoItem* p2 = Find(list, "2");
-    CPhotoItem* p4 = Find(list, "4");
-    list.SetCurrent(p4);
-    p4->SetColor(RGB(1, 2, 3));
-
-    std::unique_ptr<CPhotoItem> taken2 = list.Take(p2);
-    std::unique_ptr<CPhotoItem> taken4 = list.Take(p4);
-    EXPECT_EQ(Order(list), (std::vector<std::string>{"1", "3"}));
-    EXPECT_EQ(list.GetCurrent(), nullptr);
-    EXPECT_EQ(taken4->GetPrevious(), nullptr);
-    EXPECT_EQ(taken4->GetNext(), nullptr);
-    EXPECT_EQ(list.IsModified(), 1);
-
-    list.SetModified(0);
-    std::vector<std::unique_ptr<CPhotoItem>> added;
-    added.push_back(std::move(taken4));
-    added.push_back(std::move(taken2));
-    list.Arrange({p4, Find(list, "3"), p2, Find(list, "1")}, std::move(added));
-    EXPECT_EQ(Order(list), (std::vector<std::string>{"4", "3", "2", "1"}));
-    EXPECT_EQ(p4->GetColor(), RGB(1, 2, 3));
-    EXPECT_EQ(Find(list, "1")->GetNext(), nullptr);
-    EXPECT_EQ(list.IsModified(), 1);
-}
-
 TEST(PhotoList, RemoveAllKeepsPathAndFlag)
 {
     CPhotoList list;

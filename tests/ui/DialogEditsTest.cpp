@@ -600,7 +600,7 @@ void DialogEditsTest::findMissingPhotosSaysHowMany()
     fixture.Trigger(ID_FILE_FIND_MISSING);
     QCOMPARE(fixture.m_prompts.m_calls.back().kind, PromptCall::Message);
     QCOMPARE(fixture.m_prompts.Messages().constLast(),
-             QStringLiteral("1 of the 2 photos without a file were found in %1.")
+             QStringLiteral("Photos without a file found in %1: 1")
                  .arg(QDir::toNativeSeparators(QString::fromStdString(fixture.Dir() + "moved"))));
     const CPhotoItem* pC = dlg.GetListModel()->PhotoAt(3);
     QCOMPARE(QString::fromStdString(pC->GetFullPath()),
@@ -608,13 +608,14 @@ void DialogEditsTest::findMissingPhotosSaysHowMany()
     QCOMPARE(pC->GetStatus(), PictureStatus::Loaded);
     QCOMPARE(fixture.Row(3)->text(2), QString::fromStdString(fixture.Dir() + "moved/deeper/"));
 
-    // With every file found, nothing is asked.
-    fixture.ClickRow(0);
-    fixture.Click("delete");
-    const std::size_t nCalls = fixture.m_prompts.m_calls.size();
+    // A folder that holds none of them: nothing changes, and it is said.
+    const int nEdits = dlg.GetUndoStack()->count();
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "moved/deeper");
     fixture.Trigger(ID_FILE_FIND_MISSING);
-    QCOMPARE(fixture.m_prompts.m_calls.size(), nCalls + 1);
-    QCOMPARE(fixture.m_prompts.Messages().constLast(), QStringLiteral("Every photo of the list has its file."));
+    QCOMPARE(dlg.GetUndoStack()->count(), nEdits);
+    QCOMPARE(fixture.m_prompts.Messages().constLast(),
+             QStringLiteral("Photos without a file found in %1: 0")
+                 .arg(QDir::toNativeSeparators(QString::fromStdString(fixture.Dir() + "moved/deeper"))));
 }
 
 void DialogEditsTest::damagedSettingsBlockIsToldOnce()
