@@ -106,6 +106,9 @@ void AlbumDlgTest::startState()
              QStringList({"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)", "Save &As...",
                           "-", "Find &Missing Photos...", "-", "Console Boot &Logo...", "-", "&Quit"}));
     QCOMPARE(dlg.GetFileMenu()->title(), QStringLiteral("&File"));
+    // Nothing to undo or redo yet.
+    QVERIFY(!fixture.Command(ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(!fixture.Command(ID_EDIT_REDO)->isEnabled());
 
     const QStringList buttons = {"quit", "add", "delete", "up", "down", "backgroundColor", "generate"};
     const QStringList texts = {"Quit", "Add", "Delete", "Up", "Down", "Background Color", "Generate"};

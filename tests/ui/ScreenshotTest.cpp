@@ -7,6 +7,7 @@
 #include "app/LanguageTexts.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
+#include "ui/CapacityGauge.h"
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
@@ -80,7 +81,8 @@ void ScreenshotTest::window()
     const QList<QWidget*> controls = {
         fixture.Button("quit"), dlg.GetListView(), fixture.Button("add"), fixture.Button("delete"),
         fixture.Button("up"), fixture.Button("down"), dlg.GetPreview(), fixture.Button("generate"),
-        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel"))};
+        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel")),
+        dlg.GetGauge()};
     const QRect client = dlg.GetListView()->parentWidget()->rect();
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
