@@ -1,7 +1,7 @@
 // The window's list at 1,000 and 10,000 rows, with its event loop drawing
 // what changed: a sort that reverses every row, a Delete of half the rows
-// (a block, and every other row) and its Undo. Goals: each under 100 ms at 10,000 rows, and at most 12 times
-// its time at 1,000 rows, measured in the same run.
+// (a block, and every other row) and its Undo. Goals: each under 100 ms at 10,000 rows, and at most
+// 12 times its time at 1,000 rows, measured in the same run.
 
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +25,7 @@ namespace {
 constexpr int kRuns = 5;
 
 // The list file answers Open; every question is answered No.
-class CBenchPrompts : public IDialogPrompts
-{
+class CBenchPrompts : public IDialogPrompts {
 public:
     explicit CBenchPrompts(std::string strList) : m_strList(std::move(strList)) {}
     using IDialogPrompts::ShowMessage;
@@ -60,7 +58,8 @@ std::string MakeList(const QString& strFolder, int nRows)
         qFatal("cannot write %s", qPrintable(strPicture));
     CPhotoList list;
     for (int i = 0; i < nRows; ++i) {
-        const QString strPath = strFolder + QStringLiteral("/p%1.png").arg(i, 5, 10, QLatin1Char('0'));
+        const QString strPath =
+            strFolder + QStringLiteral("/p%1.png").arg(i, 5, 10, QLatin1Char('0'));
         std::error_code error;
         std::filesystem::create_hard_link(strPicture.toStdString(), strPath.toStdString(), error);
         if (error && !QFile::copy(strPicture, strPath))
@@ -92,8 +91,7 @@ double TimeMs(const std::function<void()>& command, const std::function<void()>&
     return dBest;
 }
 
-struct Figures
-{
+struct Figures {
     double dSortMs;
     double dDeleteMs;
     double dUndoMs;
@@ -177,11 +175,12 @@ int main(int argc, char** argv)
         const double dRatio = dLarge / std::max(dSmall, 1e-3);
         const bool bOk = dLarge < 100 && dRatio <= 12;
         bMet = bMet && bOk;
-        std::printf("%-28s %8.2f ms at 1,000 rows %8.2f ms at 10,000 rows  ratio %5.2f  %s\n", szWhat,
-                    dSmall, dLarge, dRatio, bOk ? "met" : "missed");
+        std::printf("%-28s %8.2f ms at 1,000 rows %8.2f ms at 10,000 rows  ratio %5.2f  %s\n",
+                    szWhat, dSmall, dLarge, dRatio, bOk ? "met" : "missed");
     };
-    std::printf("goals: under 100 ms at 10,000 rows, at most 12 times the 1,000-row time (best of %d)\n",
-                kRuns);
+    std::printf(
+        "goals: under 100 ms at 10,000 rows, at most 12 times the 1,000-row time (best of %d)\n",
+        kRuns);
     report("sort by name (every row)", small.dSortMs, large.dSortMs);
     report("Delete of half the rows", small.dDeleteMs, large.dDeleteMs);
     report("its Undo", small.dUndoMs, large.dUndoMs);

@@ -3,11 +3,10 @@
 // image past the cartridge's end offered for its first photos that fit; and
 // the reason under the error message when nothing was written.
 
-#include "ui/AlbumDlg.h"
-
 #include "cartridge/BootLogo.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
+#include "ui/AlbumDlg.h"
 #include "ui/CapacityGauge.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
@@ -15,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-
 #include <atomic>
 
 namespace {
@@ -44,8 +42,7 @@ MoreTextId CauseText(RomError error)
 } // namespace
 
 // What one Generate hands from its worker to the window's thread.
-struct CAlbumDlg::GenerateJob
-{
+struct CAlbumDlg::GenerateJob {
     std::string strPath;
     RomOptions options;
     BootLogo logo;
@@ -93,12 +90,12 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
         for (const CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
              pPhoto = pPhoto->GetNext())
             ++nCount;
-        const MessageAnswer answer = m_pPrompts->ShowMessage(
-            GetText(MoreTextId::FirstPhotosFit)
-                .arg(FormatMebibytes(m_nLanguage, use.nImageBytes))
-                .arg(use.nFitting)
-                .arg(nCount),
-            MessageKind::Question);
+        const MessageAnswer answer =
+            m_pPrompts->ShowMessage(GetText(MoreTextId::FirstPhotosFit)
+                                        .arg(FormatMebibytes(m_nLanguage, use.nImageBytes))
+                                        .arg(use.nFitting)
+                                        .arg(nCount),
+                                    MessageKind::Question);
         if (answer != MessageAnswer::Yes)
             return;
         pJob->nPhotos = use.nFitting;
@@ -122,8 +119,9 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
                 [this, nDone, nTotal] {
                     if (!IsGenerating())
                         return;
-                    m_pProgressLine->ShowProgress(GetText(MoreTextId::Writing).arg(nDone).arg(nTotal),
-                                                  int(nDone), int(nTotal), false);
+                    m_pProgressLine->ShowProgress(
+                        GetText(MoreTextId::Writing).arg(nDone).arg(nTotal), int(nDone),
+                        int(nTotal), false);
                     LayOutControls();
                     // Painted now: the image may be written before the next paint.
                     m_pProgressLine->repaint();
@@ -133,10 +131,11 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
     }
     m_pGenerateJob = pJob;
     // Nothing the worker reads may change while it writes.
-    m_pGenerateThread = QThread::create([pJob, pList = m_pPhotoList.get(), nLanguage = m_nLanguage] {
-        pJob->bWritten = pList->GenerateRom(pJob->strPath, nLanguage, pJob->options, &pJob->report,
-                                            pJob->nPhotos);
-    });
+    m_pGenerateThread =
+        QThread::create([pJob, pList = m_pPhotoList.get(), nLanguage = m_nLanguage] {
+            pJob->bWritten = pList->GenerateRom(pJob->strPath, nLanguage, pJob->options,
+                                                &pJob->report, pJob->nPhotos);
+        });
     connect(m_pGenerateThread, &QThread::finished, this, &CAlbumDlg::OnGenerateFinished);
     UpdateMenuState();
     m_pGenerateThread->start();
@@ -162,8 +161,8 @@ void CAlbumDlg::OnGenerateFinished()
         QString strCause = GetText(CauseText(pJob->report.error));
         if (pJob->report.error == RomError::NotWritable)
             strCause = strCause.arg(QFile::decodeName(QByteArray::fromStdString(pJob->strPath)));
-        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)), MessageKind::Error,
-                                strCause);
+        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)),
+                                MessageKind::Error, strCause);
         return;
     }
     QString strDetails = GetText(MoreTextId::GenerateDetails)

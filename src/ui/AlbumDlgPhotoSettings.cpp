@@ -2,10 +2,9 @@
 // window, its caption), of the list's own settings, and the search for photos
 // whose files moved: each an undoable command.
 
-#include "ui/AlbumDlg.h"
-
 #include "model/MissingPhotos.h"
 #include "model/PhotoList.h"
+#include "ui/AlbumDlg.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"

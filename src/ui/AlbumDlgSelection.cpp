@@ -1,16 +1,14 @@
 // The main dialog's selection: the rows the commands act on, the current
 // photo that the preview shows, and the selection each edit leaves.
 
-#include "ui/AlbumDlg.h"
-
 #include "model/PhotoList.h"
+#include "ui/AlbumDlg.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 
 #include <QItemSelection>
-
 #include <algorithm>
 
 void CAlbumDlg::FillListView(CPhotoItem* pSelect)

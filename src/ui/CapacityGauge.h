@@ -3,15 +3,13 @@
 #include "model/CartridgeUse.h"
 
 #include <QLabel>
-
 #include <cstddef>
 #include <cstdint>
 
 // The line under the photo list that tells how full the cartridge is:
 // "312 photos · 21.4 of 32 MiB", in the warning's colour within the flash
 // cartridges' margin of the end, in the error's past it.
-class CCapacityGauge : public QLabel
-{
+class CCapacityGauge : public QLabel {
     Q_OBJECT
 
 public:

@@ -3,7 +3,6 @@
 #include "ui/PhotoListModel.h"
 
 #include <QUndoCommand>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +13,7 @@ class CPhotoItem;
 class CPhotoList;
 
 // What the edits of the photo list need of the window around the model.
-struct PhotoEditHooks
-{
+struct PhotoEditHooks {
     // The rows to select, and the current photo among them (null: none).
     std::function<void(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected)> select;
     // Photos whose file is to be read (again): new, put back while not loaded,
@@ -29,8 +27,7 @@ struct PhotoEditHooks
 };
 
 // What was selected when an edit began, brought back by its undo.
-struct PhotoSelection
-{
+struct PhotoSelection {
     CPhotoItem* pCurrent = nullptr;
     std::vector<CPhotoItem*> selected;
 };
@@ -38,8 +35,7 @@ struct PhotoSelection
 // One undoable edit of the photo list, on its model. Each command's first
 // redo is the edit itself as the window makes it; undo and redo then go back
 // and forth, each leaving the rows it touched selected.
-class CPhotoCommand : public QUndoCommand
-{
+class CPhotoCommand : public QUndoCommand {
 public:
     CPhotoCommand(CPhotoListModel& model, const PhotoEditHooks& hooks, PhotoSelection before)
         : m_model(model), m_hooks(hooks), m_before(std::move(before))
@@ -54,12 +50,10 @@ protected:
 
 // Photos put in at rows (ascending, as they will be numbered): an Add, a drop.
 // The last one becomes current and the only one selected.
-class CInsertPhotosCommand : public CPhotoCommand
-{
+class CInsertPhotosCommand : public CPhotoCommand {
 public:
-    CInsertPhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks,
-                         PhotoSelection before, std::vector<int> rows,
-                         std::vector<std::unique_ptr<CPhotoItem>> photos);
+    CInsertPhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks, PhotoSelection before,
+                         std::vector<int> rows, std::vector<std::unique_ptr<CPhotoItem>> photos);
     void redo() override;
     void undo() override;
 
@@ -72,11 +66,10 @@ private:
 // The photos of rows (ascending) taken out. The photo after the last of them,
 // else the one before it, becomes current. When no photo is left, the list
 // also loses its file, which the undo gives back.
-class CRemovePhotosCommand : public CPhotoCommand
-{
+class CRemovePhotosCommand : public CPhotoCommand {
 public:
-    CRemovePhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks,
-                         PhotoSelection before, std::vector<int> rows);
+    CRemovePhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks, PhotoSelection before,
+                         std::vector<int> rows);
     void redo() override;
     void undo() override;
     // Whether the last redo left the list without photos.
@@ -91,8 +84,7 @@ private:
 };
 
 // The same photos in another order: Up, Down, a dragged block, a sort.
-class CReorderPhotosCommand : public CPhotoCommand
-{
+class CReorderPhotosCommand : public CPhotoCommand {
 public:
     CReorderPhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks,
                           PhotoSelection before, std::vector<CPhotoItem*> order,
@@ -110,9 +102,7 @@ private:
 // first redo leaves the selection as it is; later ones select the photos.
 // Commands of one nMergeId on the same photos, one after the other, are one
 // step of Undo (the crop window moved key by key); -1 never merges.
-template <typename T>
-class CSetPhotoValueCommand : public CPhotoCommand
-{
+template <typename T> class CSetPhotoValueCommand : public CPhotoCommand {
 public:
     using Getter = std::function<T(const CPhotoItem&)>;
     using Setter = std::function<void(CPhotoItem&, const T&)>;
@@ -175,8 +165,7 @@ private:
 };
 
 // The list's settings word (ListFlag bits) changed.
-class CSetListFlagsCommand : public QUndoCommand
-{
+class CSetListFlagsCommand : public QUndoCommand {
 public:
     CSetListFlagsCommand(CPhotoList& list, std::uint32_t nFlags);
     void redo() override;

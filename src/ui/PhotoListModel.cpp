@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
-
 #include <algorithm>
 
 namespace {
@@ -357,8 +356,9 @@ QPixmap CPhotoListModel::MakeThumbnail(const PPL_Picture& picture, const QColor&
     const int nWidth = std::max(1, image.width() * kThumbnailWidth / CPreviewWnd::kWidth);
     const int nHeight = std::max(1, image.height() * kThumbnailHeight / CPreviewWnd::kHeight);
     QPainter painter(&thumbnail);
-    painter.drawImage(QPoint((kThumbnailWidth - nWidth) / 2, (kThumbnailHeight - nHeight) / 2),
-                      image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawImage(
+        QPoint((kThumbnailWidth - nWidth) / 2, (kThumbnailHeight - nHeight) / 2),
+        image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return thumbnail;
 }
 
@@ -368,7 +368,8 @@ QPixmap CPhotoListModel::MarkPixmap(bool bLoading)
     QPixmap pixmap(kThumbnailWidth, kThumbnailHeight);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QApplication::style()->standardIcon(bLoading ? QStyle::SP_BrowserReload : QStyle::SP_MessageBoxWarning)
+    QApplication::style()
+        ->standardIcon(bLoading ? QStyle::SP_BrowserReload : QStyle::SP_MessageBoxWarning)
         .paint(&painter, QRect(0, 0, kThumbnailWidth, kThumbnailHeight));
     return pixmap;
 }

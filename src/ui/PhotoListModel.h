@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QStringList>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +18,7 @@ struct PPL_Picture;
 // the capacity gauge see the same rows; it tells the views which rows changed
 // instead of building them again. Thumbnails are made when a view first asks
 // for them and kept until the photo changes.
-class CPhotoListModel : public QAbstractTableModel
-{
+class CPhotoListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
@@ -63,7 +61,8 @@ public:
 
     // Puts photos in at the rows given (ascending, numbered as they will be
     // once in): a block for an Add, scattered rows for photos put back.
-    void InsertPhotos(const std::vector<int>& rows, std::vector<std::unique_ptr<CPhotoItem>> photos);
+    void InsertPhotos(const std::vector<int>& rows,
+                      std::vector<std::unique_ptr<CPhotoItem>> photos);
     // Takes the photos of the rows given (ascending) out, without destroying them.
     std::vector<std::unique_ptr<CPhotoItem>> TakePhotos(const std::vector<int>& rows);
     // The list in a new order of the same photos.

@@ -7,7 +7,6 @@
 
 #include "DialogFixture.h"
 #include "ProgramTitle.h"
-
 #include "app/LanguageTexts.h"
 #include "model/CartridgeUse.h"
 #include "model/PhotoList.h"
@@ -19,9 +18,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -92,8 +91,7 @@ void SetDay(const std::string& strPath, int nDay)
 
 Q_DECLARE_METATYPE(Edit)
 
-class DialogEditsTest : public QObject
-{
+class DialogEditsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -129,7 +127,8 @@ void DialogEditsTest::OpenFour(CDialogFixture& fixture, bool bMoveC)
     const char* const szNames[] = {"b", "d", "a", "c"};
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
     for (int i = 0; i < 4; ++i) {
-        photos.push_back(fixture.MakePhoto(QStringLiteral("%1.png").arg(szNames[i]), 300, 400, colours[i]));
+        photos.push_back(
+            fixture.MakePhoto(QStringLiteral("%1.png").arg(szNames[i]), 300, 400, colours[i]));
         // Taken on days that sort them d, c, b, a.
         SetDay(photos.back(), 4 - (szNames[i][0] - 'a'));
     }
@@ -155,7 +154,8 @@ void DialogEditsTest::Do(CDialogFixture& fixture, Edit edit)
         break;
     case Edit::Drop:
         emit dlg.GetListView()->photosDropped(
-            {QString::fromStdString(fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white))}, 1);
+            {QString::fromStdString(fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white))},
+            1);
         fixture.WaitIdle();
         break;
     case Edit::DeleteOne:
@@ -241,7 +241,8 @@ void DialogEditsTest::undoAndRedoEveryEdit_data()
     QTest::newRow("colour") << Edit::Colour << same;
     QTest::newRow("fill") << Edit::Fill << same;
     QTest::newRow("turn right") << Edit::TurnRight << same;
-    QTest::newRow("caption") << Edit::Caption << QStringList{"b", "Ete a Nice, la promenade", "a", "c"};
+    QTest::newRow("caption") << Edit::Caption
+                             << QStringList{"b", "Ete a Nice, la promenade", "a", "c"};
     QTest::newRow("sort by name") << Edit::SortByName << QStringList{"a", "b", "c", "d"};
     QTest::newRow("sort by date") << Edit::SortByDate << QStringList{"d", "c", "b", "a"};
     QTest::newRow("relink") << Edit::Relink << same;
@@ -259,7 +260,9 @@ void DialogEditsTest::undoAndRedoEveryEdit()
     const QString strTitle = dlg.windowTitle();
 
     // Each row's thumbnail shows the screen around the photo in its colour.
-    const auto corner = [&fixture] { return QColor(fixture.Row(0).pixmap().toImage().pixel(0, 0)); };
+    const auto corner = [&fixture] {
+        return QColor(fixture.Row(0).pixmap().toImage().pixel(0, 0));
+    };
     QCOMPARE(corner(), QColor(64, 64, 64));
     Do(fixture, edit);
     QCOMPARE(fixture.RowNames(), names);
@@ -284,7 +287,8 @@ void DialogEditsTest::undoAndRedoEveryEdit()
     QVERIFY(!fixture.Command(ID_EDIT_UNDO)->isEnabled());
     QCOMPARE(dlg.windowTitle(), strTitle);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     fixture.WaitIdle();
     QCOMPARE(State(fixture), after);
     QCOMPARE(fixture.RowNames(), names);
@@ -334,15 +338,16 @@ void DialogEditsTest::photosAlreadyInTheList_data()
     QTest::addColumn<bool>("twice"); // two of those added are in the list already
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("Add, leave them out") << false << int(MessageAnswer::Yes) << true
-                                         << QStringList{"b", "d", "a", "c", "e"};
+    QTest::newRow("Add, leave them out")
+        << false << int(MessageAnswer::Yes) << true << QStringList{"b", "d", "a", "c", "e"};
     QTest::newRow("Add, add them again") << false << int(MessageAnswer::No) << true
                                          << QStringList{"b", "d", "a", "c", "a", "e", "c"};
     QTest::newRow("Add, cancel") << false << int(MessageAnswer::Cancel) << true
                                  << QStringList{"b", "d", "a", "c"};
-    QTest::newRow("Add, none there") << false << -1 << false << QStringList{"b", "d", "a", "c", "e"};
-    QTest::newRow("drop, leave them out") << true << int(MessageAnswer::Yes) << true
-                                          << QStringList{"e", "b", "d", "a", "c"};
+    QTest::newRow("Add, none there")
+        << false << -1 << false << QStringList{"b", "d", "a", "c", "e"};
+    QTest::newRow("drop, leave them out")
+        << true << int(MessageAnswer::Yes) << true << QStringList{"e", "b", "d", "a", "c"};
 }
 
 void DialogEditsTest::photosAlreadyInTheList()
@@ -355,7 +360,8 @@ void DialogEditsTest::photosAlreadyInTheList()
     OpenFour(fixture, false);
     const std::string strNew = fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white);
     // The same files, named another way.
-    std::vector<std::string> paths = {fixture.Dir() + "moved/../a.png", strNew, fixture.Dir() + "c.png"};
+    std::vector<std::string> paths = {fixture.Dir() + "moved/../a.png", strNew,
+                                      fixture.Dir() + "c.png"};
     QDir().mkpath(QString::fromStdString(fixture.Dir() + "moved"));
     if (!twice)
         paths = {strNew};
@@ -394,23 +400,25 @@ void DialogEditsTest::gaugeText_data()
                            << QString::fromUtf8("0 photos · 0.0 of 32 MiB");
     QTest::newRow("one") << 0 << 1 << qulonglong(nMiB / 2) << int(CartridgeLevel::Fits) << 1
                          << QString::fromUtf8("1 photo · 0.5 of 32 MiB");
-    QTest::newRow("the issue's 312") << 0 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits)
-                                     << 312 << QString::fromUtf8("312 photos · 21.4 of 32 MiB");
-    QTest::newRow("French") << 1 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits) << 312
-                            << QString::fromUtf8("312 photos · 21,4 sur 32 Mio");
+    QTest::newRow("the issue's 312")
+        << 0 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits) << 312
+        << QString::fromUtf8("312 photos · 21.4 of 32 MiB");
+    QTest::newRow("French") << 1 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits)
+                            << 312 << QString::fromUtf8("312 photos · 21,4 sur 32 Mio");
     // A byte short of the end still reads below 32.
     QTest::newRow("nearly full") << 0 << 800 << qulonglong(32 * nMiB - 1)
                                  << int(CartridgeLevel::NearlyFull) << 800
                                  << QString::fromUtf8("800 photos · 31.9 of 32 MiB — nearly full: "
                                                       "flash cartridges write into the last 8 KiB");
-    QTest::newRow("too large") << 0 << 953 << qulonglong(38.25 * nMiB) << int(CartridgeLevel::TooLarge)
-                               << 800
+    QTest::newRow("too large") << 0 << 953 << qulonglong(38.25 * nMiB)
+                               << int(CartridgeLevel::TooLarge) << 800
                                << QString::fromUtf8("953 photos · 38.2 of 32 MiB — too large: the "
                                                     "first 800 photos fit");
     QTest::newRow("trop grande") << 1 << 953 << qulonglong(38.25 * nMiB)
                                  << int(CartridgeLevel::TooLarge) << 800
-                                 << QString::fromUtf8("953 photos · 38,2 sur 32 Mio — trop grande : "
-                                                      "les 800 premières photos tiennent");
+                                 << QString::fromUtf8(
+                                        "953 photos · 38,2 sur 32 Mio — trop grande : "
+                                        "les 800 premières photos tiennent");
 }
 
 void DialogEditsTest::gaugeText()
@@ -485,15 +493,17 @@ void DialogEditsTest::generatePastTheEnd()
                        fixture.SavePhoto(QStringLiteral("n3.png"), Noise(240, 160, 3))});
     const std::vector<CPhotoItem*>& photos = dlg.GetListModel()->GetPhotos();
     const std::uint64_t nFirst = photos[0]->GetRecordBytes();
-    const std::uint64_t nHead = dlg.GetPhotoList()->GetCartridgeUse().nImageBytes - 192 -
-                                nFirst - photos[1]->GetRecordBytes() - photos[2]->GetRecordBytes();
+    const std::uint64_t nHead = dlg.GetPhotoList()->GetCartridgeUse().nImageBytes - 192 - nFirst -
+                                photos[1]->GetRecordBytes() - photos[2]->GetRecordBytes();
     // Room for the first photo and half the second.
-    const std::uint64_t nViewer = kCartridgeBytes - nHead - nFirst - photos[1]->GetRecordBytes() / 2;
+    const std::uint64_t nViewer =
+        kCartridgeBytes - nHead - nFirst - photos[1]->GetRecordBytes() / 2;
     WriteViewer(qint64(nViewer));
     fixture.m_prompts.m_colors.push_back(RGB(9, 9, 9));
     fixture.Click("backgroundColor"); // an edit: the gauge looks again
     QCOMPARE(dlg.GetGauge()->GetLevel(), CartridgeLevel::TooLarge);
-    QVERIFY(dlg.GetGauge()->text().endsWith(QString::fromUtf8("too large: the first 1 photos fit")));
+    QVERIFY(
+        dlg.GetGauge()->text().endsWith(QString::fromUtf8("too large: the first 1 photos fit")));
 
     const std::string strRom = fixture.Dir() + "first.gba";
     fixture.m_prompts.m_files.push_back(strRom);
@@ -503,13 +513,15 @@ void DialogEditsTest::generatePastTheEnd()
     QVERIFY(!messages.isEmpty());
     QVERIFY2(messages[0].contains(QStringLiteral("only the first 1 of the 3 photos fit")),
              qPrintable(messages[0]));
-    QCOMPARE(fixture.m_prompts.m_calls[fixture.m_prompts.m_calls.size() - (written ? 2 : 1)].messageKind,
-             MessageKind::Question);
+    QCOMPARE(
+        fixture.m_prompts.m_calls[fixture.m_prompts.m_calls.size() - (written ? 2 : 1)].messageKind,
+        MessageKind::Question);
     QCOMPARE(QFileInfo::exists(QString::fromStdString(strRom)), written);
     if (written) {
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[1], QStringLiteral("Generate Over"));
-        QCOMPARE(quint64(QFileInfo(QString::fromStdString(strRom)).size()), nViewer + nHead + nFirst);
+        QCOMPARE(quint64(QFileInfo(QString::fromStdString(strRom)).size()),
+                 nViewer + nHead + nFirst);
     }
     else {
         QCOMPARE(messages.size(), 1);
@@ -522,9 +534,10 @@ void DialogEditsTest::rowMenuHoldsTheRowCommands()
     OpenFour(fixture, false);
     CAlbumDlg& dlg = fixture.Dlg();
     std::unique_ptr<QMenu> pMenu(dlg.CreateRowMenu());
-    QCOMPARE(fixture.MenuTexts(pMenu.get()),
-             QStringList({"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right", "-", "Edit &Caption (F2)",
-                          "Background Color", "-", "Up", "Down", "-", "Delete"}));
+    QCOMPARE(
+        fixture.MenuTexts(pMenu.get()),
+        QStringList({"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right", "-", "Edit &Caption (F2)",
+                     "Background Color", "-", "Up", "Down", "-", "Delete"}));
     // Its commands act on the selected rows.
     fixture.ClickRow(1);
     fixture.ClickRow(2, Qt::ControlModifier);
@@ -563,7 +576,8 @@ void DialogEditsTest::cropWindowMovesInThePreview()
     QTest::mousePress(pPreview, Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseMove(pPreview, centre - QPoint(0, 40 * pPreview->GetScale()));
     QCOMPARE(pPreview->GetShift(), QPoint(0, -40));
-    QTest::mouseRelease(pPreview, Qt::LeftButton, Qt::NoModifier, centre - QPoint(0, 40 * pPreview->GetScale()));
+    QTest::mouseRelease(pPreview, Qt::LeftButton, Qt::NoModifier,
+                        centre - QPoint(0, 40 * pPreview->GetScale()));
     fixture.WaitIdle();
     QCOMPARE(cropRows(), 120);
     QCOMPARE(pPreview->GetShift(), QPoint());
@@ -613,16 +627,18 @@ void DialogEditsTest::findMissingPhotosSaysHowMany()
     fixture.m_prompts.m_files.push_back(fixture.Dir() + "moved/deeper");
     fixture.Trigger(ID_FILE_FIND_MISSING);
     QCOMPARE(dlg.GetUndoStack()->count(), nEdits);
-    QCOMPARE(fixture.m_prompts.Messages().constLast(),
-             QStringLiteral("Photos without a file found in %1: 0")
-                 .arg(QDir::toNativeSeparators(QString::fromStdString(fixture.Dir() + "moved/deeper"))));
+    QCOMPARE(
+        fixture.m_prompts.Messages().constLast(),
+        QStringLiteral("Photos without a file found in %1: 0")
+            .arg(QDir::toNativeSeparators(QString::fromStdString(fixture.Dir() + "moved/deeper"))));
 }
 
 void DialogEditsTest::damagedSettingsBlockIsToldOnce()
 {
     CDialogFixture fixture;
-    const std::string strList = fixture.MakeList(
-        "tail.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red), fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    const std::string strList =
+        fixture.MakeList("tail.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                     fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
     QFile file(QString::fromStdString(strList));
     QVERIFY(file.open(QIODevice::Append));
     file.write("not a settings block");
@@ -632,7 +648,8 @@ void DialogEditsTest::damagedSettingsBlockIsToldOnce()
     fixture.Trigger(ID_FILE_OPEN);
     QCOMPARE(fixture.RowNames(), QStringList({"a", "b"}));
     QCOMPARE(fixture.m_prompts.Messages().size(), 1);
-    QVERIFY(fixture.m_prompts.Messages()[0].startsWith(QStringLiteral("The end of this list file is damaged")));
+    QVERIFY(fixture.m_prompts.Messages()[0].startsWith(
+        QStringLiteral("The end of this list file is damaged")));
     QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
 }
 
