@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -58,6 +59,10 @@ constexpr int kRowMenu[] = {
     ID_PHOTO_CAPTION, ID_PHOTO_BACKGROUND_COLOR, 0, ID_PHOTO_UP, ID_PHOTO_DOWN,      0,
     ID_PHOTO_DELETE,
 };
+
+// The menus' object names, in MenuId's order.
+constexpr const char* kMenuNames[] = {"fileMenu", "editMenu", "photoMenu"};
+static_assert(std::size(kMenuNames) == std::size_t(MenuId::Count));
 
 // Commands that change the list: none of them while an image is written.
 constexpr int kEditCommands[] = {
@@ -128,8 +133,8 @@ void CAlbumDlg::CreateActions()
 void CAlbumDlg::CreateMenus()
 {
     FindCommand(ID_LIST_DATE_TAKEN)->setCheckable(true);
-    for (const MenuId id : {MenuId::File, MenuId::Edit, MenuId::Photo}) {
-        const MenuText& text = GetMenuText(m_nLanguage, id);
+    for (int nMenu = 0; nMenu < int(MenuId::Count); ++nMenu) {
+        const MenuText& text = GetMenuText(m_nLanguage, MenuId(nMenu));
         QMenu* pMenu = new CKeyNamedMenu(QString::fromUtf8(text.szPopup), m_pMenuBar);
         m_pMenuBar->addMenu(pMenu);
         for (const MenuItemText& item : text.items) {
@@ -141,9 +146,8 @@ void CAlbumDlg::CreateMenus()
             pAction->setText(QString::fromUtf8(item.szText));
             pMenu->addAction(pAction);
         }
-        const char* const szNames[] = {"fileMenu", "editMenu", "photoMenu"};
-        pMenu->setObjectName(QString::fromLatin1(szNames[int(id)]));
-        m_menus[std::size_t(id)] = pMenu;
+        pMenu->setObjectName(QString::fromLatin1(kMenuNames[nMenu]));
+        m_menus[std::size_t(nMenu)] = pMenu;
     }
     m_pFileMenu = m_menus[std::size_t(MenuId::File)];
     for (const ButtonCommand& command : kButtonCommands)
