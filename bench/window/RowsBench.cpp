@@ -65,7 +65,7 @@ std::string MakeList(const QString& strFolder, int nRows)
         if (error && !QFile::copy(strPicture, strPath))
             qFatal("cannot make %s", qPrintable(strPath));
         // Each before the one made before it: the list's order is reversed.
-        list.Put(CPhotoList::MakePhoto(strPath.toStdString()), list.GetFirst());
+        list.Put(list.MakePhoto(strPath.toStdString()), list.GetFirst());
     }
     const std::string strList = (strFolder + QStringLiteral("/rows.pl")).toStdString();
     list.SaveAs(strList);

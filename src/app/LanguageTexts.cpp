@@ -55,7 +55,7 @@ constexpr const char* kMoreTexts[] = {
     "This image runs in emulators. A console starts it only when its header holds the "
     "boot logo: choose a cartridge ROM of your own with File > Console Boot Logo..., and "
     "every image generated from then on carries its logo.",
-    "This file was not taken as boot logo, the previous choice stays:\n%1\n\n%2",
+    "Refused as boot logo:\n%1\n\n%2",
     "It cannot be read.",
     "It is too small to be a Game Boy Advance ROM (less than 192 bytes).",
     "It is not a Game Boy Advance ROM (its header lacks the value 0x96 at 0xB2).",
@@ -83,6 +83,12 @@ constexpr const char* kMoreTexts[] = {
     "Photos without a file found in %2: %1",
     "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
     "opens with its default framing and caption, and the list with its default settings.",
+    "&View",
+    "&Screen",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (backlit)",
+    "Game Boy Micro",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -95,7 +101,7 @@ constexpr const char* kMoreTexts[] = {
     "Cette image fonctionne dans les émulateurs. Une console ne la démarre que si son en-tête "
     "porte le logo de démarrage : choisissez une ROM de cartouche qui vous appartient avec "
     "Fichier > Logo De Démarrage Console..., et chaque image générée ensuite portera son logo.",
-    "Ce fichier n'a pas été pris comme logo de démarrage, le choix précédent reste :\n%1\n\n%2",
+    "Refusé comme logo de démarrage :\n%1\n\n%2",
     "Il ne peut pas être lu.",
     "Il est trop petit pour être une ROM Game Boy Advance (moins de 192 octets).",
     "Ce n'est pas une ROM Game Boy Advance (son en-tête n'a pas la valeur 0x96 en 0xB2).",
@@ -124,6 +130,12 @@ constexpr const char* kMoreTexts[] = {
     "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
     "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
     "réglages par défaut.",
+    "&Affichage",
+    "É&cran",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (rétroéclairée)",
+    "Game Boy Micro",
 };
 
 // A text missing from a language would shift every text after it.
@@ -202,24 +214,23 @@ bool IsLanguage(int nLanguage)
     return nLanguage == LANGUAGE_ENGLISH || nLanguage == LANGUAGE_FRENCH;
 }
 
-// Entry id of a language-major table of nCount texts per language.
-const char* TableText(const char* const* pTable, int nCount, int nLanguage, int id)
+} // namespace
+
+const char* GetTableText(const char* const* pTable, int nCount, int nLanguage, int id)
 {
     if (!IsLanguage(nLanguage) || id < 0 || id >= nCount)
         return "";
     return pTable[nLanguage * nCount + id];
 }
 
-} // namespace
-
 const char* GetLanguageText(int nLanguage, TextId id)
 {
-    return TableText(kTexts, kTextCount, nLanguage, int(id));
+    return GetTableText(kTexts, kTextCount, nLanguage, int(id));
 }
 
 const char* GetMoreText(int nLanguage, MoreTextId id)
 {
-    return TableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
+    return GetTableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
 }
 
 MoreTextId LogoRefusalText(LogoCheck check)

@@ -79,6 +79,13 @@ enum class MoreTextId : int {
     MissingFound,
     // The list file's settings block could not be read.
     SettingsLost,
+    // View > Screen: the screens the preview and the thumbnails are shown on.
+    ViewMenu,
+    ScreenMenu,
+    ScreenExact,
+    ScreenGameBoyAdvance,
+    ScreenGameBoyAdvanceSp,
+    ScreenGameBoyMicro,
     Count,
 };
 
@@ -88,6 +95,10 @@ const char* GetMoreText(int nLanguage, MoreTextId id);
 
 // Why a ROM's boot logo cannot be used, for any check but Ok.
 MoreTextId LogoRefusalText(LogoCheck check);
+
+// Entry id of a language-major table of nCount texts per language; "" for an
+// id outside it or for a language index other than 0 and 1.
+const char* GetTableText(const char* const* pTable, int nCount, int nLanguage, int id);
 
 // 1 for French in any region, else 0.
 int LanguageFromLocale(const QLocale& locale);

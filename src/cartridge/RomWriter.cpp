@@ -140,7 +140,8 @@ public:
     {
         record.bOk = false;
         const PPL_Picture& picture = *photo.pPicture;
-        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
+        const std::size_t nRaw =
+            EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return;
         try {
@@ -159,7 +160,7 @@ public:
             PutU32(p, nStored);
             PutU32(p, std::uint32_t(picture.width));
             PutU32(p, std::uint32_t(picture.height));
-            PutU32(p, EncodeColor(photo.crColor));
+            PutU32(p, EncodeColor(photo.crColor, photo.mapping));
             PutU32(p, EncodeDate(photo.strPath));
             const TitleField title = FoldTitle(photo.strTitle);
             std::copy(title.begin(), title.end(), p);
@@ -361,12 +362,12 @@ std::uint64_t ViewerFileBytes()
 }
 
 void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
-                      const std::string& strTitle)
+                      const std::string& strTitle, ColorMapping mapping)
 {
     if (record.bytes.size() < KD_RECORD_HEADER_BYTES)
         return;
     std::uint8_t* p = record.bytes.data() + KD_RECORD_COLOR_OFFSET;
-    PutU32(p, EncodeColor(crColor));
+    PutU32(p, EncodeColor(crColor, mapping));
     PutU32(p, nDate);
     const TitleField title = FoldTitle(strTitle);
     std::copy(title.begin(), title.end(), p);

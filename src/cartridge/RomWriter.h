@@ -5,6 +5,7 @@
 
 #include "cartridge/BootLogo.h"
 #include "cartridge/Color.h"
+#include "cartridge/RecordEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RomPhoto
     COLORREF crColor;
     std::string strTitle; // folded into the record's title field
     std::string strPath;  // its last-write date is the record's date
+    // The list's "Original GBA screen" setting: pixels and background colour.
+    ColorMapping mapping = ColorMapping::Plain;
 };
 
 struct RomOptions
@@ -73,7 +76,7 @@ RomRecord EncodeRomRecord(const RomPhoto& photo);
 // The record's colour, date and title words written again, for a photo whose
 // settings changed after its record was made: its pixels stay as compressed.
 void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
-                      const std::string& strTitle);
+                      const std::string& strTitle, ColorMapping mapping = ColorMapping::Plain);
 
 // The image WriteRom writes for the photos whose records these are, in
 // order: the same checks and failures, options.nThreads unused. An image

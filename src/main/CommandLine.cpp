@@ -1,7 +1,7 @@
 #include "main/CommandLine.h"
 
+#include "app/AppTitle.h"
 #include "app/LanguageTexts.h"
-#include "app/Version.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 
@@ -19,7 +19,7 @@ struct OptionName
 };
 
 // The options of the runs without a window; the positional list is the window's.
-constexpr std::array<OptionName, 9> kOptions = {{
+constexpr std::array<OptionName, 10> kOptions = {{
     {"g", "generate"},
     {"o", "output"},
     {"l", "language"},
@@ -29,6 +29,7 @@ constexpr std::array<OptionName, 9> kOptions = {{
     {nullptr, "fill"},
     {nullptr, "date-taken"},
     {nullptr, "save-list"},
+    {nullptr, "original-gba-screen"},
 }};
 
 CommandLine UsageError(QString strMessage)
@@ -101,10 +102,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const QCommandLineOption fill(names(6), text(CliText::FillOption));
     const QCommandLineOption dateTaken(names(7), text(CliText::DateTakenOption));
     const QCommandLineOption saveList(names(8), text(CliText::SaveListOption), text(CliText::SaveListValue));
+    const QCommandLineOption originalGbaScreen(names(9), text(CliText::OriginalGbaScreenOption));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(text(CliText::Description));
-    parser.addOptions({generate, output, language, info, fill, dateTaken, saveList, help, version});
+    parser.addOptions(
+        {generate, output, language, info, fill, dateTaken, originalGbaScreen, saveList, help, version});
     parser.addPositionalArgument(QStringLiteral("list"), text(CliText::ListArgument),
                                  text(CliText::ListArgumentSyntax));
     if (!parser.parse(arguments))
@@ -124,7 +127,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     if (parser.isSet(generate) && parser.isSet(info))
         return UsageError(text(CliText::BothCommands));
     if (!parser.isSet(generate)) {
-        for (const QCommandLineOption* pOption : {&output, &language, &fill, &dateTaken, &saveList}) {
+        for (const QCommandLineOption* pOption :
+             {&output, &language, &fill, &dateTaken, &originalGbaScreen, &saveList}) {
             if (parser.isSet(*pOption))
                 return UsageError(text(CliText::OptionNeedsGenerate)
                                       .arg(QLatin1String("--") + pOption->names().constLast()));
@@ -155,6 +159,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
         command.strOutput = parser.value(output);
         command.bFill = parser.isSet(fill);
         command.bDateTaken = parser.isSet(dateTaken);
+        command.bOriginalGbaScreen = parser.isSet(originalGbaScreen);
         command.strSaveList = parser.value(saveList);
         return command;
     }
@@ -174,10 +179,8 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
         std::fputs(command.strMessage.toLocal8Bit().constData(), stdout);
         return 0;
     case CommandKind::Version:
-        PrintLine(stdout, QStringLiteral("kalidor %1.%2.%3")
-                              .arg(KALIDOR_VERSION_MAJOR)
-                              .arg(KALIDOR_VERSION_MINOR)
-                              .arg(KALIDOR_VERSION_PATCH));
+        PrintLine(stdout,
+                  QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
         return 0;
     case CommandKind::UsageError:
     case CommandKind::Window:

@@ -17,6 +17,7 @@ struct CommandLine
     bool bDateTaken = false; // --date-taken
     QString strSaveList;     // --save-list: the list --generate also writes
     int nLanguage = -1; // --language: 0 English, 1 French; -1 for the settings' language
+    bool bOriginalGbaScreen = false; // --original-gba-screen: the list's setting turned on
     QString strImage;   // the image --info checks
     QString strMessage; // the help text, or what is wrong with the arguments
 };

@@ -91,6 +91,8 @@ constexpr const char* kTexts[] = {
     "the viewer KD.BIN is missing from the program's folder",
     "the file cannot be written",
     "not enough memory",
+    "With --generate: turns the list setting \"Original GBA screen\" on: colours "
+    "chosen for the unlit screen of the first Game Boy Advance.",
 
     "Transforme une liste ordonnée de photos en image de cartouche Game Boy Advance.\n"
     "Sans option, ouvre la fenêtre, avec la liste de photos donnée s'il y en a une.",
@@ -173,6 +175,8 @@ constexpr const char* kTexts[] = {
     "le visionneur KD.BIN manque dans le dossier du programme",
     "le fichier ne peut pas être écrit",
     "pas assez de mémoire",
+    "Avec --generate : active le réglage de la liste « Écran GBA d'origine » : des "
+    "couleurs choisies pour l'écran non éclairé de la première Game Boy Advance.",
 };
 static_assert(std::size(kTexts) == LANGUAGE_COUNT * kCount, "every text in both languages");
 

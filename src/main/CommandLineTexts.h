@@ -80,6 +80,7 @@ enum class CliText : int {
     CauseViewerMissing,
     CauseNotWritable,
     CauseOutOfMemory,
+    OriginalGbaScreenOption,
     Count,
 };
 

@@ -107,6 +107,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
                 pPhoto->SetFrame({FrameMode::Fill});
     if (command.bDateTaken)
         list.SetDateTaken(true);
+    if (command.bOriginalGbaScreen)
+        list.SetOriginalGbaScreen(true);
     if (!command.strSaveList.isEmpty()) {
         list.SaveAs(NativePath(QFileInfo(command.strSaveList).absoluteFilePath()));
         if (list.IsModified()) {

@@ -43,6 +43,15 @@ void CPhotoItem::FreePicture()
     m_nDateTaken = 0;
 }
 
+void CPhotoItem::SetColorMapping(ColorMapping mapping)
+{
+    if (mapping == m_mapping)
+        return;
+    m_mapping = mapping;
+    if (m_pPicture != nullptr)
+        m_record = PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
+}
+
 void CPhotoItem::SetFrame(const PhotoFrame& frame)
 {
     // Held in range, so that the list file's reader never refuses what Save writes.
@@ -77,12 +86,12 @@ void CPhotoItem::Load(const std::string& strPath)
 
 void CPhotoItem::LoadPicture()
 {
-    SetLoad(LoadPhoto(GetLoadPath(), m_frame));
+    SetLoad(LoadPhoto(GetLoadPath(), m_frame, m_mapping));
 }
 
 void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
 {
-    SetLoad(CompletePhotoLoad(GetLoadPath(), pPicture, status));
+    SetLoad(CompletePhotoLoad(GetLoadPath(), pPicture, status, m_mapping));
 }
 
 void CPhotoItem::SetLoad(PhotoLoad load)
@@ -100,7 +109,9 @@ void CPhotoItem::SetLoad(PhotoLoad load)
         m_status = PictureStatus::TooLarge;
     }
     if (m_pPicture != nullptr) {
-        m_record = std::move(load.record);
+        // A load begun before the list's Original GBA screen changed.
+        m_record = load.mapping == m_mapping ? std::move(load.record)
+                                              : PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
         m_nDateTaken = load.nDateTaken;
     }
 }

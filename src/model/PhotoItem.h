@@ -59,6 +59,11 @@ public:
     COLORREF GetColor() const { return m_crColor; }
     void SetColor(COLORREF crColor) { m_crColor = crColor; }
 
+    // How its record's colours are encoded: the list's Original GBA screen.
+    // Another mapping makes the record of a picture held again, here.
+    ColorMapping GetColorMapping() const { return m_mapping; }
+    void SetColorMapping(ColorMapping mapping);
+
     const PhotoFrame& GetFrame() const { return m_frame; }
     // Another framing drops the picture and its record and leaves the photo
     // Pending, so that whoever loads the list's pictures loads it again. Turns
@@ -97,6 +102,7 @@ private:
     RomRecord m_record;
     std::uint32_t m_nDateTaken = 0;
     COLORREF m_crColor = kDefaultPhotoColor;
+    ColorMapping m_mapping = ColorMapping::Plain;
     PhotoFrame m_frame;
     std::string m_strCaption;
     std::string m_strDirectory;

@@ -84,12 +84,13 @@ CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefo
     return pPhoto;
 }
 
-std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath)
+std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath) const
 {
     // The path as the list file stores it (a name without extension gains a
     // full stop) must fit the file's limit.
     auto photo = std::make_unique<CPhotoItem>();
     photo->SetPath(strPath);
+    photo->SetColorMapping(GetColorMapping());
     if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
         return nullptr;
     return photo;
@@ -195,7 +196,25 @@ void CPhotoList::RemoveAll()
     m_pCurrent = nullptr;
 }
 
+void CPhotoList::SetFlags(std::uint32_t nFlags)
+{
+    m_nFlags = nFlags;
+    for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        pPhoto->SetColorMapping(GetColorMapping());
+}
+
 void CPhotoList::SetDateTaken(bool bDateTaken)
 {
     m_nFlags = bDateTaken ? m_nFlags | kListDateTaken : m_nFlags & ~std::uint32_t(kListDateTaken);
+}
+
+void CPhotoList::SetOriginalGbaScreen(bool bOriginalGbaScreen)
+{
+    SetFlags(bOriginalGbaScreen ? m_nFlags | kListOriginalGbaScreen
+                                : m_nFlags & ~std::uint32_t(kListOriginalGbaScreen));
+}
+
+ColorMapping CPhotoList::GetColorMapping() const
+{
+    return GetOriginalGbaScreen() ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
 }

@@ -16,6 +16,9 @@
 // keeps whole, bits it does not know included.
 enum ListFlag : std::uint32_t {
     kListDateTaken = 1u << 0, // records carry the date a photo was taken, where its EXIF has one
+    // "Original GBA screen": records' colours chosen for the first console's
+    // unlit screen (docs/screens.md).
+    kListOriginalGbaScreen = 1u << 1,
 };
 
 // Why Generate wrote no image.
@@ -45,10 +48,16 @@ public:
 
     // The list's settings (ListFlag bits); changing them leaves the modified
     // flag to the caller, as a photo's settings do.
+    // A change of Original GBA screen makes the records of the photos that
+    // hold a picture again, on the calling thread.
     std::uint32_t GetFlags() const { return m_nFlags; }
-    void SetFlags(std::uint32_t nFlags) { m_nFlags = nFlags; }
+    void SetFlags(std::uint32_t nFlags);
     bool GetDateTaken() const { return (m_nFlags & kListDateTaken) != 0; }
     void SetDateTaken(bool bDateTaken);
+    bool GetOriginalGbaScreen() const { return (m_nFlags & kListOriginalGbaScreen) != 0; }
+    void SetOriginalGbaScreen(bool bOriginalGbaScreen);
+    // How the records' colours are encoded, from Original GBA screen.
+    ColorMapping GetColorMapping() const;
 
     // The image the photos' records make, against the cartridge.
     CartridgeUse GetCartridgeUse() const;
@@ -63,9 +72,9 @@ public:
     // added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
-    // A photo of strPath in no list, its picture not loaded (Pending); null
-    // for a path the list file cannot hold.
-    static std::unique_ptr<CPhotoItem> MakePhoto(const std::string& strPath);
+    // A photo of strPath in no list yet, with the list's colour mapping, its
+    // picture not loaded (Pending); null for a path the list file cannot hold.
+    std::unique_ptr<CPhotoItem> MakePhoto(const std::string& strPath) const;
     // For edits that are undone: the photo taken out whole, its picture and
     // record kept, the current photo moving as Delete moves it (null for
     // null); and a photo put back (or in) before pBefore, null for the end,

@@ -135,7 +135,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
         if (!rest.empty())
             settings = DecodeSettingsBlock(rest.data(), rest.size(), photos.size());
         if (settings) {
-            m_nFlags = settings->nFlags;
+            SetFlags(settings->nFlags);
             for (const PhotoSettings& photo : settings->photos)
                 if (CPhotoItem* pPhoto = photos[photo.nPlace]) {
                     pPhoto->SetFrame(photo.frame);

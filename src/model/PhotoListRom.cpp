@@ -44,7 +44,7 @@ int CPhotoList::GenerateRom(const std::string& strPath, int nLanguage, const Rom
         const bool bTaken = GetDateTaken() && p->GetDateTaken() != 0;
         RelabelRomRecord(record, p->GetColor(),
                          bTaken ? p->GetDateTaken() : EncodeDate(p->GetFullPath()),
-                         p->GetCaption());
+                         p->GetCaption(), GetColorMapping());
         records.push_back(std::move(record));
     }
     RomError error = RomError::None;

@@ -7,27 +7,35 @@
 
 #include <new>
 
-PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame)
+PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame, ColorMapping mapping)
 {
     PictureStatus status = PictureStatus::Damaged;
     PPL_Picture* pPicture = PPL_LoadFramedPicture(strLoadPath.c_str(), int(KD_SCREEN_WIDTH),
                                                   int(KD_SCREEN_HEIGHT), frame, &status);
-    return CompletePhotoLoad(strLoadPath, pPicture, status);
+    return CompletePhotoLoad(strLoadPath, pPicture, status, mapping);
+}
+
+RomRecord PhotoRecord(const PPL_Picture& picture, const std::string& strLoadPath,
+                      ColorMapping mapping)
+{
+    // The colour, title and date are written again at each Generate; the
+    // pixels are what takes the time.
+    return EncodeRomRecord({&picture, kDefaultPhotoColor, std::string(), strLoadPath, mapping});
 }
 
 PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
-                            PictureStatus status)
+                            PictureStatus status, ColorMapping mapping)
 {
     PhotoLoad load;
     load.pPicture.reset(pPicture);
     load.status = status;
+    load.mapping = mapping;
     if (pPicture == nullptr)
         return load;
-    // The colour, title and date are written again at each Generate; the
-    // pixels are what takes the time. This runs on a loader's worker, which
-    // must not throw: a record that memory could not hold fails Generate.
+    // This runs on a loader's worker, which must not throw: a record that
+    // memory could not hold fails Generate.
     try {
-        load.record = EncodeRomRecord({pPicture, kDefaultPhotoColor, std::string(), strLoadPath});
+        load.record = PhotoRecord(*pPicture, strLoadPath, mapping);
     }
     catch (const std::bad_alloc&) {
         load.record = RomRecord{{}, false};

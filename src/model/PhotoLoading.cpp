@@ -30,8 +30,10 @@ std::uint64_t QueuePhotoLoad(CPictureBatch& batch, const CPhotoItem& photo, Phot
     const std::string strPath = photo.GetLoadPath();
     return batch.Load(
         strPath, CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight, photo.GetFrame(),
-        [strPath, onDone = std::move(onDone)](PictureBatchResult result) {
-            onDone(result.nId, CompletePhotoLoad(strPath, result.pPicture, result.status));
+        [strPath, mapping = photo.GetColorMapping(),
+         onDone = std::move(onDone)](PictureBatchResult result) {
+            onDone(result.nId,
+                   CompletePhotoLoad(strPath, result.pPicture, result.status, mapping));
         });
 }
 

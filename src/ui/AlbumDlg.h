@@ -4,6 +4,7 @@
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
 #include "picture/PhotoFrame.h"
+#include "ui/DesktopServices.h"
 #include "ui/DialogPrompts.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CCapacityGauge;
+class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
@@ -44,7 +46,8 @@ enum : int {
 };
 
 // The program's one window: the photo list, its buttons, the preview, the
-// progress line, the capacity gauge and the menus. Every edit of the photos is
+// progress line, the capacity gauge and the menus (File, Edit, Photo, View
+// and Help). Every edit of the photos is
 // an undoable command on the list's item model (CPhotoListModel), which the
 // view, the commands and the gauge share; the modified flag follows the undo
 // stack's clean state. The actions are made in one table and enabled in one
@@ -77,6 +80,9 @@ public:
     void Create();
     // Create when not done yet, then runs the dialog until it ends.
     int DoModal();
+    // The desktop that opens images and folders, in place of the real one;
+    // set before Create.
+    void SetDesktopServices(IDesktopServices& desktop) { m_pDesktop = &desktop; }
 
     void SetLanguage(int nLanguage);
     int GetLanguage() const { return m_nLanguage; }
@@ -246,6 +252,8 @@ private:
     CSettingsStore m_settings;
     std::unique_ptr<IDialogPrompts> m_pOwnPrompts;
     IDialogPrompts* m_pPrompts;
+    CQtDesktopServices m_ownDesktop;
+    IDesktopServices* m_pDesktop = &m_ownDesktop;
 
     int m_nLanguage = 0;
     int m_bListViewReady = 0;
@@ -270,6 +278,7 @@ private:
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};
+    CLastImage* m_pLastImage = nullptr;
 
     QWidget* m_pClient = nullptr;
     QSize m_baseClientSize;

@@ -5,6 +5,9 @@
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
+#include "ui/HelpMenu.h"
+#include "ui/LastImage.h"
+#include "ui/ScreenMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -128,6 +131,7 @@ void CAlbumDlg::CreateActions()
                 [this, j] { OnRecentFile(ID_RECENT_FILE1 + j); });
         m_recentActions[std::size_t(j)] = pAction;
     }
+    m_pLastImage = new CLastImage(m_nLanguage, *m_pPrompts, *m_pDesktop, this);
 }
 
 void CAlbumDlg::CreateMenus()
@@ -152,6 +156,9 @@ void CAlbumDlg::CreateMenus()
     m_pFileMenu = m_menus[std::size_t(MenuId::File)];
     for (const ButtonCommand& command : kButtonCommands)
         FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.text)));
+    m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
+    AddScreenMenu(m_pMenuBar, m_nLanguage, &m_windowState.screen, m_pPreview, m_pModel);
+    m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
 }
 
 QMenu* CAlbumDlg::CreateRowMenu()

@@ -7,6 +7,8 @@
 #include "app/AppTitle.h"
 #include "cartridge/BootLogo.h"
 #include "model/PhotoList.h"
+#include "ui/BootLogoChoice.h"
+#include "ui/LastImage.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
@@ -205,21 +207,6 @@ void CAlbumDlg::OnFileSaveAs()
 
 void CAlbumDlg::OnBootLogo()
 {
-    const std::string& strStart = m_windowState.strBootLogoRom.empty()
-                                      ? m_windowState.strLastFolder
-                                      : m_windowState.strBootLogoRom;
-    const std::optional<std::string> strPath =
-        m_pPrompts->AskFileName(FileDialogId::BootLogoRom, strStart);
-    if (!strPath)
-        return;
-    BootLogo logo;
-    const LogoCheck check = ReadBootLogo(*strPath, logo);
-    if (check != LogoCheck::Ok) {
-        m_pPrompts->ShowMessage(GetText(MoreTextId::BootLogoRefused)
-                                    .arg(QFile::decodeName(QByteArray::fromStdString(*strPath)),
-                                         GetText(LogoRefusalText(check))),
-                                MessageKind::Error);
-        return;
-    }
-    m_windowState.strBootLogoRom = *strPath;
+    m_windowState.strBootLogoRom = AskBootLogo(
+        *m_pPrompts, m_nLanguage, m_windowState.strBootLogoRom, m_windowState.strLastFolder);
 }

@@ -8,6 +8,7 @@
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 #include "ui/CapacityGauge.h"
+#include "ui/LastImage.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
 
@@ -171,6 +172,6 @@ void CAlbumDlg::OnGenerateFinished()
                              .arg(pJob->nWithout);
     if (pJob->options.pLogo == nullptr)
         strDetails += QStringLiteral("\n\n") + GetText(MoreTextId::NoBootLogo);
-    m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateOver)),
-                            MessageKind::Information, strDetails);
+    m_pLastImage->ShowWritten(pJob->strPath, QString::fromUtf8(GetText(TextId::GenerateOver)),
+                              strDetails);
 }

@@ -137,7 +137,7 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
         const std::string& strPath = paths[i];
         if (bLeaveOut && inList[i])
             continue;
-        std::unique_ptr<CPhotoItem> photo = CPhotoList::MakePhoto(strPath);
+        std::unique_ptr<CPhotoItem> photo = m_pPhotoList->MakePhoto(strPath);
         if (photo == nullptr)
             refused << QFile::decodeName(QByteArray::fromStdString(strPath));
         else

@@ -75,6 +75,15 @@ void CPhotoListModel::SetHeadings(const QStringList& headings)
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void CPhotoListModel::SetScreenProfile(ScreenProfile profile)
+{
+    m_screen = profile;
+    m_thumbnails.clear();
+    if (!m_rows.empty())
+        emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn),
+                         {Qt::DecorationRole});
+}
+
 int CPhotoListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -339,16 +348,22 @@ QPixmap CPhotoListModel::Thumbnail(const CPhotoItem& photo) const
     const auto it = m_thumbnails.find(&photo);
     if (it != m_thumbnails.end())
         return it->second;
-    QPixmap thumbnail = MakeThumbnail(*photo.GetPicture(), ToQColor(photo.GetColor()));
+    QPixmap thumbnail = MakeThumbnail(*photo.GetPicture(), ToQColor(photo.GetColor()), m_screen,
+                                      photo.GetColorMapping());
     m_thumbnails.emplace(&photo, thumbnail);
     return thumbnail;
 }
 
-QPixmap CPhotoListModel::MakeThumbnail(const PPL_Picture& picture, const QColor& ground)
+QPixmap CPhotoListModel::MakeThumbnail(const PPL_Picture& picture, const QColor& ground,
+                                       ScreenProfile profile, ColorMapping mapping)
 {
     QPixmap thumbnail(kThumbnailWidth, kThumbnailHeight);
-    thumbnail.fill(ground);
-    const QImage image = CPreviewWnd::ConvertPicture(picture);
+    const ScreenRgb shown =
+        ShowOnScreen(ScreenRgb{std::uint8_t(ground.red()), std::uint8_t(ground.green()),
+                               std::uint8_t(ground.blue())},
+                     profile, mapping);
+    thumbnail.fill(QColor(shown.r, shown.g, shown.b));
+    const QImage image = ShowOnScreen(CPreviewWnd::ConvertPicture(picture), profile, mapping);
     if (image.isNull())
         return thumbnail;
     // The screen's scale, so that a picture narrower than the screen shows the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cartridge/ScreenModel.h"
+
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QStringList>
@@ -41,6 +43,8 @@ public:
     // The language of the tooltips (0 English, 1 French) and the headings.
     void SetLanguage(int nLanguage);
     void SetHeadings(const QStringList& headings);
+    // The screen the thumbnails are shown on (View > Screen); each is made again.
+    void SetScreenProfile(ScreenProfile profile);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -70,9 +74,12 @@ public:
     // Their rows show what the photos hold now (picture, colour, path...).
     void PhotosChanged(const std::vector<CPhotoItem*>& photos);
 
-    // The screen in miniature: the picture fitted into 36 x 24 and centred on
-    // the background colour, as the console shows it on its 240 x 160 screen.
-    static QPixmap MakeThumbnail(const PPL_Picture& picture, const QColor& ground);
+    // The screen in miniature: the picture scaled as 240 x 160 is to 36 x 24
+    // and centred on the background colour, as the console shows it, both as
+    // the screen shows them once encoded with the mapping.
+    static QPixmap MakeThumbnail(const PPL_Picture& picture, const QColor& ground,
+                                 ScreenProfile profile = ScreenProfile::Exact,
+                                 ColorMapping mapping = ColorMapping::Plain);
     // The style's icon centred in the thumbnail's box: the mark of a row that
     // loads (SP_BrowserReload) or could not be read (SP_MessageBoxWarning).
     static QPixmap MarkPixmap(bool bLoading);
@@ -92,6 +99,7 @@ private:
     CPhotoList* m_pList = nullptr;
     std::vector<CPhotoItem*> m_rows;
     int m_nLanguage = 0;
+    ScreenProfile m_screen = ScreenProfile::Exact;
     QStringList m_headings;
     mutable std::unordered_map<const CPhotoItem*, QPixmap> m_thumbnails;
     mutable QPixmap m_marks[2]; // not read, loading

@@ -76,10 +76,24 @@ void CPreviewWnd::ShowPhoto(CPhotoItem* pPhoto)
     m_shift = QPoint();
     m_dragMove = QPoint();
     m_bDragging = false;
-    const PPL_Picture* pPicture = pPhoto != nullptr ? pPhoto->GetPicture() : nullptr;
+    UpdatePicture();
+}
+
+void CPreviewWnd::SetScreenProfile(ScreenProfile profile)
+{
+    m_screen = profile;
+    UpdatePicture();
+}
+
+void CPreviewWnd::UpdatePicture()
+{
+    const PPL_Picture* pPicture = m_pPhoto != nullptr ? m_pPhoto->GetPicture() : nullptr;
     m_sourceSize = pPicture != nullptr ? QSize(pPicture->sourceWidth, pPicture->sourceHeight) : QSize();
     m_bHasPicture = pPicture != nullptr;
-    m_bitmap = pPicture != nullptr ? QPixmap::fromImage(ConvertPicture(*pPicture)) : QPixmap();
+    m_bitmap = pPicture != nullptr
+                   ? QPixmap::fromImage(ShowOnScreen(ConvertPicture(*pPicture), m_screen,
+                                                     m_pPhoto->GetColorMapping()))
+                   : QPixmap();
     update(contentsRect());
 }
 
@@ -109,7 +123,9 @@ void CPreviewWnd::paintEvent(QPaintEvent*)
     painter.setClipRect(screen);
     if (size.width() < kWidth || size.height() < kHeight || !shift.isNull()) {
         const COLORREF cr = m_pPhoto->GetColor();
-        painter.fillRect(screen, QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+        const ScreenRgb shown = ShowOnScreen(ScreenRgb{GetRValue(cr), GetGValue(cr), GetBValue(cr)},
+                                             m_screen, m_pPhoto->GetColorMapping());
+        painter.fillRect(screen, QColor(shown.r, shown.g, shown.b));
     }
     // A picture whose conversion ran out of memory shows black.
     if (m_bitmap.isNull())

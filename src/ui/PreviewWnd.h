@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartridge/ScreenModel.h"
 #include "cartridge/kd_format.h"
 #include "picture/PhotoFrame.h"
 
@@ -47,6 +48,14 @@ public:
     // over the photo already shown does nothing: no conversion, no repaint.
     // After a change of the shown photo's colour, update() shows the new one.
     void ShowPhoto(CPhotoItem* pPhoto);
+
+    // The screen the photo is shown on (View > Screen), its picture and
+    // colour as the record encodes them; Exact with the plain encoding is
+    // the PC's own picture. Either change converts the shown picture again.
+    void SetScreenProfile(ScreenProfile profile);
+    ScreenProfile GetScreenProfile() const { return m_screen; }
+    // After a change of the shown photo's colour mapping.
+    void UpdatePicture();
 
     CPhotoItem* GetPhoto() const { return m_pPhoto; }
     int HasPicture() const { return m_bHasPicture; }
@@ -97,6 +106,7 @@ private:
     void RequestCropMove(const QPoint& move);
 
     QPixmap m_bitmap;
+    ScreenProfile m_screen = ScreenProfile::Exact;
     int m_bHasPicture = 0;
     CPhotoItem* m_pPhoto = nullptr;
     // The upright picture's size in its file, as turned: what the crop window

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"Fill", {"--fill", "a.pl"}, true},
                     WindowCase{"SaveList", {"--save-list=b.pl"}, true},
                     WindowCase{"Version", {"--version"}, true},
+                    WindowCase{"OriginalGbaScreen", {"--original-gba-screen", "a.pl"}, true},
                     WindowCase{"ListNamedLikeAnOption", {"--", "-g"}, false},
                     WindowCase{"TwoListsAfterDashes", {"--", "a.pl", "b.pl"}, true}),
     [](const auto& info) { return std::string(info.param.szName); });
@@ -81,6 +82,8 @@ TEST_F(ParseTest, GenerateTakesItsValuesInEveryForm)
         EXPECT_EQ(command.nLanguage, 1);
     }
     EXPECT_EQ(Parse({"-g", "a.pl", "-o", "a.gba"}).nLanguage, -1) << "the settings' language";
+    EXPECT_FALSE(Parse({"-g", "a.pl", "-o", "a.gba"}).bOriginalGbaScreen);
+    EXPECT_TRUE(Parse({"-g", "a.pl", "-o", "a.gba", "--original-gba-screen"}).bOriginalGbaScreen);
 }
 
 TEST_F(ParseTest, HelpIsTakenBeforeTheOtherOptions)

@@ -6,6 +6,7 @@
 #include "DialogFixture.h"
 #include "ProgramTitle.h"
 
+#include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
 #include "model/PhotoList.h"
 #include "ui/DialogTemplate.h"
@@ -99,12 +100,16 @@ void AlbumDlgTest::startState()
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
     QVERIFY(!fixture.Command(ID_FILE_SAVE_AS)->isEnabled());
+    // No image written yet: nothing to open or show.
+    QVERIFY(!fixture.Command(ID_FILE_OPEN_IN_EMULATOR)->isEnabled());
+    QVERIFY(!fixture.Command(ID_FILE_SHOW_IN_FOLDER)->isEnabled());
     for (int nCommand : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_BOOT_LOGO, ID_FILE_QUIT})
         QVERIFY(fixture.Command(nCommand)->isEnabled());
     QCOMPARE(fixture.FocusName(), QStringLiteral("quit"));
     QCOMPARE(fixture.MenuTexts(),
              QStringList({"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)", "Save &As...",
-                          "-", "Find &Missing Photos...", "-", "Console Boot &Logo...", "-", "&Quit"}));
+                          "-", "Find &Missing Photos...", "-", "Open in &Emulator", "Show in &Folder",
+                          "-", "Console Boot &Logo...", "-", "&Quit"}));
     QCOMPARE(dlg.GetFileMenu()->title(), QStringLiteral("&File"));
     // Nothing to undo or redo yet.
     QVERIFY(!fixture.Command(ID_EDIT_UNDO)->isEnabled());
@@ -631,13 +636,13 @@ void AlbumDlgTest::openUnreadableList()
     fixture.StoreSetting(QStringLiteral("MRU/TotalFiles"), 1);
     fixture.StoreSetting(QStringLiteral("MRU/File_0"), QString::fromStdString(strGone));
     CAlbumDlg& dlg = fixture.Start();
-    QCOMPARE(fixture.MenuTexts().size(), 13);
+    QCOMPARE(fixture.MenuTexts().size(), 16);
     fixture.Trigger(ID_RECENT_FILE1);
     QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(0));
     QCOMPARE(fixture.RowCount(), 0);
     QCOMPARE(dlg.windowTitle(), kTitle);
     QCOMPARE(dlg.GetRecentCount(), 0);
-    QCOMPARE(fixture.MenuTexts().size(), 11);
+    QCOMPARE(fixture.MenuTexts().size(), 14);
     QVERIFY(!dlg.GetPhotoList()->IsModified());
 }
 

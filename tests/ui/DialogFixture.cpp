@@ -22,7 +22,7 @@ MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind 
                                             const QString& strDetails)
 {
     m_calls.push_back({PromptCall::Message, strText, kind, FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), strDetails, {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), strDetails, {}, {}});
     if (kind != MessageKind::Question)
         return MessageAnswer::Ok;
     if (m_answers.empty()) {
@@ -34,11 +34,29 @@ MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind 
     return answer;
 }
 
+std::optional<std::size_t> CScriptedPrompts::ShowMessageWithButtons(
+    const QString& strText, MessageKind kind, const QString& strDetails,
+    const std::vector<MessageButton>& buttons)
+{
+    ShowMessage(strText, kind, strDetails);
+    m_calls.back().buttons = buttons;
+    if (m_buttons.empty())
+        return std::nullopt;
+    const std::optional<std::size_t> nPressed = m_buttons.front();
+    m_buttons.pop_front();
+    if (nPressed && (*nPressed >= buttons.size() || !buttons[*nPressed].bEnabled)) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    return nPressed;
+}
+
 std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which,
                                                          const std::string& strStart)
 {
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     if (m_files.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -56,7 +74,8 @@ std::vector<std::string> CScriptedPrompts::AskFileNames(FileDialogId which,
         return strPath ? std::vector<std::string>{*strPath} : std::vector<std::string>();
     }
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     std::vector<std::string> paths = m_fileLists.front();
     m_fileLists.pop_front();
     return paths;
@@ -66,7 +85,7 @@ bool CScriptedPrompts::AskReplace(const std::string& strPath)
 {
     m_calls.push_back({PromptCall::Replace, QString::fromStdString(strPath),
                        MessageKind::Question, FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}, {}});
     if (m_replaces.empty()) {
         ++m_nUnscripted;
         return false;
@@ -80,7 +99,7 @@ std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
 {
     m_calls.push_back({PromptCall::Color, QString(), MessageKind::Information,
                        FileDialogId::AddPhoto, crInitial,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}, {}});
     if (m_colors.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -94,7 +113,7 @@ std::optional<std::string> CScriptedPrompts::AskFolder(const std::string& strSta
 {
     m_calls.push_back({PromptCall::Folder, QString(), MessageKind::Information,
                        FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart, {}});
     if (m_files.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -112,6 +131,18 @@ QStringList CScriptedPrompts::Messages() const
             messages << call.strText;
     }
     return messages;
+}
+
+bool CRecordedDesktop::OpenUrl(const QUrl& url)
+{
+    m_calls << QStringLiteral("open ") + url.toString();
+    return m_bSucceeds;
+}
+
+bool CRecordedDesktop::StartProgram(const QString& strProgram, const QStringList& args)
+{
+    m_calls << (QStringList{QStringLiteral("start"), strProgram} + args).join(QLatin1Char(' '));
+    return m_bSucceeds;
 }
 
 void InitProgramGlobals()
@@ -195,6 +226,7 @@ CAlbumDlg& CDialogFixture::Start()
 {
     m_pDlg = std::make_unique<CAlbumDlg>(CSettingsStore(m_strSettings), &m_prompts);
     m_prompts.m_pWatched = m_pDlg.get();
+    m_pDlg->SetDesktopServices(m_desktop);
     m_pDlg->Create();
     m_pDlg->show();
     if (!QTest::qWaitForWindowActive(m_pDlg.get()))

@@ -5,6 +5,7 @@
 // dialog as a user does.
 
 #include "ui/AlbumDlg.h"
+#include "ui/DesktopServices.h"
 #include "ui/DialogPrompts.h"
 
 #include <QColor>
@@ -63,18 +64,24 @@ struct PromptCall
     QString strCaption;      // the dialog's caption while the prompt is up
     QString strDetails;      // Message: its informative text
     std::string strStart;    // File: where the dialog starts
+    std::vector<MessageButton> buttons; // Message: its own buttons beside OK
 };
 
 // Answers from queues. A question, file dialog, replace question or colour
 // dialog with nothing queued is counted in m_nUnscripted and cancelled (the
 // replace question answered No); an OK box needs nothing. A file dialog of
-// several files takes m_fileLists first, else one entry of m_files.
+// several files takes m_fileLists first, else one entry of m_files. A message
+// with buttons of its own takes m_buttons, OK when nothing is queued; a
+// disabled button cannot be pressed: it counts in m_nUnscripted and gives OK.
 class CScriptedPrompts : public IDialogPrompts
 {
 public:
     using IDialogPrompts::ShowMessage;
     MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
                               const QString& strDetails) override;
+    std::optional<std::size_t> ShowMessageWithButtons(
+        const QString& strText, MessageKind kind, const QString& strDetails,
+        const std::vector<MessageButton>& buttons) override;
     std::optional<std::string> AskFileName(FileDialogId which, const std::string& strStart) override;
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;
@@ -83,6 +90,7 @@ public:
     std::optional<std::string> AskFolder(const std::string& strStart) override;
 
     std::deque<MessageAnswer> m_answers;
+    std::deque<std::optional<std::size_t>> m_buttons;
     std::deque<std::optional<std::string>> m_files;
     std::deque<std::vector<std::string>> m_fileLists;
     std::deque<bool> m_replaces;
@@ -93,6 +101,18 @@ public:
 
     // The messages shown, in order.
     QStringList Messages() const;
+};
+
+// Records what the window asks of the desktop; each call gives m_bSucceeds.
+class CRecordedDesktop : public IDesktopServices
+{
+public:
+    bool OpenUrl(const QUrl& url) override;
+    bool StartProgram(const QString& strProgram, const QStringList& args) override;
+
+    // "open <url>" or "start <program> <arg>...", in order.
+    QStringList m_calls;
+    bool m_bSucceeds = true;
 };
 
 class CDialogFixture
@@ -156,6 +176,7 @@ public:
     QImage PreviewImage() const;
 
     CScriptedPrompts m_prompts;
+    CRecordedDesktop m_desktop;
 
 private:
     QTemporaryDir m_dir;

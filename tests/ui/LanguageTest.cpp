@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -64,9 +65,11 @@ void LanguageTest::languageOfRun()
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
                               "Enregistrer &Sous...", "-", "Retrouver Les Photos &Manquantes...",
-                              "-", "&Logo De Démarrage Console...", "-", "&Quitter"}
+                              "-", "Ouvrir Dans L'É&mulateur", "Afficher Dans Le &Dossier", "-",
+                              "&Logo De Démarrage Console...", "-", "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
                               "Save &As...", "-", "Find &Missing Photos...", "-",
+                              "Open in &Emulator", "Show in &Folder", "-",
                               "Console Boot &Logo...", "-", "&Quit"};
     QCOMPARE(fixture.MenuTexts(), menu);
     // The other menus name their keys in their texts as the File menu does.
@@ -86,6 +89,19 @@ void LanguageTest::languageOfRun()
                      : QStringList{"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right",
                                    "Edit &Caption (F2)", "-", "Use &Date Taken"};
     QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Photo)), photoMenu);
+    // Help comes last in the menu bar.
+    const QList<QAction*> bar = dlg.findChild<QMenuBar*>()->actions();
+    QVERIFY(!bar.isEmpty());
+    QMenu* pHelp = bar.constLast()->menu();
+    QVERIFY(pHelp != nullptr);
+    QCOMPARE(pHelp->title(), bFrench ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    QStringList help;
+    for (QAction* pAction : pHelp->actions())
+        help << pAction->text();
+    const QStringList helpTexts =
+        bFrench ? QStringList{"&Touches De La Console...", "À &Propos De Kalidor..."}
+                : QStringList{"Console &Keys...", "&About Kalidor..."};
+    QCOMPARE(help, helpTexts);
     const struct
     {
         const char* szButton;

@@ -1,23 +1,36 @@
 // Writes pictures of the main dialog, in English and in French, with three
 // photos, for people to look at; and checks that no two controls overlap and
-// that every text fits its control.
+// that every text fits its control. Likewise for the message after Generate
+// with its buttons, the boot logo's box and the two Help windows.
 
 #include "DialogFixture.h"
 
+#include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
+#include "app/QtTranslations.h"
 #include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
+#include "ui/AboutDialog.h"
+#include "ui/BootLogoChoice.h"
 #include "ui/CapacityGauge.h"
+#include "ui/HelpMenu.h"
+#include "ui/KeysDialog.h"
+#include "ui/LastImage.h"
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -38,6 +51,40 @@ QImage Landscape(int w, int h, QColor sky, QColor sea)
     return image;
 }
 
+// Every push button of the window wide enough for its text.
+void CheckButtonTexts(QWidget* pWindow)
+{
+    for (QPushButton* pButton : pWindow->findChildren<QPushButton*>()) {
+        const QString strText = QString(pButton->text()).remove(QLatin1Char('&'));
+        if (pButton->isVisible())
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(strText) + 6 <= pButton->width(),
+                     qPrintable(strText));
+    }
+}
+
+void SavePicture(QWidget* pWindow, const QString& strFile)
+{
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(pWindow->grab().save(strDir + QLatin1Char('/') + strFile));
+}
+
+// The picture of the message box the next call opens, then its OK.
+void PictureOfNextBox(const QString& strFile, bool& bTaken)
+{
+    QTimer::singleShot(0, [strFile, &bTaken] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pBox == nullptr)
+            qFatal("no message box to take a picture of");
+        CheckButtonTexts(pBox);
+        SavePicture(pBox, strFile);
+        bTaken = true;
+        pBox->button(QMessageBox::Ok)->click();
+    });
+}
+
+enum class Window { GenerateOver, BootLogo, Keys, About };
+
 } // namespace
 
 class ScreenshotTest : public QObject
@@ -50,6 +97,8 @@ private slots:
     void window();
     void portraitFramings_data();
     void portraitFramings();
+    void smallWindows_data();
+    void smallWindows();
 };
 
 void ScreenshotTest::window_data()
@@ -153,6 +202,82 @@ void ScreenshotTest::portraitFramings()
     QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::smallWindows_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("file");
+    for (const auto& [szLocale, szLanguage] :
+         {std::pair{"en_US", "en"}, std::pair{"fr_FR", "fr"}}) {
+        const auto row = [szLocale, szLanguage](const char* szName, Window window) {
+            QTest::addRow("%s, %s", szLanguage, szName)
+                << QString::fromLatin1(szLocale) << window
+                << QStringLiteral("%1-%2.png")
+                       .arg(QLatin1String(szName), QLatin1String(szLanguage));
+        };
+        row("generate-over", Window::GenerateOver);
+        row("boot-logo", Window::BootLogo);
+        row("keys", Window::Keys);
+        row("about", Window::About);
+    }
+}
+
+void ScreenshotTest::smallWindows()
+{
+    QFETCH(QString, locale);
+    QFETCH(Window, window);
+    QFETCH(QString, file);
+    QLocale::setDefault(QLocale(locale));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    const int nLanguage = dlg.GetLanguage();
+    // Qt's own buttons in the language, as the program installs them at start.
+    const std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(nLanguage);
+    CQtDialogPrompts prompts(&dlg);
+    bool bTaken = false;
+    switch (window) {
+    case Window::GenerateOver: {
+        CLastImage image(nLanguage, prompts, fixture.m_desktop, nullptr);
+        const QString strDetails =
+            QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::GenerateDetails))
+                .arg(QStringLiteral("/home/anna/Pictures/summer.gba"))
+                .arg(3)
+                .arg(0);
+        PictureOfNextBox(file, bTaken);
+        image.ShowWritten("/home/anna/Pictures/summer.gba",
+                          QString::fromUtf8(GetLanguageText(nLanguage, TextId::GenerateOver)),
+                          strDetails);
+        break;
+    }
+    case Window::BootLogo:
+        PictureOfNextBox(file, bTaken);
+        AskBootLogo(prompts, nLanguage, std::string(), fixture.Dir());
+        break;
+    case Window::Keys:
+    case Window::About: {
+        CHelpMenu menu(nLanguage, fixture.m_desktop, &dlg);
+        QWidget* pShown = nullptr;
+        if (window == Window::Keys) {
+            menu.ShowKeys();
+            pShown = dlg.findChild<CKeysDialog*>();
+        }
+        else {
+            menu.ShowAbout();
+            pShown = dlg.findChild<CAboutDialog*>();
+        }
+        QVERIFY(pShown != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(pShown));
+        CheckButtonTexts(pShown);
+        SavePicture(pShown, file);
+        bTaken = true;
+        break;
+    }
+    }
+    QVERIFY(bTaken);
+    QCOMPARE(fixture.m_desktop.m_calls, QStringList());
+    fixture.Stop();
 }
 
 QTEST_MAIN(ScreenshotTest)
