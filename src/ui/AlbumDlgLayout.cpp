@@ -5,8 +5,8 @@
 
 #include "app/AppTitle.h"
 #include "app/Version.h"
-#include "ui/CapacityGauge.h"
 #include "model/PhotoList.h"
+#include "ui/CapacityGauge.h"
 #include "ui/DialogTemplate.h"
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListModel.h"
