@@ -16,6 +16,7 @@
 #include "ui/PreviewWnd.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -538,6 +539,22 @@ void DialogEditsTest::rowMenuHoldsTheRowCommands()
         fixture.MenuTexts(pMenu.get()),
         QStringList({"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right", "-", "Edit &Caption (F2)",
                      "Background Color", "-", "Up", "Down", "-", "Delete"}));
+    // A right click on a row opens it; below the rows nothing opens.
+    CPhotoListView* pView = dlg.GetListView();
+    const auto rightClick = [pView](const QPoint& pos) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, pView->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(pView->viewport(), &event);
+        QMenu* pShown = nullptr;
+        for (QMenu* pOpen : pView->window()->findChildren<QMenu*>(QStringLiteral("rowMenu")))
+            if (pOpen->isVisible())
+                pShown = pOpen;
+        if (pShown != nullptr)
+            pShown->close();
+        return pShown != nullptr;
+    };
+    QVERIFY(rightClick(pView->visualRect(pView->model()->index(1, 0)).center()));
+    QVERIFY(!rightClick(QPoint(10, pView->viewport()->height() - 5)));
+
     // Its commands act on the selected rows.
     fixture.ClickRow(1);
     fixture.ClickRow(2, Qt::ControlModifier);
