@@ -3,6 +3,7 @@
 // (a block, and every other row) and its Undo. Goals: each under 100 ms at 10,000 rows, and at most
 // 12 times its time at 1,000 rows, measured in the same run.
 
+#include "BenchPrompts.h"
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 #include "ui/PhotoListModel.h"
@@ -23,28 +24,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-
-// The list file answers Open; every question is answered No.
-class CBenchPrompts : public IDialogPrompts {
-public:
-    explicit CBenchPrompts(std::string strList) : m_strList(std::move(strList)) {}
-    using IDialogPrompts::ShowMessage;
-    MessageAnswer ShowMessage(const QString&, MessageKind, const QString&) override
-    {
-        return MessageAnswer::No;
-    }
-    std::optional<std::string> AskFileName(FileDialogId, const std::string&) override
-    {
-        return m_strList;
-    }
-    std::vector<std::string> AskFileNames(FileDialogId, const std::string&) override { return {}; }
-    bool AskReplace(const std::string&) override { return false; }
-    std::optional<COLORREF> AskColor(COLORREF) override { return std::nullopt; }
-    std::optional<std::string> AskFolder(const std::string&) override { return std::nullopt; }
-
-private:
-    std::string m_strList;
-};
 
 // nRows photos named so that a sort by name reverses them all: hard links to
 // one small picture, so that loading them is quick and each row has a
@@ -104,7 +83,7 @@ Figures Measure(int nRows)
     QTemporaryDir folder;
     const std::string strList = MakeList(folder.path(), nRows);
     QTemporaryDir settings;
-    CBenchPrompts prompts(strList);
+    CBenchPrompts prompts({}, strList);
     CAlbumDlg dlg(CSettingsStore(settings.filePath(QStringLiteral("Kalidor.conf"))), &prompts);
     dlg.Create();
     dlg.show();
