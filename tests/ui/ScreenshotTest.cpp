@@ -97,6 +97,7 @@ private slots:
     void window();
     void portraitFramings_data();
     void portraitFramings();
+    void selectionAfterBackgroundColor();
     void smallWindows_data();
     void smallWindows();
 };
@@ -200,6 +201,32 @@ void ScreenshotTest::portraitFramings()
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
     QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+// After Background Color on two rows, the button keeps the focus and the two
+// rows stay in sight, each thumbnail on its new colour.
+void ScreenshotTest::selectionAfterBackgroundColor()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhotos({fixture.SavePhoto(QStringLiteral("photos/tower.png"),
+                                         Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))),
+                       fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                         Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))),
+                       fixture.SavePhoto(QStringLiteral("photos/mill.png"),
+                                         Landscape(200, 400, QColor(230, 120, 40), QColor(60, 40, 90)))});
+    fixture.ClickRow(0);
+    fixture.ClickRow(2, Qt::ControlModifier);
+    fixture.m_prompts.m_colors.push_back(RGB(230, 200, 40));
+    fixture.Click("backgroundColor");
+    QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({0, 2}));
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QStringLiteral("/kalidor-selection-en.png")));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
