@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +78,7 @@ private slots:
     void dropLineShowsWhereTheRowsGo();
     void deleteKeyAsksForDeletion_data();
     void deleteKeyAsksForDeletion();
+    void doubleClickOnTheNameEditsTheCaption();
     void screenshotOfEveryLook();
 
 private:
@@ -604,6 +607,41 @@ void PhotoListViewTest::deleteKeyAsksForDeletion()
     QCOMPARE(spy.count(), requests);
     QCOMPARE(Rows(), 3);
     QCOMPARE(m_pView->SelectedRows().size(), 2);
+}
+
+// Only the name is edited; what is typed is folded as the record will hold it
+// and handed on as a request, the photo itself unchanged.
+void PhotoListViewTest::doubleClickOnTheNameEditsTheCaption()
+{
+    CPhotoItem* pPhoto = AddWithStatus("beach.png", PictureStatus::Pending);
+    const auto editor = [this] { return m_pView->findChild<QLineEdit*>(QStringLiteral("captionEditor")); };
+    QWidget* pViewport = m_pView->viewport();
+    const QPoint path = m_pView->visualRect(Cell(0, 2)).center();
+    QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, path);
+    QTest::mouseDClick(pViewport, Qt::LeftButton, Qt::NoModifier, path);
+    QVERIFY(editor() == nullptr);
+
+    // Past the desktop's double-click time, so that the next clicks are a pair
+    // of their own: a click, then the second press and its double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint name = m_pView->visualRect(Cell(0, 0)).center();
+    QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, name);
+    QTest::mouseDClick(pViewport, Qt::LeftButton, Qt::NoModifier, name);
+    QLineEdit* pEditor = editor();
+    QVERIFY(pEditor != nullptr);
+    QCOMPARE(pEditor->text(), QStringLiteral("beach"));
+    QSignalSpy edited(m_pModel.get(), &CPhotoListModel::captionEdited);
+    pEditor->selectAll();
+    for (const QChar c : QString::fromUtf8("Plage d'été")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pEditor, &press);
+    }
+    QCOMPARE(pEditor->text(), QStringLiteral("Plage d'ete"));
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    // The delegate commits from its queue.
+    QTRY_COMPARE(edited.count(), 1);
+    QCOMPARE(edited[0][1].toString(), QStringLiteral("Plage d'ete"));
+    QCOMPARE(pPhoto->GetCaption(), std::string("beach"));
 }
 
 void PhotoListViewTest::screenshotOfEveryLook()
