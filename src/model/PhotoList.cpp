@@ -66,12 +66,8 @@ CPhotoItem* CPhotoList::Add(const std::string& strPath)
 
 CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 {
-    // The path as the list file stores it (a name without extension gains a
-    // full stop) must fit the file's limit.
-    auto photo = std::make_unique<CPhotoItem>();
-    photo->SetPath(strPath);
-    photo->SetColorMapping(GetColorMapping());
-    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+    std::unique_ptr<CPhotoItem> photo = MakePhoto(strPath);
+    if (photo == nullptr)
         return nullptr;
     return Put(std::move(photo), pBefore);
 }
@@ -86,6 +82,18 @@ CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefo
     Link(pPhoto, pPrevious, pBefore);
     m_bModified = 1;
     return pPhoto;
+}
+
+std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath) const
+{
+    // The path as the list file stores it (a name without extension gains a
+    // full stop) must fit the file's limit.
+    auto photo = std::make_unique<CPhotoItem>();
+    photo->SetPath(strPath);
+    photo->SetColorMapping(GetColorMapping());
+    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+        return nullptr;
+    return photo;
 }
 
 int CPhotoList::Delete(CPhotoItem* pPhoto)

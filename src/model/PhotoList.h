@@ -72,6 +72,9 @@ public:
     // added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
+    // A photo of strPath in no list yet, with the list's colour mapping, its
+    // picture not loaded (Pending); null for a path the list file cannot hold.
+    std::unique_ptr<CPhotoItem> MakePhoto(const std::string& strPath) const;
     // For edits that are undone: the photo taken out whole, its picture and
     // record kept, the current photo moving as Delete moves it (null for
     // null); and a photo put back (or in) before pBefore, null for the end,

@@ -24,7 +24,7 @@ void CAlbumDlg::CreateViewMenu()
     pView->addAction(pConsole);
     pView->addSeparator();
     CScreenMenu* pScreen =
-        AddScreenMenu(pView, m_nLanguage, &m_windowState.screen, m_pPreview, m_pListView);
+        AddScreenMenu(pView, m_nLanguage, &m_windowState.screen, m_pPreview, m_pModel);
     connect(pScreen, &CScreenMenu::profileChanged, this, [this](ScreenProfile profile) {
         if (m_pConsoleView)
             m_pConsoleView->SetScreenProfile(profile);

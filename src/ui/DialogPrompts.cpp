@@ -207,3 +207,13 @@ std::optional<COLORREF> CQtDialogPrompts::AskColor(COLORREF crInitial)
     return RGB(std::uint8_t(color.red()), std::uint8_t(color.green()),
                std::uint8_t(color.blue()));
 }
+
+std::optional<std::string> CQtDialogPrompts::AskFolder(const std::string& strStart)
+{
+    const QString strFrom = strStart.empty() ? m_strLastFolder : QString::fromStdString(strStart);
+    const QString strFolder = QFileDialog::getExistingDirectory(m_pOwner, QString(), strFrom);
+    if (strFolder.isEmpty())
+        return std::nullopt;
+    m_strLastFolder = strFolder;
+    return QDir::toNativeSeparators(strFolder).toStdString();
+}

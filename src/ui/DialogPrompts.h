@@ -82,6 +82,9 @@ public:
     virtual bool AskReplace(const std::string& strPath) = 0;
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> AskColor(COLORREF crInitial) = 0;
+    // The chosen folder, or nothing when the user cancelled; the dialog starts
+    // in strStart, or where it was last for "".
+    virtual std::optional<std::string> AskFolder(const std::string& strStart) = 0;
 };
 
 // The real prompts, on Qt's own dialogs. The file dialogs are made on first use
@@ -102,6 +105,7 @@ public:
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+    std::optional<std::string> AskFolder(const std::string& strStart) override;
 
     // The text of the replace question for a path, as AskReplace shows it.
     static QString ReplaceQuestion(const std::string& strPath);
@@ -110,4 +114,5 @@ private:
     QWidget* m_pOwner;
     std::array<QPointer<QFileDialog>, kFileDialogCount> m_fileDialogs;
     std::array<QString, kFileDialogCount> m_lastFiles;
+    QString m_strLastFolder;
 };

@@ -1,7 +1,7 @@
 #include "ui/ScreenMenu.h"
 
 #include "app/LanguageTexts.h"
-#include "ui/PhotoListView.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PreviewWnd.h"
 
 #include <QActionGroup>
@@ -47,13 +47,13 @@ CScreenMenu::CScreenMenu(int nLanguage, ScreenProfile profile, QWidget* pParent)
 }
 
 CScreenMenu* AddScreenMenu(QMenu* pView, int nLanguage, ScreenProfile* pStored,
-                           CPreviewWnd* pPreview, CPhotoListView* pListView)
+                           CPreviewWnd* pPreview, CPhotoListModel* pRows)
 {
     auto* pScreen = new CScreenMenu(nLanguage, *pStored, pView);
     pView->addMenu(pScreen);
-    const auto show = [pPreview, pListView](ScreenProfile profile) {
+    const auto show = [pPreview, pRows](ScreenProfile profile) {
         pPreview->SetScreenProfile(profile);
-        pListView->SetScreenProfile(profile);
+        pRows->SetScreenProfile(profile);
     };
     show(*pStored);
     QObject::connect(pScreen, &CScreenMenu::profileChanged, pScreen,

@@ -7,7 +7,7 @@
 
 #include <QMenu>
 
-class CPhotoListView;
+class CPhotoListModel;
 class CPreviewWnd;
 
 class CScreenMenu : public QMenu {
@@ -31,4 +31,4 @@ private:
 // list view's thumbnails are shown through it from now on, and every choice
 // goes to *pStored, which must outlive the menu.
 CScreenMenu* AddScreenMenu(QMenu* pView, int nLanguage, ScreenProfile* pStored,
-                           CPreviewWnd* pPreview, CPhotoListView* pListView);
+                           CPreviewWnd* pPreview, CPhotoListModel* pRows);

@@ -300,9 +300,9 @@ void DialogFilesTest::afterGenerate()
                            fixture.Command(ID_FILE_SHOW_IN_FOLDER)->isEnabled()};
     };
 
-    // Nothing to open before an image is written, nor after a Generate that failed.
+    // Nothing to open before an image is written, nor after a Generate that failed
+    // (an empty list's, which asks for no file).
     QCOMPARE(enabled(), QList<bool>({false, false}));
-    prompts.m_files.push_back(fixture.Dir() + "empty.gba");
     fixture.Click("generate");
     QCOMPARE(prompts.Messages(),
              QStringList{bFrench ? "Erreur Durant La Génération" : "Error During Generate"});

@@ -109,6 +109,20 @@ std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
     return crColor;
 }
 
+std::optional<std::string> CScriptedPrompts::AskFolder(const std::string& strStart)
+{
+    m_calls.push_back({PromptCall::Folder, QString(), MessageKind::Information,
+                       FileDialogId::AddPhoto, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart, {}});
+    if (m_files.empty()) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    std::optional<std::string> strFolder = m_files.front();
+    m_files.pop_front();
+    return strFolder;
+}
+
 QStringList CScriptedPrompts::Messages() const
 {
     QStringList messages;
@@ -136,10 +150,15 @@ void InitProgramGlobals()
     std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s",
                   FormatAppTitle(GetProgramVersion()).c_str());
     static QTemporaryDir appDir;
-    QFile stub(appDir.filePath(QStringLiteral("KD.BIN")));
-    if (stub.open(QIODevice::WriteOnly))
-        stub.write(QByteArray(192, '\x2a'));
     std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", QFile::encodeName(appDir.path()).constData());
+    WriteViewer(192);
+}
+
+void WriteViewer(qint64 nBytes)
+{
+    QFile stub(QFile::decodeName(g_szAppDir) + QStringLiteral("KD.BIN"));
+    if (!stub.open(QIODevice::WriteOnly) || stub.write(QByteArray(nBytes, '\x2a')) != nBytes)
+        qFatal("cannot write the viewer's stand-in");
 }
 
 void InitProgramGlobalsInEnglish()
@@ -252,6 +271,9 @@ void CDialogFixture::WaitIdle()
 
 QAction* CDialogFixture::Command(int nCommand) const
 {
+    if (QAction* pAction = m_pDlg->FindCommand(nCommand))
+        return pAction;
+    // The recent lists are the File menu's own.
     for (QAction* pAction : m_pDlg->GetFileMenu()->actions()) {
         if (!pAction->isSeparator() && pAction->data().toInt() == nCommand)
             return pAction;
@@ -270,20 +292,56 @@ void CDialogFixture::Trigger(int nCommand)
 
 QStringList CDialogFixture::MenuTexts() const
 {
+    return MenuTexts(m_pDlg->GetFileMenu());
+}
+
+QStringList CDialogFixture::MenuTexts(const QMenu* pMenu) const
+{
     QStringList texts;
-    for (QAction* pAction : m_pDlg->GetFileMenu()->actions())
+    for (QAction* pAction : pMenu->actions())
         texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return texts;
 }
 
-QTreeWidgetItem* CDialogFixture::Row(int i) const
+QVariant CRow::data(int nColumn, int nRole) const
 {
-    return m_pDlg->GetListView()->topLevelItem(i);
+    return m_pModel->index(m_nRow, nColumn).data(nRole);
+}
+
+CRowRebuildSpy::CRowRebuildSpy(const QAbstractItemModel* pModel)
+{
+    const auto count = [this] { ++m_nCount; };
+    QObject::connect(pModel, &QAbstractItemModel::modelReset, count);
+    QObject::connect(pModel, &QAbstractItemModel::layoutChanged, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsRemoved, count);
+}
+
+CRow CDialogFixture::Row(int i) const
+{
+    return CRow(m_pDlg->GetListView()->model(), i);
+}
+
+QStringList CDialogFixture::RowNames() const
+{
+    QStringList names;
+    for (int i = 0; i < RowCount(); ++i)
+        names << Row(i)->text(0);
+    return names;
+}
+
+QStringList CDialogFixture::Headings() const
+{
+    QStringList headings;
+    const QAbstractItemModel* pModel = m_pDlg->GetListView()->model();
+    for (int i = 0; i < pModel->columnCount(); ++i)
+        headings << pModel->headerData(i, Qt::Horizontal).toString();
+    return headings;
 }
 
 int CDialogFixture::RowCount() const
 {
-    return m_pDlg->GetListView()->topLevelItemCount();
+    return m_pDlg->GetListView()->model()->rowCount();
 }
 
 QList<int> CDialogFixture::SelectedRows() const
@@ -298,7 +356,7 @@ QList<int> CDialogFixture::SelectedRows() const
 void CDialogFixture::ClickRow(int i, Qt::KeyboardModifiers modifiers)
 {
     CPhotoListView* pView = m_pDlg->GetListView();
-    const QRect rect = pView->visualItemRect(Row(i));
+    const QRect rect = pView->visualRect(pView->model()->index(i, 0));
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 

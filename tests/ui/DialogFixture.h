@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <QVariant>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -18,13 +20,43 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
 class QAction;
+class QMenu;
 class QPushButton;
-class QTreeWidgetItem;
+
+// A row of the dialog's list, read through the list's model as a view would.
+class CRow
+{
+public:
+    CRow(const QAbstractItemModel* pModel, int nRow) : m_pModel(pModel), m_nRow(nRow) {}
+    const CRow* operator->() const { return this; }
+
+    QVariant data(int nColumn, int nRole) const;
+    QString text(int nColumn) const { return data(nColumn, Qt::DisplayRole).toString(); }
+    QString toolTip(int nColumn) const { return data(nColumn, Qt::ToolTipRole).toString(); }
+    QPixmap pixmap() const { return data(0, Qt::DecorationRole).value<QPixmap>(); }
+
+private:
+    const QAbstractItemModel* m_pModel;
+    int m_nRow;
+};
+
+// Counts the times a model's rows were made again or reordered: a reset, a
+// layout change, rows inserted or removed. Changes of a row's data do not count.
+class CRowRebuildSpy
+{
+public:
+    explicit CRowRebuildSpy(const QAbstractItemModel* pModel);
+    int Count() const { return m_nCount; }
+
+private:
+    int m_nCount = 0;
+};
 
 struct PromptCall
 {
-    enum Kind { Message, File, Color, Replace } kind;
+    enum Kind { Message, File, Color, Replace, Folder } kind;
     QString strText;         // Message; Replace: the path
     MessageKind messageKind; // Message
     FileDialogId fileDialog; // File
@@ -54,6 +86,8 @@ public:
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+    // From m_files, as a file dialog is answered.
+    std::optional<std::string> AskFolder(const std::string& strStart) override;
 
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::size_t>> m_buttons;
@@ -121,7 +155,11 @@ public:
     void Trigger(int nCommand);
     // The texts of the File menu's items in order; "-" for a separator.
     QStringList MenuTexts() const;
-    QTreeWidgetItem* Row(int i) const;
+    QStringList MenuTexts(const QMenu* pMenu) const;
+    CRow Row(int i) const;
+    // The texts of column 0, top to bottom.
+    QStringList RowNames() const;
+    QStringList Headings() const;
     int RowCount() const;
     QList<int> SelectedRows() const;
     void ClickRow(int i, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -149,6 +187,8 @@ private:
 // Fills the program's title and directory as start-up does; the directory is
 // a temporary one that holds a small stand-in for KD.BIN.
 void InitProgramGlobals();
+// Replaces the stand-in for KD.BIN with one of nBytes bytes (192 at first).
+void WriteViewer(qint64 nBytes);
 // InitProgramGlobals, with US English as the default locale: the one the
 // tests' expected texts are written in.
 void InitProgramGlobalsInEnglish();

@@ -9,7 +9,7 @@
 #include "app/LanguageTexts.h"
 #include "cartridge/ScreenModel.h"
 #include "model/PhotoList.h"
-#include "ui/PhotoListView.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ScreenMenu.h"
 
@@ -160,11 +160,7 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
         const QPoint corner(2, 2);
         QCOMPARE(Rgb(pc.pixel(centre)), QStringLiteral("255,255,0"));
         QCOMPARE(Rgb(pc.pixel(corner)), QStringLiteral("64,64,64"));
-        const QImage pcThumbnail =
-            fixture.Row(0)
-                ->icon(0)
-                .pixmap(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight)
-                .toImage();
+        const QImage pcThumbnail = fixture.Row(0).pixmap().toImage();
 
         ProfileAction(dlg, ScreenProfile::GameBoyAdvance)->trigger();
         QCOMPARE(dlg.GetPreview()->GetScreenProfile(), ScreenProfile::GameBoyAdvance);
@@ -172,13 +168,9 @@ void ScreenProfileTest::choiceShowsThePreviewAndThumbnailsAndIsKept()
         const CScreenModel& advance = CScreenModel::For(ScreenProfile::GameBoyAdvance);
         QCOMPARE(Rgb(shown.pixel(centre)), Rgb(advance.Show(0x03FF)));
         QCOMPARE(Rgb(shown.pixel(corner)), Rgb(advance.Show(0x2108))); // the background too
-        const QImage thumbnail =
-            fixture.Row(0)
-                ->icon(0)
-                .pixmap(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight)
-                .toImage();
-        const QPoint middle(CPhotoListView::kThumbnailWidth / 2,
-                            CPhotoListView::kThumbnailHeight / 2);
+        const QImage thumbnail = fixture.Row(0).pixmap().toImage();
+        const QPoint middle(CPhotoListModel::kThumbnailWidth / 2,
+                            CPhotoListModel::kThumbnailHeight / 2);
         QCOMPARE(Rgb(pcThumbnail.pixel(middle)), QStringLiteral("255,255,0"));
         QCOMPARE(Rgb(thumbnail.pixel(middle)), Rgb(advance.Show(0x03FF)));
         fixture.Stop();

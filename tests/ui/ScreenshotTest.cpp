@@ -8,8 +8,11 @@
 #include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
 #include "app/QtTranslations.h"
+#include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
 #include "ui/AboutDialog.h"
 #include "ui/BootLogoChoice.h"
+#include "ui/CapacityGauge.h"
 #include "ui/HelpMenu.h"
 #include "ui/KeysDialog.h"
 #include "ui/LastImage.h"
@@ -92,6 +95,9 @@ private slots:
     void initTestCase() { InitProgramGlobals(); }
     void window_data();
     void window();
+    void portraitFramings_data();
+    void portraitFramings();
+    void selectionAfterBackgroundColor();
     void smallWindows_data();
     void smallWindows();
 };
@@ -125,7 +131,8 @@ void ScreenshotTest::window()
     const QList<QWidget*> controls = {
         fixture.Button("quit"), dlg.GetListView(), fixture.Button("add"), fixture.Button("delete"),
         fixture.Button("up"), fixture.Button("down"), dlg.GetPreview(), fixture.Button("generate"),
-        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel"))};
+        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel")),
+        dlg.GetGauge()};
     const QRect client = dlg.GetListView()->parentWidget()->rect();
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
@@ -140,6 +147,86 @@ void ScreenshotTest::window()
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
     QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::portraitFramings_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size"); // of the framed picture
+    for (const QString& strLocale : {QStringLiteral("en_US"), QStringLiteral("fr_FR")}) {
+        const QString strLanguage = strLocale.left(2);
+        QTest::addRow("fit, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>() << "kalidor-portrait-fit-" + strLanguage + ".png" << QSize(120, 160);
+        QTest::addRow("fill, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_FILL} << "kalidor-portrait-fill-" + strLanguage + ".png"
+            << QSize(240, 160);
+        QTest::addRow("turned right, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_TURN_RIGHT}
+            << "kalidor-portrait-turned-" + strLanguage + ".png" << QSize(213, 160);
+    }
+}
+
+// A phone's portrait photo (3:4) as Fit, Fill and turned show it, with the
+// rows' thumbnails on their colours and the capacity gauge under the list.
+void ScreenshotTest::portraitFramings()
+{
+    QFETCH(QString, locale);
+    QFETCH(QList<int>, commands);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QLocale::setDefault(QLocale(locale));
+
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.m_prompts.m_colors.push_back(RGB(200, 60, 60));
+    fixture.Click("backgroundColor");
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/harbour.png"),
+                                       Landscape(756, 1008, QColor(120, 170, 230), QColor(30, 80, 120))));
+    fixture.m_prompts.m_colors.push_back(RGB(40, 90, 60));
+    fixture.Click("backgroundColor");
+    for (const int nCommand : commands)
+        fixture.Trigger(nCommand);
+    fixture.ClickRow(1);
+    const PPL_Picture* pPicture = dlg.GetPhotoList()->GetCurrent()->GetPicture();
+    QVERIFY(pPicture != nullptr);
+    QCOMPARE(QSize(pPicture->width, pPicture->height), size);
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+// After Background Color on two rows, the button keeps the focus and the two
+// rows stay in sight, each thumbnail on its new colour.
+void ScreenshotTest::selectionAfterBackgroundColor()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhotos({fixture.SavePhoto(QStringLiteral("photos/tower.png"),
+                                         Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))),
+                       fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                         Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))),
+                       fixture.SavePhoto(QStringLiteral("photos/mill.png"),
+                                         Landscape(200, 400, QColor(230, 120, 40), QColor(60, 40, 90)))});
+    fixture.ClickRow(0);
+    fixture.ClickRow(2, Qt::ControlModifier);
+    fixture.m_prompts.m_colors.push_back(RGB(230, 200, 40));
+    fixture.Click("backgroundColor");
+    QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({0, 2}));
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QStringLiteral("/kalidor-selection-en.png")));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
