@@ -189,7 +189,7 @@ constexpr MenuItemText kEditItems[LANGUAGE_COUNT][7] = {
      {"Trier Par &Nom", ID_EDIT_SORT_BY_NAME}},
 };
 
-constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][8] = {
+constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][9] = {
     {{"&Fit", ID_PHOTO_FIT},
      {"F&ill", ID_PHOTO_FILL},
      {nullptr, 0},
@@ -197,7 +197,8 @@ constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][8] = {
      {"Turn &Right", ID_PHOTO_TURN_RIGHT},
      {"Edit &Caption (F2)", ID_PHOTO_CAPTION},
      {nullptr, 0},
-     {"Use &Date Taken", ID_LIST_DATE_TAKEN}},
+     {"Use &Date Taken", ID_LIST_DATE_TAKEN},
+     {"Original &GBA Screen", ID_LIST_ORIGINAL_GBA_SCREEN}},
     {{"&Ajuster", ID_PHOTO_FIT},
      {"&Remplir", ID_PHOTO_FILL},
      {nullptr, 0},
@@ -205,7 +206,8 @@ constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][8] = {
      {"Tourner À &Droite", ID_PHOTO_TURN_RIGHT},
      {"Modifier La &Légende (F2)", ID_PHOTO_CAPTION},
      {nullptr, 0},
-     {"Utiliser La Date De &Prise De Vue", ID_LIST_DATE_TAKEN}},
+     {"Utiliser La Date De &Prise De Vue", ID_LIST_DATE_TAKEN},
+     {"Écran GBA D'&origine", ID_LIST_ORIGINAL_GBA_SCREEN}},
 };
 
 const MenuText kMenus[LANGUAGE_COUNT][int(MenuId::Count)] = {

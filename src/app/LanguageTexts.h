@@ -132,6 +132,7 @@ enum : int {
     ID_PHOTO_TURN_RIGHT = 133,
     ID_PHOTO_CAPTION = 134,
     ID_LIST_DATE_TAKEN = 135,
+    ID_LIST_ORIGINAL_GBA_SCREEN = 136,
     // The row commands of the buttons, for the rows' menu.
     ID_PHOTO_DELETE = 1003,
     ID_PHOTO_UP = 1004,

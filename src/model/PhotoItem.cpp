@@ -43,13 +43,24 @@ void CPhotoItem::FreePicture()
     m_nDateTaken = 0;
 }
 
-void CPhotoItem::SetColorMapping(ColorMapping mapping)
+void CPhotoItem::Unload()
+{
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
+void CPhotoItem::SetColorMapping(ColorMapping mapping, RecordRemake remake)
 {
     if (mapping == m_mapping)
         return;
     m_mapping = mapping;
-    if (m_pPicture != nullptr)
+    if (m_pPicture == nullptr)
+        return;
+    if (remake == RecordRemake::Here) {
         m_record = PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
+        return;
+    }
+    Unload();
 }
 
 void CPhotoItem::SetFrame(const PhotoFrame& frame)
@@ -62,15 +73,13 @@ void CPhotoItem::SetFrame(const PhotoFrame& frame)
     if (held == m_frame)
         return;
     m_frame = held;
-    FreePicture();
-    m_status = PictureStatus::Pending;
+    Unload();
 }
 
 void CPhotoItem::Relink(const std::string& strPath)
 {
     SetPath(strPath);
-    FreePicture();
-    m_status = PictureStatus::Pending;
+    Unload();
 }
 
 void CPhotoItem::SetCaption(const std::string& strCaption)

@@ -14,6 +14,9 @@
 
 struct PPL_Picture;
 
+// Where records are made again when their colour mapping changes.
+enum class RecordRemake { Here, ByLoad };
+
 // One photo of the list: its path in three parts, its picture framed on the
 // console's 240 x 160 screen (null when the file could not be read or is not
 // loaded yet, the status saying which), the cartridge record made from that
@@ -60,9 +63,11 @@ public:
     void SetColor(COLORREF crColor) { m_crColor = crColor; }
 
     // How its record's colours are encoded: the list's Original GBA screen.
-    // Another mapping makes the record of a picture held again, here.
+    // Another mapping makes the record of a picture held again: here, or by
+    // a load of its file (the picture dropped and the photo left Pending, as
+    // another framing leaves it).
     ColorMapping GetColorMapping() const { return m_mapping; }
-    void SetColorMapping(ColorMapping mapping);
+    void SetColorMapping(ColorMapping mapping, RecordRemake remake = RecordRemake::Here);
 
     const PhotoFrame& GetFrame() const { return m_frame; }
     // Another framing drops the picture and its record and leaves the photo
@@ -94,6 +99,8 @@ public:
 
 private:
     void FreePicture();
+    // The picture and record dropped, for whoever loads the list's pictures.
+    void Unload();
 
     CPhotoItem* m_pPrevious = nullptr;
     CPhotoItem* m_pNext = nullptr;

@@ -196,11 +196,11 @@ void CPhotoList::RemoveAll()
     m_pCurrent = nullptr;
 }
 
-void CPhotoList::SetFlags(std::uint32_t nFlags)
+void CPhotoList::SetFlags(std::uint32_t nFlags, RecordRemake remake)
 {
     m_nFlags = nFlags;
     for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
-        pPhoto->SetColorMapping(GetColorMapping());
+        pPhoto->SetColorMapping(GetColorMapping(), remake);
 }
 
 void CPhotoList::SetDateTaken(bool bDateTaken)

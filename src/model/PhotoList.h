@@ -49,9 +49,10 @@ public:
     // The list's settings (ListFlag bits); changing them leaves the modified
     // flag to the caller, as a photo's settings do.
     // A change of Original GBA screen makes the records of the photos that
-    // hold a picture again, on the calling thread.
+    // hold a picture again, on the calling thread, or leaves those photos
+    // Pending for a load that makes them (see CPhotoItem::SetColorMapping).
     std::uint32_t GetFlags() const { return m_nFlags; }
-    void SetFlags(std::uint32_t nFlags);
+    void SetFlags(std::uint32_t nFlags, RecordRemake remake = RecordRemake::Here);
     bool GetDateTaken() const { return (m_nFlags & kListDateTaken) != 0; }
     void SetDateTaken(bool bDateTaken);
     bool GetOriginalGbaScreen() const { return (m_nFlags & kListOriginalGbaScreen) != 0; }

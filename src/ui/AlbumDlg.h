@@ -162,6 +162,7 @@ private slots:
     void OnTurnRight();
     void OnEditCaption();
     void OnDateTaken();
+    void OnOriginalGbaScreen();
     void OnFindMissing();
     void OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption);
     void OnCropRequested(CPhotoItem* pPhoto, const PhotoFrame& frame);
@@ -189,6 +190,10 @@ private:
     // AlbumDlgConsole.cpp: the View menu and its Console window.
     void CreateViewMenu();
     void UpdateRecentFileActions();
+
+    // AlbumDlgPhotoSettings.cpp: one of the list's settings (a ListFlag)
+    // turned on or off, undoably.
+    void ToggleListFlag(std::uint32_t nFlag);
 
     // AlbumDlgFileCommands.cpp
     void ShowSaveResult();

@@ -73,7 +73,19 @@ constexpr int kEditCommands[] = {
     ID_EDIT_REDO,         ID_EDIT_SORT_BY_DATE, ID_EDIT_SORT_BY_NAME, ID_PHOTO_DELETE,
     ID_PHOTO_UP,          ID_PHOTO_DOWN,        ID_PHOTO_BACKGROUND_COLOR, ID_PHOTO_FIT,
     ID_PHOTO_FILL,        ID_PHOTO_TURN_LEFT,   ID_PHOTO_TURN_RIGHT,  ID_PHOTO_CAPTION,
-    ID_LIST_DATE_TAKEN,
+    ID_LIST_DATE_TAKEN,   ID_LIST_ORIGINAL_GBA_SCREEN,
+};
+
+// The list's settings, checked in the Photo menu while on.
+struct ListSettingCommand
+{
+    int nCommand;
+    ListFlag flag;
+};
+
+constexpr ListSettingCommand kListSettingCommands[] = {
+    {ID_LIST_DATE_TAKEN, kListDateTaken},
+    {ID_LIST_ORIGINAL_GBA_SCREEN, kListOriginalGbaScreen},
 };
 
 } // namespace
@@ -107,6 +119,7 @@ void CAlbumDlg::CreateActions()
         {ID_PHOTO_TURN_RIGHT, &CAlbumDlg::OnTurnRight, {}},
         {ID_PHOTO_CAPTION, &CAlbumDlg::OnEditCaption, {QKeySequence(Qt::Key_F2)}},
         {ID_LIST_DATE_TAKEN, &CAlbumDlg::OnDateTaken, {}},
+        {ID_LIST_ORIGINAL_GBA_SCREEN, &CAlbumDlg::OnOriginalGbaScreen, {}},
     };
     for (const CommandSetup& setup : setups) {
         auto* pAction = new QAction(this);
@@ -136,7 +149,8 @@ void CAlbumDlg::CreateActions()
 
 void CAlbumDlg::CreateMenus()
 {
-    FindCommand(ID_LIST_DATE_TAKEN)->setCheckable(true);
+    for (const ListSettingCommand& setting : kListSettingCommands)
+        FindCommand(setting.nCommand)->setCheckable(true);
     for (int nMenu = 0; nMenu < int(MenuId::Count); ++nMenu) {
         const MenuText& text = GetMenuText(m_nLanguage, MenuId(nMenu));
         QMenu* pMenu = new CKeyNamedMenu(QString::fromUtf8(text.szPopup), m_pMenuBar);
@@ -197,8 +211,8 @@ void CAlbumDlg::UpdateMenuState()
         pUndo->setEnabled(bFree && m_pUndoStack->canUndo());
     if (QAction* pRedo = FindCommand(ID_EDIT_REDO))
         pRedo->setEnabled(bFree && m_pUndoStack->canRedo());
-    if (QAction* pDateTaken = FindCommand(ID_LIST_DATE_TAKEN))
-        pDateTaken->setChecked(m_pPhotoList->GetDateTaken());
+    for (const ListSettingCommand& setting : kListSettingCommands)
+        FindCommand(setting.nCommand)->setChecked((m_pPhotoList->GetFlags() & setting.flag) != 0);
     for (QAction* pAction : m_recentActions)
         pAction->setEnabled(bFree);
 }

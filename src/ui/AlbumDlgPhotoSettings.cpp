@@ -108,11 +108,21 @@ void CAlbumDlg::OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption)
 
 void CAlbumDlg::OnDateTaken()
 {
+    ToggleListFlag(kListDateTaken);
+}
+
+void CAlbumDlg::OnOriginalGbaScreen()
+{
+    ToggleListFlag(kListOriginalGbaScreen);
+}
+
+void CAlbumDlg::ToggleListFlag(std::uint32_t nFlag)
+{
     if (IsGenerating()) {
         UpdateMenuState();
         return;
     }
-    PushEdit(new CSetListFlagsCommand(*m_pPhotoList, m_pPhotoList->GetFlags() ^ kListDateTaken));
+    PushEdit(new CSetListFlagsCommand(*m_pModel, *m_pEditHooks, m_pPhotoList->GetFlags() ^ nFlag));
 }
 
 void CAlbumDlg::OnFindMissing()

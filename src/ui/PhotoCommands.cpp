@@ -114,17 +114,35 @@ void CReorderPhotosCommand::undo()
     m_hooks.select(m_before.pCurrent, m_before.selected);
 }
 
-CSetListFlagsCommand::CSetListFlagsCommand(CPhotoList& list, std::uint32_t nFlags)
-    : m_list(list), m_nOld(list.GetFlags()), m_nNew(nFlags)
+CSetListFlagsCommand::CSetListFlagsCommand(CPhotoListModel& model, const PhotoEditHooks& hooks,
+                                           std::uint32_t nFlags)
+    : m_model(model), m_hooks(hooks), m_nOld(model.GetList()->GetFlags()), m_nNew(nFlags)
 {
 }
 
 void CSetListFlagsCommand::redo()
 {
-    m_list.SetFlags(m_nNew);
+    Apply(m_nNew);
 }
 
 void CSetListFlagsCommand::undo()
 {
-    m_list.SetFlags(m_nOld);
+    Apply(m_nOld);
+}
+
+void CSetListFlagsCommand::Apply(std::uint32_t nFlags)
+{
+    // Only the photos holding a picture now: those still loading keep their
+    // place in the loader and take the new colours as they arrive.
+    std::vector<CPhotoItem*> holding;
+    for (CPhotoItem* pPhoto : m_model.GetPhotos())
+        if (pPhoto->GetPicture() != nullptr)
+            holding.push_back(pPhoto);
+    m_model.GetList()->SetFlags(nFlags, RecordRemake::ByLoad);
+    const std::vector<CPhotoItem*> reloaded = Pending(holding);
+    if (reloaded.empty())
+        return;
+    m_model.PhotosChanged(reloaded);
+    m_hooks.changed(reloaded);
+    m_hooks.load(reloaded, false);
 }

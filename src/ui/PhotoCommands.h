@@ -164,15 +164,20 @@ private:
     bool m_bDone = false;
 };
 
-// The list's settings word (ListFlag bits) changed.
+// The list's settings word (ListFlag bits) changed. Records whose colours
+// change with it are made again by loads of their photos, on the loader's
+// workers, not here.
 class CSetListFlagsCommand : public QUndoCommand {
 public:
-    CSetListFlagsCommand(CPhotoList& list, std::uint32_t nFlags);
+    CSetListFlagsCommand(CPhotoListModel& model, const PhotoEditHooks& hooks, std::uint32_t nFlags);
     void redo() override;
     void undo() override;
 
 private:
-    CPhotoList& m_list;
+    void Apply(std::uint32_t nFlags);
+
+    CPhotoListModel& m_model;
+    const PhotoEditHooks& m_hooks;
     std::uint32_t m_nOld;
     std::uint32_t m_nNew;
 };

@@ -47,6 +47,7 @@ enum class Edit {
     SortByDate,
     Relink,
     DateTaken,
+    OriginalGbaScreen,
 };
 
 // Everything an edit may change, row by row, and the list's own settings.
@@ -222,6 +223,9 @@ void DialogEditsTest::Do(CDialogFixture& fixture, Edit edit)
     case Edit::DateTaken:
         fixture.Trigger(ID_LIST_DATE_TAKEN);
         break;
+    case Edit::OriginalGbaScreen:
+        fixture.Trigger(ID_LIST_ORIGINAL_GBA_SCREEN);
+        break;
     }
     fixture.WaitIdle();
 }
@@ -248,6 +252,7 @@ void DialogEditsTest::undoAndRedoEveryEdit_data()
     QTest::newRow("sort by date") << Edit::SortByDate << QStringList{"d", "c", "b", "a"};
     QTest::newRow("relink") << Edit::Relink << same;
     QTest::newRow("date taken") << Edit::DateTaken << same;
+    QTest::newRow("original gba screen") << Edit::OriginalGbaScreen << same;
 }
 
 void DialogEditsTest::undoAndRedoEveryEdit()

@@ -85,9 +85,10 @@ void LanguageTest::languageOfRun()
     const QStringList photoMenu =
              bFrench ? QStringList{"&Ajuster", "&Remplir", "-", "Tourner À &Gauche",
                                    "Tourner À &Droite", "Modifier La &Légende (F2)", "-",
-                                   "Utiliser La Date De &Prise De Vue"}
+                                   "Utiliser La Date De &Prise De Vue", "Écran GBA D'&origine"}
                      : QStringList{"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right",
-                                   "Edit &Caption (F2)", "-", "Use &Date Taken"};
+                                   "Edit &Caption (F2)", "-", "Use &Date Taken",
+                                   "Original &GBA Screen"};
     QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Photo)), photoMenu);
     // Help comes last in the menu bar.
     const QList<QAction*> bar = dlg.findChild<QMenuBar*>()->actions();

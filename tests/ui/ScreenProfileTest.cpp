@@ -9,6 +9,8 @@
 #include "app/LanguageTexts.h"
 #include "cartridge/ScreenModel.h"
 #include "model/PhotoList.h"
+#include "model/PhotoLoad.h"
+#include "ui/CapacityGauge.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ScreenMenu.h"
@@ -22,7 +24,9 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <QUndoStack>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -71,6 +75,7 @@ private slots:
     void menu();
     void choiceShowsThePreviewAndThumbnailsAndIsKept();
     void aListWithOriginalGbaScreenShowsItsRecordsColours();
+    void originalGbaScreenTurnedOnAndOffInTheWindow();
     void screenshots();
 };
 
@@ -218,6 +223,59 @@ void ScreenProfileTest::aListWithOriginalGbaScreenShowsItsRecordsColours()
         QCOMPARE(Rgb(shown.pixel(shown.width() / 2, shown.height() / 2)),
                  Rgb(CScreenModel::For(profile).Show(mapped)));
     }
+    fixture.Stop();
+}
+
+// Photo > Original GBA Screen: the records made again by loads of the photos
+// (Pending at once, not encoded on the window's thread), the preview, the
+// thumbnail and the gauge from the new records, undone as one edit.
+void ScreenProfileTest::originalGbaScreenTurnedOnAndOffInTheWindow()
+{
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.MakePhoto(QStringLiteral("yellow.png"), 120, 40, QColor(255, 255, 0)));
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("chart.png"), ColourChart()));
+    fixture.ClickRow(0);
+    QAction* pSetting = fixture.Command(ID_LIST_ORIGINAL_GBA_SCREEN);
+    QVERIFY(pSetting->isCheckable());
+    const CPhotoList& list = *dlg.GetPhotoList();
+    const QPoint middle(CPhotoListModel::kThumbnailWidth / 2, CPhotoListModel::kThumbnailHeight / 2);
+    const std::uint16_t mapped = MappedConsoleColor(255, 255, 0, ColorMapping::OriginalGbaScreen);
+    const std::uint64_t nPlainBytes = list.GetCartridgeUse().nImageBytes;
+    const int nEdits = dlg.GetUndoStack()->count();
+
+    struct Step {
+        bool bOn;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {true, [pSetting] { pSetting->trigger(); }},
+        {false, [&dlg] { dlg.GetUndoStack()->undo(); }},
+        {true, [&dlg] { dlg.GetUndoStack()->redo(); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        for (const CPhotoItem* pPhoto : dlg.GetListModel()->GetPhotos())
+            QCOMPARE(pPhoto->GetStatus(), PictureStatus::Pending);
+        fixture.WaitIdle();
+        QCOMPARE(list.GetOriginalGbaScreen(), step.bOn);
+        QCOMPARE(pSetting->isChecked(), step.bOn);
+        const ColorMapping mapping = step.bOn ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
+        for (const CPhotoItem* pPhoto : dlg.GetListModel()->GetPhotos()) {
+            QVERIFY(pPhoto->GetPicture() != nullptr);
+            QVERIFY(pPhoto->GetRecord().bytes ==
+                    PhotoRecord(*pPhoto->GetPicture(), pPhoto->GetLoadPath(), mapping).bytes);
+        }
+        const QString strYellow = step.bOn ? Rgb(CScreenModel::For(ScreenProfile::Exact).Show(mapped))
+                                           : QStringLiteral("255,255,0");
+        const QImage shown = fixture.PreviewImage();
+        QCOMPARE(Rgb(shown.pixel(shown.width() / 2, shown.height() / 2)), strYellow);
+        QCOMPARE(Rgb(fixture.Row(0).pixmap().toImage().pixel(middle)), strYellow);
+        const CartridgeUse use = list.GetCartridgeUse();
+        QCOMPARE(dlg.GetGauge()->text(), CCapacityGauge::Text(0, 2, use));
+        QCOMPARE(use.nImageBytes == nPlainBytes, !step.bOn);
+    }
+    QCOMPARE(dlg.GetUndoStack()->count(), nEdits + 1);
     fixture.Stop();
 }
 
