@@ -83,13 +83,11 @@ constexpr const char* kMoreTexts[] = {
     "Photos without a file found in %2: %1",
     "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
     "opens with its default framing and caption, and the list with its default settings.",
-    "&View",
     "&Screen",
     "Exact (PC)",
     "Game Boy Advance",
     "Game Boy Advance SP (backlit)",
     "Game Boy Micro",
-    "&Console\tF5",
     "Console: %1",
 
     "Liste Photos Non Enregistrée",
@@ -132,13 +130,11 @@ constexpr const char* kMoreTexts[] = {
     "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
     "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
     "réglages par défaut.",
-    "&Affichage",
     "É&cran",
     "Exact (PC)",
     "Game Boy Advance",
     "Game Boy Advance SP (rétroéclairée)",
     "Game Boy Micro",
-    "&Console\tF5",
     "Console : %1",
 };
 
@@ -210,9 +206,21 @@ constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][9] = {
      {"Écran GBA D'&origine", ID_LIST_ORIGINAL_GBA_SCREEN}},
 };
 
+// Screen, a submenu, follows the separator.
+constexpr MenuItemText kViewItems[LANGUAGE_COUNT][2] = {
+    {{"&Console (F5)", ID_VIEW_CONSOLE}, {nullptr, 0}},
+    {{"&Console (F5)", ID_VIEW_CONSOLE}, {nullptr, 0}},
+};
+
 const MenuText kMenus[LANGUAGE_COUNT][int(MenuId::Count)] = {
-    {{"&File", kFileItems[0]}, {"&Edit", kEditItems[0]}, {"&Photo", kPhotoItems[0]}},
-    {{"&Fichier", kFileItems[1]}, {"É&dition", kEditItems[1]}, {"&Photo", kPhotoItems[1]}},
+    {{"&File", kFileItems[0]},
+     {"&Edit", kEditItems[0]},
+     {"&Photo", kPhotoItems[0]},
+     {"&View", kViewItems[0]}},
+    {{"&Fichier", kFileItems[1]},
+     {"É&dition", kEditItems[1]},
+     {"&Photo", kPhotoItems[1]},
+     {"&Affichage", kViewItems[1]}},
 };
 
 bool IsLanguage(int nLanguage)

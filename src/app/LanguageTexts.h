@@ -79,15 +79,13 @@ enum class MoreTextId : int {
     MissingFound,
     // The list file's settings block could not be read.
     SettingsLost,
-    // The View menu: its Console window and its Screen submenu, the screens the preview,
-    // the thumbnails and the console are shown on.
-    ViewMenu,
+    // The View menu's Screen submenu, the screens the preview, the thumbnails
+    // and the console are shown on.
     ScreenMenu,
     ScreenExact,
     ScreenGameBoyAdvance,
     ScreenGameBoyAdvanceSp,
     ScreenGameBoyMicro,
-    ConsoleCommand,
     ConsoleTitle,      // %1 the list's title
     Count,
 };
@@ -133,6 +131,7 @@ enum : int {
     ID_PHOTO_CAPTION = 134,
     ID_LIST_DATE_TAKEN = 135,
     ID_LIST_ORIGINAL_GBA_SCREEN = 136,
+    ID_VIEW_CONSOLE = 160, // past the numbers of CommandTexts.h
     // The row commands of the buttons, for the rows' menu.
     ID_PHOTO_DELETE = 1003,
     ID_PHOTO_UP = 1004,
@@ -141,7 +140,7 @@ enum : int {
 };
 
 // The window's menus, in the menu bar's order.
-enum class MenuId : int { File, Edit, Photo, Count };
+enum class MenuId : int { File, Edit, Photo, View, Count };
 
 struct MenuText
 {

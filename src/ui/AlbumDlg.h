@@ -187,8 +187,9 @@ private:
     // AlbumDlgActions.cpp
     void CreateActions();
     void CreateMenus();
-    // AlbumDlgConsole.cpp: the View menu and its Console window.
-    void CreateViewMenu();
+    // AlbumDlgConsole.cpp: the View menu's Screen, which the Console window
+    // shows too.
+    void CreateScreenMenu();
     void UpdateRecentFileActions();
 
     // AlbumDlgPhotoSettings.cpp: one of the list's settings (a ListFlag)

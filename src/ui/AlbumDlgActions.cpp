@@ -64,7 +64,7 @@ constexpr int kRowMenu[] = {
 };
 
 // The menus' object names, in MenuId's order.
-constexpr const char* kMenuNames[] = {"fileMenu", "editMenu", "photoMenu"};
+constexpr const char* kMenuNames[] = {"fileMenu", "editMenu", "photoMenu", "viewMenu"};
 static_assert(std::size(kMenuNames) == std::size_t(MenuId::Count));
 
 // Commands that change the list: none of them while an image is written.
@@ -120,6 +120,7 @@ void CAlbumDlg::CreateActions()
         {ID_PHOTO_CAPTION, &CAlbumDlg::OnEditCaption, {QKeySequence(Qt::Key_F2)}},
         {ID_LIST_DATE_TAKEN, &CAlbumDlg::OnDateTaken, {}},
         {ID_LIST_ORIGINAL_GBA_SCREEN, &CAlbumDlg::OnOriginalGbaScreen, {}},
+        {ID_VIEW_CONSOLE, &CAlbumDlg::OnConsole, {QKeySequence(Qt::Key_F5)}},
     };
     for (const CommandSetup& setup : setups) {
         auto* pAction = new QAction(this);
@@ -171,7 +172,7 @@ void CAlbumDlg::CreateMenus()
     for (const ButtonCommand& command : kButtonCommands)
         FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.text)));
     m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
-    CreateViewMenu();
+    CreateScreenMenu();
     m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
 }
 

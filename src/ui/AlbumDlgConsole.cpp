@@ -8,23 +8,10 @@
 #include "ui/ConsoleView.h"
 #include "ui/ScreenMenu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-
-void CAlbumDlg::CreateViewMenu()
+void CAlbumDlg::CreateScreenMenu()
 {
-    QMenu* pView = m_pMenuBar->addMenu(GetText(MoreTextId::ViewMenu));
-    pView->setObjectName(QStringLiteral("viewMenu"));
-    auto* pConsole = new QAction(GetText(MoreTextId::ConsoleCommand), this);
-    pConsole->setObjectName(QStringLiteral("consoleAction"));
-    pConsole->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(pConsole);
-    connect(pConsole, &QAction::triggered, this, &CAlbumDlg::OnConsole);
-    pView->addAction(pConsole);
-    pView->addSeparator();
-    CScreenMenu* pScreen =
-        AddScreenMenu(pView, m_nLanguage, &m_windowState.screen, m_pPreview, m_pModel);
+    CScreenMenu* pScreen = AddScreenMenu(GetMenu(MenuId::View), m_nLanguage,
+                                         &m_windowState.screen, m_pPreview, m_pModel);
     connect(pScreen, &CScreenMenu::profileChanged, this, [this](ScreenProfile profile) {
         if (m_pConsoleView)
             m_pConsoleView->SetScreenProfile(profile);

@@ -64,7 +64,7 @@ void DialogConsoleTest::runsTheListsPhotos()
             sky.setPixel(x, y, qRgb(40 + x / 2, 90 + y / 2, 230 - y / 3));
     fixture.AddPhotos({fixture.MakePhoto("red.png", 240, 160, Qt::red),
                        fixture.SavePhoto("Aqua, jumpy puppy.png", sky)});
-    auto* pConsole = dlg.findChild<QAction*>(QStringLiteral("consoleAction"));
+    auto* pConsole = fixture.Command(ID_VIEW_CONSOLE);
     QVERIFY(pConsole != nullptr);
     QCOMPARE(pConsole->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(dlg.findChild<QMenu*>(QStringLiteral("viewMenu"))->actions().contains(pConsole));
@@ -104,7 +104,7 @@ void DialogConsoleTest::emptyListShowsNoPhotos()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    dlg.findChild<QAction*>(QStringLiteral("consoleAction"))->trigger();
+    fixture.Command(ID_VIEW_CONSOLE)->trigger();
     const CConsoleModel* pShown = ShownConsole(dlg);
     QVERIFY(pShown != nullptr);
     QCOMPARE(pShown->Status().screen, std::uint32_t(KD_SCREEN_ERROR));
@@ -121,7 +121,7 @@ void DialogConsoleTest::theChosenScreenShowsTheConsole()
         for (int x = 0; x < hues.width(); ++x)
             hues.setPixelColor(x, y, QColor::fromHsv(x * 359 / 239, 255 * y / 159, 230));
     fixture.AddPhoto(fixture.SavePhoto("Yellow and every hue.png", hues));
-    auto* pConsole = dlg.findChild<QAction*>(QStringLiteral("consoleAction"));
+    auto* pConsole = fixture.Command(ID_VIEW_CONSOLE);
     dlg.findChild<QAction*>(QStringLiteral("screenGameBoyAdvance"))->trigger();
     pConsole->trigger();
     QVERIFY(ShownConsole(dlg) != nullptr);

@@ -84,7 +84,7 @@ void ScreenProfileTest::menu_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("English") << "en_US" << QStringList{"&View",
-                                                       "&Console\tF5",
+                                                       "&Console (F5)",
                                                        "&Screen",
                                                        "Exact (PC)",
                                                        "Game Boy Advance",
@@ -92,7 +92,7 @@ void ScreenProfileTest::menu_data()
                                                        "Game Boy Micro"};
     QTest::newRow("French") << "fr_FR"
                             << QStringList{
-                                   "&Affichage",       "&Console\tF5",
+                                   "&Affichage",       "&Console (F5)",
                                    "É&cran",           "Exact (PC)",
                                    "Game Boy Advance", "Game Boy Advance SP (rétroéclairée)",
                                    "Game Boy Micro"};
@@ -112,7 +112,7 @@ void ScreenProfileTest::menu()
     QCOMPARE(pView->title(), texts[0]);
     const QList<QAction*> view = pView->actions();
     QCOMPARE(view.size(), 3);
-    QCOMPARE(view[0], dlg.findChild<QAction*>(QStringLiteral("consoleAction")));
+    QCOMPARE(view[0], fixture.Command(ID_VIEW_CONSOLE));
     QCOMPARE(view[0]->text(), texts[1]);
     QVERIFY(view[1]->isSeparator());
     QCOMPARE(view[2], pScreen->menuAction());
