@@ -10,6 +10,7 @@
 #include "ui/ScreenMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
@@ -83,6 +84,18 @@ struct ListSettingCommand
     ListFlag flag;
 };
 
+// Fit and Fill, checked for the current photo's framing, one or the other.
+struct FrameModeCommand
+{
+    int nCommand;
+    FrameMode mode;
+};
+
+constexpr FrameModeCommand kFrameModeCommands[] = {
+    {ID_PHOTO_FIT, FrameMode::Fit},
+    {ID_PHOTO_FILL, FrameMode::Fill},
+};
+
 constexpr ListSettingCommand kListSettingCommands[] = {
     {ID_LIST_DATE_TAKEN, kListDateTaken},
     {ID_LIST_ORIGINAL_GBA_SCREEN, kListOriginalGbaScreen},
@@ -152,6 +165,14 @@ void CAlbumDlg::CreateMenus()
 {
     for (const ListSettingCommand& setting : kListSettingCommands)
         FindCommand(setting.nCommand)->setCheckable(true);
+    // Choosing the framing checked already keeps it checked.
+    auto* pFrameModes = new QActionGroup(this);
+    pFrameModes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const FrameModeCommand& command : kFrameModeCommands) {
+        QAction* pAction = FindCommand(command.nCommand);
+        pAction->setCheckable(true);
+        pFrameModes->addAction(pAction);
+    }
     for (int nMenu = 0; nMenu < int(MenuId::Count); ++nMenu) {
         const MenuText& text = GetMenuText(m_nLanguage, MenuId(nMenu));
         QMenu* pMenu = new CKeyNamedMenu(QString::fromUtf8(text.szPopup), m_pMenuBar);
@@ -214,6 +235,11 @@ void CAlbumDlg::UpdateMenuState()
         pRedo->setEnabled(bFree && m_pUndoStack->canRedo());
     for (const ListSettingCommand& setting : kListSettingCommands)
         FindCommand(setting.nCommand)->setChecked((m_pPhotoList->GetFlags() & setting.flag) != 0);
+    // Neither without a current photo.
+    const CPhotoItem* pCurrent = m_pPhotoList->GetCurrent();
+    for (const FrameModeCommand& command : kFrameModeCommands)
+        FindCommand(command.nCommand)
+            ->setChecked(pCurrent != nullptr && pCurrent->GetFrame().mode == command.mode);
     for (QAction* pAction : m_recentActions)
         pAction->setEnabled(bFree);
 }

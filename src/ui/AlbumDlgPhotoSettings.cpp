@@ -41,10 +41,13 @@ void CAlbumDlg::ReframePhotos(const std::vector<CPhotoItem*>& photos,
         frames.push_back(change(pPhoto->GetFrame()));
         bChanges |= !(frames.back() == pPhoto->GetFrame());
     }
-    if (bChanges)
-        PushEdit(new CSetPhotoValueCommand<PhotoFrame>(*m_pModel, *m_pEditHooks, GetSelection(),
-                                                       photos, std::move(frames), GetFrame,
-                                                       SetFrame, true));
+    if (!bChanges) {
+        // The check Fit or Fill moved goes back to the current photo's framing.
+        UpdateMenuState();
+        return;
+    }
+    PushEdit(new CSetPhotoValueCommand<PhotoFrame>(*m_pModel, *m_pEditHooks, GetSelection(), photos,
+                                                   std::move(frames), GetFrame, SetFrame, true));
 }
 
 void CAlbumDlg::OnFit()

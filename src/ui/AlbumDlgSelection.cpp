@@ -65,6 +65,7 @@ void CAlbumDlg::OnListItemChanged(const QModelIndex& index)
 void CAlbumDlg::ShowPhoto(CPhotoItem* pPhoto)
 {
     m_pPreview->ShowPhoto(pPhoto);
+    UpdateMenuState(); // Fit or Fill checked for it
 }
 
 std::vector<int> CAlbumDlg::GetTargetRows() const

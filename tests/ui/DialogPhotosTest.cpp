@@ -1,5 +1,5 @@
 // The dialog with many photos: several files in one Add, drops and dragged
-// blocks from the list view, Delete, Up, Down and Background Color on a
+// blocks from the list view, Fit or Fill checked for the current photo, Delete, Up, Down and Background Color on a
 // selection of several photos and on one (as a single photo always did), and
 // the loads on worker threads: rows at once, pictures as they come, Cancel,
 // and one line about the files that could not be read.
@@ -77,6 +77,8 @@ private slots:
     void cancelRemovesPhotosNotLoaded();
     void openGoesOnLoading();
     void unreadableFilesToldOnce();
+    void fitOrFillCheckedForTheCurrentPhoto_data();
+    void fitOrFillCheckedForTheCurrentPhoto();
 };
 
 void DialogPhotosTest::initTestCase()
@@ -445,6 +447,53 @@ void DialogPhotosTest::unreadableFilesToldOnce()
     // The next load starts its own count.
     fixture.AddPhoto(fixture.MakePhoto("fine.png", 20, 20, Qt::red));
     QVERIFY(!pLine->isVisible());
+}
+
+
+void DialogPhotosTest::fitOrFillCheckedForTheCurrentPhoto_data()
+{
+    // Steps: "row N" clicks a row, "ctrl N" clicks it with Ctrl (a second
+    // time: current but not selected), "all" selects every row, a command's
+    // name triggers it. Photo b is at Fill before them.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("a photo at Fit") << QStringList{"row 0"} << true << false;
+    QTest::newRow("a photo at Fill") << QStringList{"row 1"} << false << true;
+    QTest::newRow("Fill chosen") << QStringList{"row 0", "fill"} << false << true;
+    QTest::newRow("Fill undone") << QStringList{"row 0", "fill", "undo"} << true << false;
+    QTest::newRow("Fit chosen again") << QStringList{"row 0", "fit"} << true << false;
+    QTest::newRow("Fill chosen again") << QStringList{"row 1", "fill"} << false << true;
+    QTest::newRow("the next photo after a Delete")
+        << QStringList{"row 0", "delete"} << false << true;
+    QTest::newRow("Fit on every photo") << QStringList{"row 1", "all", "fit"} << true << false;
+    QTest::newRow("no photo left") << QStringList{"all", "delete"} << false << false;
+    QTest::newRow("Fill of other photos at Fill already")
+        << QStringList{"row 1", "ctrl 2", "fill", "ctrl 0", "ctrl 0", "fill"} << true << false;
+}
+
+void DialogPhotosTest::fitOrFillCheckedForTheCurrentPhoto()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, fit);
+    QFETCH(bool, fill);
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    fixture.Trigger(ID_PHOTO_FILL);
+    const std::pair<const char*, int> commands[] = {
+        {"fit", ID_PHOTO_FIT}, {"fill", ID_PHOTO_FILL}, {"undo", ID_EDIT_UNDO},
+        {"all", ID_EDIT_SELECT_ALL}, {"delete", ID_PHOTO_DELETE}};
+    for (const QString& strStep : steps) {
+        if (strStep.startsWith(QLatin1String("row ")))
+            fixture.ClickRow(strStep.mid(4).toInt());
+        if (strStep.startsWith(QLatin1String("ctrl ")))
+            fixture.ClickRow(strStep.mid(5).toInt(), Qt::ControlModifier);
+        for (const auto& [szName, nCommand] : commands)
+            if (strStep == QLatin1String(szName))
+                fixture.Trigger(nCommand);
+    }
+    QCOMPARE(fixture.Command(ID_PHOTO_FIT)->isChecked(), fit);
+    QCOMPARE(fixture.Command(ID_PHOTO_FILL)->isChecked(), fill);
 }
 
 QTEST_MAIN(DialogPhotosTest)
