@@ -75,11 +75,7 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore)
 {
     CPhotoItem* pPhoto = photo.release();
-    CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
-    if (pBefore == nullptr)
-        while (pPrevious != nullptr && pPrevious->GetNext() != nullptr)
-            pPrevious = pPrevious->GetNext();
-    Link(pPhoto, pPrevious, pBefore);
+    Link(pPhoto, pBefore != nullptr ? pBefore->GetPrevious() : m_pLast, pBefore);
     m_bModified = 1;
     return pPhoto;
 }
@@ -134,6 +130,7 @@ int CPhotoList::Reorder(const std::vector<CPhotoItem*>& order)
     if (pPrevious != nullptr)
         pPrevious->SetNext(nullptr);
     m_pFirst = order.empty() ? nullptr : order.front();
+    m_pLast = pPrevious;
     m_bModified = 1;
     return 1;
 }
@@ -171,6 +168,8 @@ void CPhotoList::Link(CPhotoItem* pPhoto, CPhotoItem* pPrevious, CPhotoItem* pNe
         m_pFirst = pPhoto;
     if (pNext != nullptr)
         pNext->SetPrevious(pPhoto);
+    else
+        m_pLast = pPhoto;
 }
 
 void CPhotoList::Unlink(CPhotoItem* pPhoto)
@@ -183,6 +182,8 @@ void CPhotoList::Unlink(CPhotoItem* pPhoto)
         pNext->SetPrevious(pPrevious);
     if (m_pFirst == pPhoto)
         m_pFirst = pNext;
+    if (m_pLast == pPhoto)
+        m_pLast = pPrevious;
 }
 
 void CPhotoList::RemoveAll()
@@ -193,6 +194,7 @@ void CPhotoList::RemoveAll()
         pPhoto = pNext;
     }
     m_pFirst = nullptr;
+    m_pLast = nullptr;
     m_pCurrent = nullptr;
 }
 

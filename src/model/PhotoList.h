@@ -69,7 +69,7 @@ public:
     // nothing added, for a path the list file cannot hold (see Insert).
     CPhotoItem* Add(const std::string& strPath);
     // Puts the photo before pBefore (null: at the end) without loading its
-    // picture (status Pending); the current photo stays. Null, and nothing
+    // picture (status Pending), in constant time; the current photo stays. Null, and nothing
     // added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
@@ -131,5 +131,6 @@ private:
     std::string m_strDirectory;
     std::string m_strTitle;
     CPhotoItem* m_pFirst = nullptr;
+    CPhotoItem* m_pLast = nullptr; // so that a photo goes in at the end without a walk
     CPhotoItem* m_pCurrent = nullptr;
 };

@@ -121,6 +121,40 @@ TEST_F(ListFile, OpenReadsBackPathsColoursAndPictures)
     EXPECT_NE(a->GetNext()->GetNext()->GetPicture(), nullptr);
 }
 
+// Ten thousand records, their titles out of any sorted order, each photo's
+// colour its place: every one opens in its place, linked both ways, and the
+// list writes the very bytes it was read from.
+TEST_F(ListFile, LargeListOpensInTheOrderOfItsFile)
+{
+    constexpr int kPhotos = 10000;
+    Bytes file;
+    std::vector<std::string> titles;
+    for (int i = 0; i < kPhotos; ++i) {
+        titles.push_back(std::to_string(i * 7919 % kPhotos));
+        const Bytes record = Record("/P/" + titles.back() + ".jpg", std::uint32_t(i));
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    const Bytes terminator = U32(0);
+    file.insert(file.end(), terminator.begin(), terminator.end());
+    WriteBytes(m_folder.Path("large.pl"), file);
+
+    CPhotoList list;
+    ASSERT_EQ(list.Open(m_folder.Path("large.pl"), false), 1);
+    EXPECT_EQ(Titles(list), titles);
+    std::uint32_t nPlace = 0;
+    const CPhotoItem* pPrevious = nullptr;
+    for (const CPhotoItem* p = list.GetFirst(); p != nullptr; pPrevious = p, p = p->GetNext()) {
+        ASSERT_EQ(p->GetPrevious(), pPrevious) << nPlace;
+        ASSERT_EQ(p->GetColor(), nPlace++);
+    }
+    // The end the list goes on from is the file's last photo.
+    list.Insert("/P/end.jpg", nullptr);
+    EXPECT_EQ(pPrevious->GetNext()->GetTitle(), "end");
+    list.Delete(pPrevious->GetNext());
+    list.Save();
+    EXPECT_EQ(ReadBytes(m_folder.Path("large.pl")), file);
+}
+
 TEST_F(ListFile, RelativePhotoPathsResolveAgainstTheListsFolder)
 {
     std::filesystem::create_directories(m_folder.Path("trip"));

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +90,11 @@ TEST_P(PhotoListEdits, RelinkAndSetCurrentAndFlag)
     if (c.result == 0) {
         EXPECT_EQ(list.GetCurrent(), pBefore);
     }
+    // A photo put at the end goes after the last one the edit left.
+    std::vector<std::string> ended = c.order;
+    ended.push_back("end");
+    list.Insert("/nowhere/end.jpg", nullptr);
+    EXPECT_EQ(Order(list), ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +114,56 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DownLast", &CPhotoList::MoveDown, 3, "3", 0, {"1", "2", "3"}, "1"},
         EditCase{"DownNull", &CPhotoList::MoveDown, 1, nullptr, 0, {"1"}, "1"}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// The edits that change the chain's last photo otherwise: a photo put at the
+// end after each goes after the last one it left.
+struct EndCase {
+    const char* szName;
+    std::function<void(CPhotoList&)> edit;
+    std::vector<std::string> order;
+};
+
+class PhotoListEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(PhotoListEnd, APhotoPutAtTheEndFollowsTheLastOne)
+{
+    const EndCase& c = GetParam();
+    CPhotoList list;
+    Fill(list, Numbered(3));
+    c.edit(list);
+    list.Insert("/nowhere/end.jpg", nullptr);
+    EXPECT_EQ(Order(list), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PhotoListEnd,
+    testing::Values(
+        EndCase{"Reversed",
+                [](CPhotoList& list) {
+                    CPhotoItem* p1 = Find(list, "1");
+                    list.Reorder({p1->GetNext()->GetNext(), p1->GetNext(), p1});
+                },
+                {"3", "2", "1", "end"}},
+        EndCase{"LastTakenAndPutFirst",
+                [](CPhotoList& list) {
+                    std::unique_ptr<CPhotoItem> last = list.Take(Find(list, "3"));
+                    list.Put(std::move(last), list.GetFirst());
+                },
+                {"3", "1", "2", "end"}},
+        EndCase{"LastTakenAndPutBack",
+                [](CPhotoList& list) {
+                    std::unique_ptr<CPhotoItem> last = list.Take(Find(list, "3"));
+                    list.Put(std::move(last), nullptr);
+                },
+                {"1", "2", "3", "end"}},
+        EndCase{"AllRemoved", [](CPhotoList& list) { list.RemoveAll(); }, {"end"}},
+        EndCase{"AllDeleted",
+                [](CPhotoList& list) {
+                    while (list.GetFirst() != nullptr)
+                        list.Delete(list.GetFirst());
+                },
+                {"end"}}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.szName; });
 
 TEST(PhotoList, AddAppendsAndMakesCurrentWhateverWasCurrent)
 {
