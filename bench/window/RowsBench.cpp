@@ -1,6 +1,7 @@
 // The window's list at 1,000 and 10,000 rows, with its event loop drawing
 // what changed: a sort that reverses every row, a Delete of half the rows
-// (a block, and every other row) and its Undo. Goals: each under 100 ms at 10,000 rows, and at most
+// (a block, and every other row) and its Undo; and the list file's open, its
+// photos read without their pictures. Goals: each under 100 ms at 10,000 rows, and at most
 // 12 times its time at 1,000 rows, measured in the same run.
 
 #include "BenchPrompts.h"
@@ -71,6 +72,7 @@ double TimeMs(const std::function<void()>& command, const std::function<void()>&
 }
 
 struct Figures {
+    double dOpenMs;
     double dSortMs;
     double dDeleteMs;
     double dUndoMs;
@@ -97,6 +99,8 @@ Figures Measure(int nRows)
     const auto undo = [pStack] { pStack->undo(); };
 
     Figures figures{};
+    CPhotoList read;
+    figures.dOpenMs = TimeMs([&] { read.Open(strList, false); }, [] {});
     figures.dSortMs = TimeMs([&] { dlg.FindCommand(ID_EDIT_SORT_BY_NAME)->trigger(); }, undo);
 
     CPhotoListView* pView = dlg.GetListView();
@@ -160,6 +164,7 @@ int main(int argc, char** argv)
     std::printf(
         "goals: under 100 ms at 10,000 rows, at most 12 times the 1,000-row time (best of %d)\n",
         kRuns);
+    report("open of the list file", small.dOpenMs, large.dOpenMs);
     report("sort by name (every row)", small.dSortMs, large.dSortMs);
     report("Delete of half the rows", small.dDeleteMs, large.dDeleteMs);
     report("its Undo", small.dUndoMs, large.dUndoMs);

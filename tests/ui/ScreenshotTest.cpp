@@ -1,7 +1,8 @@
 // Writes pictures of the main dialog, in English and in French, with three
 // photos, for people to look at; and checks that no two controls overlap and
 // that every text fits its control. Likewise for the message after Generate
-// with its buttons, the boot logo's box and the two Help windows.
+// with its buttons, the boot logo's box and the two Help windows, and of the
+// Photo menu.
 
 #include "DialogFixture.h"
 
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +149,16 @@ void ScreenshotTest::window()
     const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(strDir));
     QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+
+    // The Photo menu, open, for the first photo (at Fit) of a list with
+    // Original GBA Screen on: each check where it belongs.
+    fixture.Trigger(ID_LIST_ORIGINAL_GBA_SCREEN);
+    QMenu* pPhotoMenu = dlg.GetMenu(MenuId::Photo);
+    pPhotoMenu->popup(dlg.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(pPhotoMenu));
+    QVERIFY(pPhotoMenu->grab().save(strDir + QStringLiteral("/photo-menu-") + locale +
+                                    QStringLiteral(".png")));
+    pPhotoMenu->hide();
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
