@@ -43,14 +43,15 @@ protected:
     }
 };
 
-// The buttons' commands, with the buttons' texts in the rows' menu.
-struct ButtonCommand
+// A command and what goes with it in one of the tables below.
+template <typename T> struct CommandWith
 {
     int nCommand;
-    TextId text;
+    T value;
 };
 
-constexpr ButtonCommand kButtonCommands[] = {
+// The buttons' commands, with the buttons' texts in the rows' menu.
+constexpr CommandWith<TextId> kButtonCommands[] = {
     {ID_PHOTO_UP, TextId::Up},
     {ID_PHOTO_DOWN, TextId::Down},
     {ID_PHOTO_BACKGROUND_COLOR, TextId::BackgroundColor},
@@ -77,26 +78,14 @@ constexpr int kEditCommands[] = {
     ID_LIST_DATE_TAKEN,   ID_LIST_ORIGINAL_GBA_SCREEN,
 };
 
-// The list's settings, checked in the Photo menu while on.
-struct ListSettingCommand
-{
-    int nCommand;
-    ListFlag flag;
-};
-
 // Fit and Fill, checked for the current photo's framing, one or the other.
-struct FrameModeCommand
-{
-    int nCommand;
-    FrameMode mode;
-};
-
-constexpr FrameModeCommand kFrameModeCommands[] = {
+constexpr CommandWith<FrameMode> kFrameModeCommands[] = {
     {ID_PHOTO_FIT, FrameMode::Fit},
     {ID_PHOTO_FILL, FrameMode::Fill},
 };
 
-constexpr ListSettingCommand kListSettingCommands[] = {
+// The list's settings, checked in the Photo menu while on.
+constexpr CommandWith<ListFlag> kListSettingCommands[] = {
     {ID_LIST_DATE_TAKEN, kListDateTaken},
     {ID_LIST_ORIGINAL_GBA_SCREEN, kListOriginalGbaScreen},
 };
@@ -163,12 +152,12 @@ void CAlbumDlg::CreateActions()
 
 void CAlbumDlg::CreateMenus()
 {
-    for (const ListSettingCommand& setting : kListSettingCommands)
+    for (const CommandWith<ListFlag>& setting : kListSettingCommands)
         FindCommand(setting.nCommand)->setCheckable(true);
     // Choosing the framing checked already keeps it checked.
     auto* pFrameModes = new QActionGroup(this);
     pFrameModes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (const FrameModeCommand& command : kFrameModeCommands) {
+    for (const CommandWith<FrameMode>& command : kFrameModeCommands) {
         QAction* pAction = FindCommand(command.nCommand);
         pAction->setCheckable(true);
         pFrameModes->addAction(pAction);
@@ -190,8 +179,8 @@ void CAlbumDlg::CreateMenus()
         m_menus[std::size_t(nMenu)] = pMenu;
     }
     m_pFileMenu = m_menus[std::size_t(MenuId::File)];
-    for (const ButtonCommand& command : kButtonCommands)
-        FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.text)));
+    for (const CommandWith<TextId>& command : kButtonCommands)
+        FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.value)));
     m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
     CreateScreenMenu();
     m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
@@ -233,13 +222,13 @@ void CAlbumDlg::UpdateMenuState()
         pUndo->setEnabled(bFree && m_pUndoStack->canUndo());
     if (QAction* pRedo = FindCommand(ID_EDIT_REDO))
         pRedo->setEnabled(bFree && m_pUndoStack->canRedo());
-    for (const ListSettingCommand& setting : kListSettingCommands)
-        FindCommand(setting.nCommand)->setChecked((m_pPhotoList->GetFlags() & setting.flag) != 0);
+    for (const CommandWith<ListFlag>& setting : kListSettingCommands)
+        FindCommand(setting.nCommand)->setChecked((m_pPhotoList->GetFlags() & setting.value) != 0);
     // Neither without a current photo.
     const CPhotoItem* pCurrent = m_pPhotoList->GetCurrent();
-    for (const FrameModeCommand& command : kFrameModeCommands)
+    for (const CommandWith<FrameMode>& command : kFrameModeCommands)
         FindCommand(command.nCommand)
-            ->setChecked(pCurrent != nullptr && pCurrent->GetFrame().mode == command.mode);
+            ->setChecked(pCurrent != nullptr && pCurrent->GetFrame().mode == command.value);
     for (QAction* pAction : m_recentActions)
         pAction->setEnabled(bFree);
 }

@@ -10,8 +10,8 @@
 
 void CAlbumDlg::CreateScreenMenu()
 {
-    CScreenMenu* pScreen = AddScreenMenu(GetMenu(MenuId::View), m_nLanguage,
-                                         &m_windowState.screen, m_pPreview, m_pModel);
+    CScreenMenu* pScreen = AddScreenMenu(GetMenu(MenuId::View), m_nLanguage, &m_windowState.screen,
+                                         m_pPreview, m_pModel);
     connect(pScreen, &CScreenMenu::profileChanged, this, [this](ScreenProfile profile) {
         if (m_pConsoleView)
             m_pConsoleView->SetScreenProfile(profile);

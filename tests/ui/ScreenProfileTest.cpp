@@ -239,7 +239,8 @@ void ScreenProfileTest::originalGbaScreenTurnedOnAndOffInTheWindow()
     QAction* pSetting = fixture.Command(ID_LIST_ORIGINAL_GBA_SCREEN);
     QVERIFY(pSetting->isCheckable());
     const CPhotoList& list = *dlg.GetPhotoList();
-    const QPoint middle(CPhotoListModel::kThumbnailWidth / 2, CPhotoListModel::kThumbnailHeight / 2);
+    const QPoint middle(CPhotoListModel::kThumbnailWidth / 2,
+                        CPhotoListModel::kThumbnailHeight / 2);
     const std::uint16_t mapped = MappedConsoleColor(255, 255, 0, ColorMapping::OriginalGbaScreen);
     const std::uint64_t nPlainBytes = list.GetCartridgeUse().nImageBytes;
     const int nEdits = dlg.GetUndoStack()->count();
@@ -260,14 +261,16 @@ void ScreenProfileTest::originalGbaScreenTurnedOnAndOffInTheWindow()
         fixture.WaitIdle();
         QCOMPARE(list.GetOriginalGbaScreen(), step.bOn);
         QCOMPARE(pSetting->isChecked(), step.bOn);
-        const ColorMapping mapping = step.bOn ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
+        const ColorMapping mapping =
+            step.bOn ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
         for (const CPhotoItem* pPhoto : dlg.GetListModel()->GetPhotos()) {
             QVERIFY(pPhoto->GetPicture() != nullptr);
             QVERIFY(pPhoto->GetRecord().bytes ==
                     PhotoRecord(*pPhoto->GetPicture(), pPhoto->GetLoadPath(), mapping).bytes);
         }
-        const QString strYellow = step.bOn ? Rgb(CScreenModel::For(ScreenProfile::Exact).Show(mapped))
-                                           : QStringLiteral("255,255,0");
+        const QString strYellow = step.bOn
+                                      ? Rgb(CScreenModel::For(ScreenProfile::Exact).Show(mapped))
+                                      : QStringLiteral("255,255,0");
         const QImage shown = fixture.PreviewImage();
         QCOMPARE(Rgb(shown.pixel(shown.width() / 2, shown.height() / 2)), strYellow);
         QCOMPARE(Rgb(fixture.Row(0).pixmap().toImage().pixel(middle)), strYellow);
