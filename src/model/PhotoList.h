@@ -69,8 +69,8 @@ public:
     // nothing added, for a path the list file cannot hold (see Insert).
     CPhotoItem* Add(const std::string& strPath);
     // Puts the photo before pBefore (null: at the end) without loading its
-    // picture (status Pending), in constant time; the current photo stays. Null, and nothing
-    // added, for a path the list file cannot hold.
+    // picture (status Pending), in constant time; the current photo stays.
+    // Null, and nothing added, for a path the list file cannot hold.
     CPhotoItem* Insert(const std::string& strPath, CPhotoItem* pBefore);
     int Delete(CPhotoItem* pPhoto);
     // A photo of strPath in no list yet, with the list's colour mapping, its
