@@ -14,7 +14,6 @@
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -24,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string NativePath(const QString& strPath)
-{
-    return QFile::encodeName(strPath).toStdString();
-}
 
 CliText ReasonText(PictureStatus status)
 {
@@ -61,7 +55,7 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     if (check == LogoCheck::Ok)
         return logo;
     PrintLine(stderr, CliString(nTextLanguage, CliText::LogoNotUsed)
-                          .arg(QFile::decodeName(strRom.c_str()),
+                          .arg(QString::fromStdString(strRom),
                                QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
     return std::nullopt;
 }
@@ -135,9 +129,9 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
 
     // Opening a list makes its folder the working folder: the image's path is
     // settled before.
-    const std::string strOutput = NativePath(QFileInfo(command.strOutput).absoluteFilePath());
+    const std::string strOutput = QFileInfo(command.strOutput).absoluteFilePath().toStdString();
     CPhotoList list;
-    if (!list.Open(NativePath(command.strList), false)) {
+    if (!list.Open(command.strList.toStdString(), false)) {
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
         return 1;
     }
@@ -158,7 +152,7 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
             continue;
         ++nLeftOut;
         PrintLine(stderr, text(CliText::PhotoLeftOut)
-                              .arg(QFile::decodeName(pPhoto->GetFullPath().c_str()),
+                              .arg(QString::fromStdString(pPhoto->GetFullPath()),
                                    text(ReasonText(pPhoto->GetStatus()))));
     }
 

@@ -5,6 +5,7 @@
 #include "model/PhotoListFile.h"
 
 #include "io/AtomicFile.h"
+#include "io/Platform.h"
 #include "io/StdioFile.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ void CPhotoList::Save()
 {
     std::string bytes;
     for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
-        const std::string strPath = pPhoto->GetFullPath();
+        const std::string strPath = ListPathFromUtf8(pPhoto->GetFullPath());
         // A record the reader refuses would lose this photo and every one after
         // it at the next Open: the file that is there stays instead.
         if (strPath.size() > std::size_t(kMaxPathBytes))
@@ -77,7 +78,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
             !ReadLittleEndian32(file.get(), color))
             break;
         buffer[nLength] = '\0';
-        const std::string strPhoto(buffer, std::strlen(buffer));
+        const std::string strPhoto = ListPathToUtf8(std::string(buffer, std::strlen(buffer)));
         // A path that grows past the limit when stored is not taken in.
         if (CPhotoItem* pPhoto = bLoadPictures ? Add(strPhoto) : Insert(strPhoto, nullptr))
             pPhoto->SetColor(color);

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -22,7 +21,7 @@ constexpr std::size_t kGenerateProgressFrom = 20;
 
 bool FileExists(const std::string& strPath)
 {
-    return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(strPath)));
+    return QFileInfo::exists(QString::fromStdString(strPath));
 }
 
 } // namespace
@@ -70,8 +69,8 @@ std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std:
 
 void CAlbumDlg::RememberFolder(const std::string& strPath)
 {
-    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(strPath)));
-    m_windowState.strLastFolder = QFile::encodeName(QDir::toNativeSeparators(file.absolutePath())).toStdString();
+    const QFileInfo file(QString::fromStdString(strPath));
+    m_windowState.strLastFolder = QDir::toNativeSeparators(file.absolutePath()).toStdString();
 }
 
 void CAlbumDlg::UpdateTitle()
@@ -227,7 +226,7 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
         return;
     }
     QString strDetails = GetText(MoreTextId::GenerateDetails)
-                             .arg(QFile::decodeName(QByteArray::fromStdString(strPath)))
+                             .arg(QString::fromStdString(strPath))
                              .arg(nWithPicture)
                              .arg(nWithout);
     if (options.pLogo == nullptr)
@@ -249,7 +248,7 @@ void CAlbumDlg::OnBootLogo()
     const LogoCheck check = ReadBootLogo(*strPath, logo);
     if (check != LogoCheck::Ok) {
         m_pPrompts->ShowMessage(GetText(MoreTextId::BootLogoRefused)
-                                    .arg(QFile::decodeName(QByteArray::fromStdString(*strPath)),
+                                    .arg(QString::fromStdString(*strPath),
                                          GetText(LogoRefusalText(check))),
                                 MessageKind::Error);
         return;

@@ -11,7 +11,6 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <set>
@@ -121,7 +120,7 @@ void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped
     }
     std::vector<std::string> files;
     for (const QString& strPath : paths)
-        files.push_back(QFile::encodeName(strPath).toStdString());
+        files.push_back(strPath.toStdString());
     InsertPhotos(files, PhotoAtRow(nRow));
 }
 
@@ -132,7 +131,7 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* 
     for (const std::string& strPath : paths) {
         CPhotoItem* pPhoto = m_pPhotoList->Insert(strPath, pBefore);
         if (pPhoto == nullptr) {
-            refused << QFile::decodeName(QByteArray::fromStdString(strPath));
+            refused << QString::fromStdString(strPath);
             continue;
         }
         m_pLoader->Load(pPhoto, true);
