@@ -72,7 +72,7 @@ done
 # What the bundled libraries ask to travel with them.
 cp "$prefix/Qt-LGPL-3.0.txt" "$stage/licenses/Qt-LGPL-3.0.txt"
 for p in $packages; do
-    cp "$prefix/licenses/$p.copyright" "$stage/licenses/${p%%[0-9.]*}.txt"
+    cp "$prefix/licenses/$p.copyright" "$stage/licenses/$p.txt"
 done
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/mingw-gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-winpthreads.txt"

@@ -6,6 +6,7 @@
 #include "main/Commands.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -126,7 +127,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
 
     if (parser.isSet(info)) {
         command.kind = CommandKind::Info;
-        command.strImage = parser.value(info);
+        command.strImage = QDir::toNativeSeparators(parser.value(info));
         return command;
     }
     if (parser.isSet(generate)) {
@@ -138,12 +139,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
                 return UsageError(text(CliText::BadLanguage).arg(parser.value(language)));
         }
         command.kind = CommandKind::Generate;
-        command.strList = parser.value(generate);
-        command.strOutput = parser.value(output);
+        command.strList = QDir::toNativeSeparators(parser.value(generate));
+        command.strOutput = QDir::toNativeSeparators(parser.value(output));
         return command;
     }
     if (!positional.isEmpty())
-        command.strList = QFileInfo(positional.constFirst()).absoluteFilePath();
+        command.strList =
+            QDir::toNativeSeparators(QFileInfo(positional.constFirst()).absoluteFilePath());
     return command;
 }
 

@@ -14,6 +14,7 @@
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -129,7 +130,7 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
 
     // Opening a list makes its folder the working folder: the image's path is
     // settled before.
-    const std::string strOutput = QFileInfo(command.strOutput).absoluteFilePath().toStdString();
+    const std::string strOutput = QDir::toNativeSeparators(QFileInfo(command.strOutput).absoluteFilePath()).toStdString();
     CPhotoList list;
     if (!list.Open(command.strList.toStdString(), false)) {
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));

@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {
+    KALIDOR_POSIX_ONLY("file size limit (RLIMIT_FSIZE) to stand in for a full disk");
     CPhotoList list;
     list.Add("/P/a.jpg");
     list.SaveAs(m_folder.Path("keep.pl"));
@@ -269,6 +270,7 @@ class ReplaceListMode : public ReplaceList, public testing::WithParamInterface<m
 
 TEST_P(ReplaceListMode, KeepsThePermissionBits)
 {
+    KALIDOR_POSIX_ONLY("POSIX permission bits");
     const mode_t mode = GetParam();
     ASSERT_EQ(chmod(m_folder.Path("keep.pl").c_str(), mode), 0);
     m_list.Save();
@@ -288,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReplaceListMode, testing::Values(0600, 0640, 066
 
 TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
 {
+#ifdef _WIN32
+    KALIDOR_POSIX_ONLY("POSIX owners and groups");
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give the list to another user";
     ASSERT_EQ(chown(m_folder.Path("keep.pl").c_str(), 65534, 65534), 0);
@@ -297,6 +302,7 @@ TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
     ASSERT_EQ(stat(m_folder.Path("keep.pl").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
+#endif
 }
 
 TEST_F(ReplaceList, AReadOnlyListIsNotReplaced)
@@ -313,6 +319,7 @@ TEST_F(ReplaceList, AReadOnlyListIsNotReplaced)
 
 TEST_F(ListFile, SaveThroughALinkReplacesTheLinksTarget)
 {
+    KALIDOR_POSIX_ONLY("symbolic links that every user may make");
     const struct
     {
         const char* name;
@@ -356,14 +363,16 @@ TEST_F(ListFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
         const char* name;
         std::function<void(const std::string&)> make;
     } cases[] = {
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"folder", [](const std::string& p) { fs::create_directory(p); }},
+#ifndef _WIN32
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"link to a FIFO",
          [](const std::string& p) {
              ASSERT_EQ(mkfifo((p + ".fifo").c_str(), 0600), 0);
              fs::create_symlink(p + ".fifo", p);
          }},
         {"link loop", [](const std::string& p) { fs::create_symlink(p, p); }},
+#endif
     };
     for (const auto& c : cases) {
         const std::string path = m_folder.Path("odd.pl");

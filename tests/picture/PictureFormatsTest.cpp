@@ -69,6 +69,8 @@ TEST_P(PictureFormat, LoadsWithItsSizeAndPixels)
     QImage image = bLossy ? QuadrantImage(63, 41) : PatternImage(13, 7);
     image = image.convertToFormat(c.sourceFormat, Qt::ThresholdDither);
     c.write(path, image);
+    if (IsSkipped()) // a writer this build lacks
+        return;
 
     const PicturePtr picture = Load(path);
     ASSERT_NE(picture, nullptr);
@@ -109,6 +111,8 @@ TEST(PictureAlpha, TransparentPixelsAreCompositedOntoBlackByEveryReader)
     CPictureFolder folder;
     WriteWithQt(folder.Path("alpha.png"), image, "png");
     WriteWithMagick(folder.Path("alpha.tga"), image, "TGA");
+    if (IsSkipped()) // a writer this build lacks
+        return;
 
     for (const char* szFile : {"alpha.png", "alpha.tga"}) {
         const PicturePtr picture = Load(folder.Path(szFile));

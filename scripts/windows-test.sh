@@ -1,0 +1,157 @@
+#!/bin/sh
+# Tests the Windows build under Wine, after sh scripts/windows.sh and the Linux
+# build in build/ (scripts/test.sh runs all three):
+# 1. the core's GoogleTest suites, cross-built, run by ctest through Wine;
+# 2. kalidor.com from the zip: --generate gives the Linux build's image byte for
+#    byte (photo names with non-ASCII letters, the list in UTF-8 and in the
+#    ANSI code page, twice to the same file), --info on a good and a damaged
+#    image;
+# 3. kalidor.exe's window with a list argument, under Xvfb, its screenshot in
+#    build-win64/screenshots/;
+# 4. the installer run silently, the installed program run, the uninstaller.
+# One Wine prefix, made new, serves the whole run.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$root/build-win64
+jobs=${KALIDOR_WIN64_JOBS:-$(nproc 2>/dev/null || echo 2)}
+version=$(sed -n 's/^project(Kalidor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+linux_exe=$root/build/bin/kalidor
+triple=x86_64-w64-mingw32
+
+say() { echo "windows-test: $*"; }
+failures=0
+check() { # check description command...: runs the command, counts a failure
+    if "$@"; then say "ok: $1"; else say "FAILED: $1"; failures=$((failures + 1)); fi
+}
+fail() { echo "windows-test: error: $*" >&2; exit 1; }
+
+[ -x "$linux_exe" ] || fail "$linux_exe is missing: build the Linux program first"
+[ -f "$out/Kalidor-$version-win64.zip" ] || fail "the zip is missing: run sh scripts/windows.sh first"
+for tool in wine wineserver xvfb-run xdotool xwd xwdtopnm pnmtopng ppmtojpeg unzip; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: run sh scripts/setup.sh --all"
+done
+
+export WINEPREFIX="$out/wine"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No offers to install Mono or Gecko.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+say "new Wine prefix $WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
+# One server for every Wine process of the run, each started quicker.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+# --- 1. the core's tests ---------------------------------------------------------
+prefix=$(sed -n 's/^KALIDOR_WIN64_PREFIX:[A-Z]*=//p' "$out/build/CMakeCache.txt")
+mingw_runtime=/usr/lib/gcc/$triple/$($triple-gcc-posix -dumpversion | cut -d. -f1)-posix
+export WINEPATH="Z:$(echo "$prefix/bin" | tr / '\\');Z:$(echo "$mingw_runtime" | tr / '\\');Z:$(echo "/usr/$triple/lib" | tr / '\\')"
+say "the core's tests under Wine"
+if (cd "$out/build" && ctest -j "$jobs" --output-on-failure --output-junit "$out/core-tests.xml" \
+        >"$out/core-tests.log" 2>&1); then
+    core_ok=1
+else
+    core_ok=""
+fi
+tail -n 25 "$out/core-tests.log"
+summary=$(sed -n 's/.*<testsuite [^>]*tests="\([0-9]*\)" failures="\([0-9]*\)"[^>]*skipped="\([0-9]*\)".*/\1 \2 \3/p' \
+    "$out/core-tests.xml" | head -n 1)
+set -- $summary
+say "core tests under Wine: $1 run, $(($1 - $2 - $3)) passed, $2 failed, $3 skipped"
+grep -o 'Skipped: [^<]*\|skipped message="[^"]*"' "$out/core-tests.xml" | sort | uniq -c | sort -rn | head -n 20 || true
+[ -n "$core_ok" ] || { say "FAILED: the core's tests (log: $out/core-tests.log)"; failures=$((failures + 1)); }
+unset WINEPATH
+
+# --- 2. the command line from the zip ------------------------------------------------
+work=$out/wine-test
+rm -rf "$work"
+mkdir -p "$work/photos"
+unzip -q "$out/Kalidor-$version-win64.zip" -d "$work"
+exe_dir=$work/Kalidor-$version-win64
+# Photos made here: a PNG and a JPEG whose names are not ASCII.
+{ echo "P3 48 32 255"; i=0; while [ $i -lt 1536 ]; do
+      echo "$((i % 48 * 5)) $((i / 48 * 8)) $((255 - i % 48 * 5))"; i=$((i + 1)); done; } > "$work/photo.ppm"
+pnmtopng "$work/photo.ppm" > "$work/photos/Été.png" 2>/dev/null
+ppmtojpeg "$work/photo.ppm" > "$work/photos/Noël à Zürich.jpg" 2>/dev/null
+touch -d 2024-06-01T12:00:00Z "$work/photos/"*
+# list_record path: one record, the path's bytes as given, a grey background.
+list_record() {
+    n=$(printf '%s' "$1" | wc -c)
+    printf "\\$(printf %03o $((n % 256)))\\$(printf %03o $((n / 256)))\\000\\000"
+    printf '%s' "$1"
+    printf '\100\100\100\000'
+}
+{ list_record "Été.png"; list_record "Noël à Zürich.jpg"; printf '\000\000\000\000'; } > "$work/photos/album.pl"
+# The same list as a Windows program writes it, in the ANSI code page (1252).
+{ list_record "$(printf '\311t\351.png')"; list_record "$(printf 'No\353l \340 Z\374rich.jpg')"
+  printf '\000\000\000\000'; } > "$work/photos/ansi.pl"
+
+(cd "$work/photos" && "$linux_exe" --language en --generate album.pl --output linux.gba >"$work/linux-generate.log" 2>&1) ||
+    fail "the Linux build's --generate failed: $(cat "$work/linux-generate.log")"
+win() { (cd "$work/photos" && wine "$exe_dir/kalidor.com" "$@"); }
+generate() { win --language en --generate "$1" --output "$2" >"$work/generate-$1.log" 2>&1; }
+same_image() { cmp -s "$work/photos/linux.gba" "$work/photos/$1"; }
+check "--generate from a UTF-8 list" generate album.pl windows.gba
+check "the Windows image is the Linux image, byte for byte" same_image windows.gba
+check "a second --generate replaces the same file" generate album.pl windows.gba
+check "the replaced image is still the Linux image" same_image windows.gba
+check "--generate from an ANSI code page list" generate ansi.pl ansi.gba
+check "the ANSI list's image is the Linux image" same_image ansi.gba
+
+info() { win --info "$1" >"$work/info-$1.log" 2>&1; }
+check "--info on a good image" info windows.gba
+check "--info names the photos" grep -q "Z.*rich" "$work/info-windows.gba.log"
+head -c 30000 "$work/photos/windows.gba" > "$work/photos/damaged.gba"
+damaged_refused() { ! info damaged.gba && [ -s "$work/info-damaged.gba.log" ]; }
+check "--info refuses a damaged image with a message" damaged_refused
+check "--help prints in the console program" sh -c "cd '$work' && wine '$exe_dir/kalidor.com' --help | grep -q -- --generate"
+
+# --- 3. the window ---------------------------------------------------------------------
+mkdir -p "$out/screenshots"
+screenshot=$out/screenshots/kalidor-wine-window.png
+rm -f "$screenshot"
+window() {
+    xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+        exe=$1 shot=$2 list=$3
+        cd "$(dirname "$list")" && wine "$exe" "$(basename "$list")" & pid=$!
+        window=""
+        for _ in $(seq 1 300); do
+            window=$(xdotool search --onlyvisible --name "^Kalidor.*\(album\)" 2>/dev/null | head -n 1)
+            [ -n "$window" ] && break
+            sleep 0.2
+        done
+        [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; exit 1; }
+        echo "window: $(xdotool getwindowname "$window")"
+        sleep 3
+        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
+        xdotool windowfocus --sync "$window" key Escape
+        for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+        kill $pid 2>/dev/null
+        wait $pid
+    ' window "$exe_dir/kalidor.exe" "$screenshot" "$work/photos/album.pl" >"$work/window.log" 2>&1
+}
+check "the window opens the list given as its argument" window
+cat "$work/window.log"
+check "a screenshot of the window" test -s "$screenshot"
+
+# --- 4. the installer ----------------------------------------------------------------
+install_dir='C:\Kalidor-test'
+installed=$WINEPREFIX/drive_c/Kalidor-test
+installer() { wine "$out/Kalidor-$version-setup.exe" /S "/D=$install_dir" && wineserver -w; }
+check "the installer runs silently" installer
+check "the installed program runs" sh -c "wine '$installed/kalidor.com' --version | grep -q '$version'"
+check "the Start menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalidor.lnk"
+check "offered in .pl files' Open With list" sh -c \
+    "wine reg query 'HKLM\\Software\\Classes\\.pl\\OpenWithList\\kalidor.exe' >/dev/null 2>&1"
+no_default() { ! wine reg query 'HKLM\Software\Classes\.pl' /ve 2>/dev/null | grep -qi kalidor; }
+check "without taking .pl files' default" no_default
+uninstall() { wine "$installed/uninstall.exe" /S && sleep 2 && wineserver -w && [ ! -e "$installed/kalidor.exe" ]; }
+check "the uninstaller removes the program" uninstall
+
+if [ "$failures" -ne 0 ]; then
+    say "$failures checks failed"
+    exit 1
+fi
+say "all checks passed"
