@@ -1,9 +1,10 @@
 # The libraries of the Windows build, sourced by scripts/windows.sh (which
 # sets root, triple, jobs and toolchain): zlib, libjpeg-turbo, libpng, libwebp,
-# GoogleTest and Qt base (Core, Gui, Widgets, Test, the windows platform
-# plugin) cross-built for x86_64-w64-mingw32 from Debian's source packages,
-# into a cache outside the checkout named after the source versions, this
-# file and the toolchain file, so that a second run only builds Kalidor. Sets
+# libtiff, GoogleTest, Qt base (Core, Gui, Widgets, Test, the windows platform
+# plugin) and Qt's image formats (TIFF, WebP, TGA and others) cross-built for
+# x86_64-w64-mingw32 from Debian's source packages, into a cache outside the
+# checkout named after the source versions, this file and the toolchain file,
+# so that a second run only builds Kalidor. Sets
 # prefix (exported as KALIDOR_WIN64_PREFIX), versions and packages.
 # The sources come through a sources list of this script's own, made from the
 # machine's Debian sources with their security updates, with its own apt state:
@@ -87,7 +88,7 @@ fi
 # The source packages, each at the newest version whose files can be had:
 # a mirror may list a security update in its index and still lack its files.
 # Downloads are kept in the cache and checked against their hashes.
-packages="zlib libjpeg-turbo libpng1.6 libwebp qt6-base"
+packages="zlib libjpeg-turbo libpng1.6 libwebp tiff qt6-base qt6-imageformats"
 downloads=$cache_root/downloads
 mkdir -p "$downloads"
 bases=$(awk '{ print $(NF - 2) " " $(NF - 1) }' "$apt_dir/sources.list")
@@ -163,6 +164,7 @@ cache=$cache_root/$key
 prefix=$cache/prefix
 export KALIDOR_WIN64_PREFIX="$prefix"
 say "libraries:$versions"
+say "cache: $cache"
 
 # --- the libraries ------------------------------------------------------------
 # build_cmake name source-dir cmake-options...: configures, builds and installs
@@ -255,6 +257,11 @@ EOT
         -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
         -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
         -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+    # libtiff with the codecs built above only.
+    build_cmake libtiff "$(source_dir tiff)" -DBUILD_SHARED_LIBS=ON \
+        -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+        -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlibdeflate=OFF \
+        -Djpeg=ON -Dzlib=ON -DZLIB_ROOT="$prefix"
     build_cmake googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_force_shared_crt=ON
     # Qt base: only what Kalidor uses. OpenGL off, or the dynamic OpenGL the
     # windows plugin otherwise picks fails without a driver; its own zlib,
@@ -269,6 +276,13 @@ EOT
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
         -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+    # Qt's TIFF and WebP readers on the libraries above, not on copies of
+    # their own; its TGA, ICNS and WBMP readers come along. Global imported
+    # targets: Qt's configure otherwise fails to make Threads::Threads global.
+    build_cmake qtimageformats "$(source_dir qt6-imageformats)" \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_system_tiff=ON -DFEATURE_system_webp=ON -DFEATURE_jasper=OFF -DFEATURE_mng=OFF \
+        -DCMAKE_FIND_PACKAGE_TARGETS_GLOBAL=ON
     cp "$(source_dir qt6-base)/LICENSES/LGPL-3.0-only.txt" "$prefix/Qt-LGPL-3.0.txt" 2>/dev/null ||
         cp "$(source_dir qt6-base)/LICENSE.LGPL3" "$prefix/Qt-LGPL-3.0.txt"
     mkdir -p "$prefix/licenses"

@@ -22,7 +22,9 @@ triple=x86_64-w64-mingw32
 say() { echo "windows-test: $*"; }
 failures=0
 check() { # check description command...: runs the command, counts a failure
-    if "$@"; then say "ok: $1"; else say "FAILED: $1"; failures=$((failures + 1)); fi
+    what=$1
+    shift
+    if "$@"; then say "ok: $what"; else say "FAILED: $what"; failures=$((failures + 1)); fi
 }
 fail() { echo "windows-test: error: $*" >&2; exit 1; }
 
@@ -32,23 +34,36 @@ for tool in wine wineserver xvfb-run xdotool xwd xwdtopnm pnmtopng ppmtojpeg unz
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: run sh scripts/setup.sh --all"
 done
 
+# One X server for the whole run: Wine's desktop process, started with the
+# prefix, serves every window after it, so it must see the display too.
+if [ -z "${KALIDOR_WINE_XVFB:-}" ]; then
+    KALIDOR_WINE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
+fi
+
 export WINEPREFIX="$out/wine"
 export WINEDEBUG=-all
 export WINEARCH=win64
 # No offers to install Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 say "new Wine prefix $WINEPREFIX"
+# The prefix is complete only once every process of its set-up has ended
+# (programs run in a half-made one have crashed in Qt).
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
-# One server for every Wine process of the run, each started quicker.
-wineserver -p
+wineserver -w
+# Then one server for every Wine process of the run, each started quicker.
+wineserver -p || fail "wineserver could not start"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # --- 1. the core's tests ---------------------------------------------------------
 prefix=$(sed -n 's/^KALIDOR_WIN64_PREFIX:[A-Z]*=//p' "$out/build/CMakeCache.txt")
-mingw_runtime=/usr/lib/gcc/$triple/$($triple-gcc-posix -dumpversion | cut -d. -f1)-posix
+mingw_runtime=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="Z:$(echo "$prefix/bin" | tr / '\\');Z:$(echo "$mingw_runtime" | tr / '\\');Z:$(echo "/usr/$triple/lib" | tr / '\\')"
 say "the core's tests under Wine"
+rm -f "$out/core-tests.xml"
+# Wine's first program in the prefix starts its services.
+wine "$out/build/bin/cartridge_tests.exe" --gtest_list_tests >/dev/null 2>&1 || true
 if (cd "$out/build" && ctest -j "$jobs" --output-on-failure --output-junit "$out/core-tests.xml" \
         >"$out/core-tests.log" 2>&1); then
     core_ok=1
@@ -56,11 +71,16 @@ else
     core_ok=""
 fi
 tail -n 25 "$out/core-tests.log"
-summary=$(sed -n 's/.*<testsuite [^>]*tests="\([0-9]*\)" failures="\([0-9]*\)"[^>]*skipped="\([0-9]*\)".*/\1 \2 \3/p' \
-    "$out/core-tests.xml" | head -n 1)
-set -- $summary
-say "core tests under Wine: $1 run, $(($1 - $2 - $3)) passed, $2 failed, $3 skipped"
-grep -o 'Skipped: [^<]*\|skipped message="[^"]*"' "$out/core-tests.xml" | sort | uniq -c | sort -rn | head -n 20 || true
+# ctest's JUnit file: the counts, and each skipped test's message.
+count() { sed -n "s/^[[:space:]]*$1=\"\([0-9]*\)\".*/\1/p" "$out/core-tests.xml" | head -n 1; }
+[ -f "$out/core-tests.xml" ] || fail "ctest wrote no results (log: $out/core-tests.log)"
+run=$(count tests)
+failed=$(count failures)
+skipped=$(count skipped)
+say "core tests under Wine: $run run, $((run - failed - skipped)) passed, $failed failed, $skipped skipped"
+say "reasons for the skips:"
+grep -o 'Windows has no [^<&]*\|Windows cannot [^<&]*\|this build has no [^<&]*' "$out/core-tests.xml" |
+    sort | uniq -c | sort -rn || true
 [ -n "$core_ok" ] || { say "FAILED: the core's tests (log: $out/core-tests.log)"; failures=$((failures + 1)); }
 unset WINEPATH
 
@@ -113,33 +133,37 @@ mkdir -p "$out/screenshots"
 screenshot=$out/screenshots/kalidor-wine-window.png
 rm -f "$screenshot"
 window() {
-    xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-        exe=$1 shot=$2 list=$3
-        cd "$(dirname "$list")" && wine "$exe" "$(basename "$list")" & pid=$!
-        window=""
-        for _ in $(seq 1 300); do
-            window=$(xdotool search --onlyvisible --name "^Kalidor.*\(album\)" 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            sleep 0.2
-        done
-        [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; exit 1; }
-        echo "window: $(xdotool getwindowname "$window")"
-        sleep 3
-        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
-        xdotool windowfocus --sync "$window" key Escape
-        for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-        kill $pid 2>/dev/null
-        wait $pid
-    ' window "$exe_dir/kalidor.exe" "$screenshot" "$work/photos/album.pl" >"$work/window.log" 2>&1
+    (cd "$work/photos" && exec wine "$exe_dir/kalidor.exe" album.pl) & pid=$!
+    window=""
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --name '^Kalidor.*\(album\)$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; return 1; }
+    echo "window: $(xdotool getwindowname "$window")"
+    # The pictures load on worker threads after the window shows.
+    sleep 3
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$screenshot"
+    xdotool windowfocus --sync "$window" key Escape
+    for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    kill $pid 2>/dev/null
+    wait $pid
 }
-check "the window opens the list given as its argument" window
+window_ok() { window >"$work/window.log" 2>&1; }
+check "the window opens the list given as its argument" window_ok
 cat "$work/window.log"
 check "a screenshot of the window" test -s "$screenshot"
+settings_in_registry() {
+    wine reg query 'HKCU\Software\Kalidor\MRU' /v File_0 2>/dev/null | grep -q 'album\.pl' &&
+        wine reg query 'HKCU\Software\Kalidor\Preferences' /v Language >/dev/null 2>&1
+}
+check "the settings in the registry, the list first in the recent lists" settings_in_registry
 
 # --- 4. the installer ----------------------------------------------------------------
 install_dir='C:\Kalidor-test'
 installed=$WINEPREFIX/drive_c/Kalidor-test
-installer() { wine "$out/Kalidor-$version-setup.exe" /S "/D=$install_dir" && wineserver -w; }
+installer() { wine "$out/Kalidor-$version-setup.exe" /S "/D=$install_dir"; }
 check "the installer runs silently" installer
 check "the installed program runs" sh -c "wine '$installed/kalidor.com' --version | grep -q '$version'"
 check "the Start menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalidor.lnk"
@@ -147,7 +171,13 @@ check "offered in .pl files' Open With list" sh -c \
     "wine reg query 'HKLM\\Software\\Classes\\.pl\\OpenWithList\\kalidor.exe' >/dev/null 2>&1"
 no_default() { ! wine reg query 'HKLM\Software\Classes\.pl' /ve 2>/dev/null | grep -qi kalidor; }
 check "without taking .pl files' default" no_default
-uninstall() { wine "$installed/uninstall.exe" /S && sleep 2 && wineserver -w && [ ! -e "$installed/kalidor.exe" ]; }
+# _?= runs the uninstaller in place, so that it returns once done (it then
+# leaves itself behind).
+uninstall() {
+    wine "$installed/uninstall.exe" /S "_?=$install_dir" && [ ! -e "$installed/kalidor.exe" ] &&
+        [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalidor.lnk" ] &&
+        ! wine reg query 'HKLM\Software\Classes\.pl\OpenWithList\kalidor.exe' >/dev/null 2>&1
+}
 check "the uninstaller removes the program" uninstall
 
 if [ "$failures" -ne 0 ]; then

@@ -30,8 +30,14 @@ done
 start=$(date +%s)
 mkdir -p "$out"
 say "building Kalidor $version"
-cmake --preset win64 -S "$root" >"$out/configure.log" 2>&1 ||
+# A build tree made against other libraries starts afresh: it keeps their paths.
+fresh=""
+if [ "$(cat "$out/build/libraries" 2>/dev/null)" != "$prefix" ]; then
+    fresh=--fresh
+fi
+cmake --preset win64 $fresh -S "$root" >"$out/configure.log" 2>&1 ||
     { tail -40 "$out/configure.log" >&2; fail "configuring Kalidor failed (log: $out/configure.log)"; }
+echo "$prefix" > "$out/build/libraries"
 cmake --build "$out/build" -j "$jobs" >"$out/build.log" 2>&1 ||
     { grep -B2 -A12 -m3 'error\|FAILED' "$out/build.log" >&2; fail "building Kalidor failed (log: $out/build.log)"; }
 
@@ -39,7 +45,7 @@ cmake --build "$out/build" -j "$jobs" >"$out/build.log" 2>&1 ||
 name=Kalidor-$version-win64
 stage=$out/stage/$name
 rm -rf "$out/stage"
-cmake --install "$out/build" --prefix "$out/stage/install" >"$out/install.log" 2>&1 ||
+cmake --install "$out/build" --strip --prefix "$out/stage/install" >"$out/install.log" 2>&1 ||
     { cat "$out/install.log" >&2; fail "installing Kalidor into the stage failed"; }
 mkdir -p "$stage/platforms" "$stage/imageformats" "$stage/styles" "$stage/translations" "$stage/licenses"
 cp "$out/stage/install/bin/"* "$stage/"
@@ -53,7 +59,7 @@ cp /usr/share/qt6/translations/qtbase_fr.qm "$stage/translations/" ||
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$stage/qt.conf"
 
 # The DLLs the program and its plugins load, found by walking their imports.
-mingw_dirs="/usr/lib/gcc/$triple/$($triple-gcc-posix -dumpversion | cut -d. -f1)-posix /usr/$triple/lib"
+mingw_dirs="$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)") /usr/$triple/lib"
 pending=$(find "$stage" -name '*.exe' -o -name '*.com' -o -name '*.dll')
 while [ -n "$pending" ]; do
     next=""

@@ -39,7 +39,7 @@ const FormatCase kFormats[] = {
     {"picture.pbm", Qt("pbm"), QImage::Format_Mono, 0},
     {"picture.tif", Qt("tiff"), QImage::Format_RGB888, 0},
     {"picture.ico", Qt("ico"), QImage::Format_RGB888, 0},
-    {"picture.gif", Magick("GIF"), QImage::Format_RGB888, 0},
+    {"picture.gif", WriteGif, QImage::Format_RGB888, 0},
     {"picture.tga", Magick("TGA"), QImage::Format_RGB888, 0},
     {"rle.tga", Magick("TGA", EMagickStyle::Rle), QImage::Format_RGB888, 0},
     {"mapped.tga", Magick("TGA", EMagickStyle::Palette), QImage::Format_RGB888, 0},

@@ -107,11 +107,7 @@ const CutCase kCuts[] = {
     {"cut.ppm", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "ppm"); }},
     {"cut.tif", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "tiff"); }},
     {"cut.webp", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "webp", 90); }},
-    {"cut.gif",
-     [](const std::string& p) {
-         // Reduced to a palette first, or GM would spend a second choosing one.
-         WriteWithMagick(p, NoiseImage(130, 70).convertToFormat(QImage::Format_Indexed8), "GIF");
-     }},
+    {"cut.gif", [](const std::string& p) { WriteGif(p, NoiseImage(130, 70)); }},
     {"cut.tga", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "TGA"); }},
     {"rle.tga",
      [](const std::string& p) {
