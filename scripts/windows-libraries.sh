@@ -265,9 +265,12 @@ EOT
     build_cmake googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_force_shared_crt=ON
     # Qt base: only what Kalidor uses. OpenGL off, or the dynamic OpenGL the
     # windows plugin otherwise picks fails without a driver; its own zlib,
-    # libpng and libjpeg, so that it depends on nothing above.
+    # libpng and libjpeg, so that it depends on nothing above. No JIT for
+    # regular expressions: its stack is a thread_local of Qt6Core.dll, whose
+    # destructor crashes at the end of a thread under mingw-w64 (a worker that
+    # read a picture through Qt).
     build_cmake qtbase "$(source_dir qt6-base)" \
-        -DCMAKE_CXX_FLAGS="-I$prefix/include" \
+        -DCMAKE_CXX_FLAGS="-I$prefix/include" -DCMAKE_C_FLAGS="-DPCRE2_DISABLE_JIT" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \

@@ -52,6 +52,10 @@ say "new Wine prefix $WINEPREFIX"
 # (programs run in a half-made one have crashed in Qt).
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
 wineserver -w
+# A program that crashes ends at once instead of waiting in Wine's debugger.
+wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 ||
+    fail "could not turn Wine's debugger off"
+wineserver -w
 # Then one server for every Wine process of the run, each started quicker.
 wineserver -p || fail "wineserver could not start"
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -64,7 +68,7 @@ say "the core's tests under Wine"
 rm -f "$out/core-tests.xml"
 # Wine's first program in the prefix starts its services.
 wine "$out/build/bin/cartridge_tests.exe" --gtest_list_tests >/dev/null 2>&1 || true
-if (cd "$out/build" && ctest -j "$jobs" --output-on-failure --output-junit "$out/core-tests.xml" \
+if (cd "$out/build" && ctest -j "$jobs" --timeout 600 --output-on-failure --output-junit "$out/core-tests.xml" \
         >"$out/core-tests.log" 2>&1); then
     core_ok=1
 else
@@ -117,6 +121,11 @@ check "--generate from a UTF-8 list" generate album.pl windows.gba
 check "the Windows image is the Linux image, byte for byte" same_image windows.gba
 check "a second --generate replaces the same file" generate album.pl windows.gba
 check "the replaced image is still the Linux image" same_image windows.gba
+# Arguments reach the program whole, with letters beyond ASCII and beyond the
+# ANSI code page (1252 has no Greek, nor Polish Ł).
+cp "$work/photos/album.pl" "$work/photos/Ωμέγα Łódź.pl"
+check "--generate of a list named beyond the ANSI code page" generate "Ωμέγα Łódź.pl" "Łódź.gba"
+check "that list's image is the Linux image" same_image "Łódź.gba"
 check "--generate from an ANSI code page list" generate ansi.pl ansi.gba
 check "the ANSI list's image is the Linux image" same_image ansi.gba
 
