@@ -16,8 +16,7 @@
 // --- files replaced as a whole (CAtomicFile) ---------------------------------
 
 // What the replacement of a file keeps of the file it replaces.
-struct ReplacedFile
-{
+struct ReplacedFile {
     bool bExists = false;
     std::uint32_t nMode = 0;  // POSIX permission bits
     std::uint32_t nOwner = 0; // POSIX user and group, kept when running as root
@@ -48,8 +47,7 @@ void RemoveFile(const std::string& strPath);
 
 // --- pictures read in place --------------------------------------------------
 
-struct MappedBytes
-{
+struct MappedBytes {
     const std::uint8_t* pData = nullptr;
     std::size_t nSize = 0;
 };

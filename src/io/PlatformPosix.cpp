@@ -1,7 +1,6 @@
 #include "io/Platform.h"
 
 #include <cerrno>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>

@@ -1,7 +1,6 @@
 #include "io/Platform.h"
 
 #include <cstring>
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -92,10 +91,10 @@ bool InspectReplaceable(const std::string& strPath, ReplacedFile& existing)
     if (handle == INVALID_HANDLE_VALUE)
         return IsNotThere(GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool bRegular = GetFileType(handle) == FILE_TYPE_DISK &&
-                          GetFileInformationByHandle(handle, &info) &&
-                          (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE |
-                                                    FILE_ATTRIBUTE_READONLY)) == 0;
+    const bool bRegular =
+        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+        (info.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) == 0;
     CloseHandle(handle);
     existing.bExists = bRegular;
     return bRegular;
@@ -165,7 +164,8 @@ MapResult MapFile(const char* szPath, MappedBytes& bytes)
         result = MapResult::NotFound;
     else if (size.QuadPart <= 0)
         result = MapResult::Empty;
-    else if (const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+    else if (const HANDLE mapping =
+                 CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
         // The view keeps the file open; the handles can go.
         if (const void* p = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
             bytes.pData = static_cast<const std::uint8_t*>(p);

@@ -55,9 +55,10 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     const LogoCheck check = ReadBootLogo(strRom, logo);
     if (check == LogoCheck::Ok)
         return logo;
-    PrintLine(stderr, CliString(nTextLanguage, CliText::LogoNotUsed)
-                          .arg(QString::fromStdString(strRom),
-                               QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
+    PrintLine(stderr,
+              CliString(nTextLanguage, CliText::LogoNotUsed)
+                  .arg(QString::fromStdString(strRom),
+                       QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
     return std::nullopt;
 }
 
@@ -130,7 +131,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
 
     // Opening a list makes its folder the working folder: the image's path is
     // settled before.
-    const std::string strOutput = QDir::toNativeSeparators(QFileInfo(command.strOutput).absoluteFilePath()).toStdString();
+    const std::string strOutput =
+        QDir::toNativeSeparators(QFileInfo(command.strOutput).absoluteFilePath()).toStdString();
     CPhotoList list;
     if (!list.Open(command.strList.toStdString(), false)) {
         PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));

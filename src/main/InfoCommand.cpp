@@ -5,7 +5,6 @@
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 
-
 #include <algorithm>
 
 namespace {

@@ -48,10 +48,12 @@ PathParts SplitPath(std::string_view path, PathStyle style)
 std::string JoinDirectory(std::string_view directory, PathStyle style)
 {
     std::string joined(directory);
-    if (!joined.empty() && !IsSeparator(joined.back(), style) && !IsDriveColon(joined.back(), style)) {
+    if (!joined.empty() && !IsSeparator(joined.back(), style) &&
+        !IsDriveColon(joined.back(), style)) {
         // The separator the directory itself uses, so that a path comes back as it was given.
         const std::size_t last = joined.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
-        const bool bSlash = style == PathStyle::Posix || (last != std::string::npos && joined[last] == '/');
+        const bool bSlash =
+            style == PathStyle::Posix || (last != std::string::npos && joined[last] == '/');
         joined.push_back(bSlash ? '/' : '\\');
     }
     return joined;

@@ -88,7 +88,8 @@ std::uint64_t CPictureBatch::Load(const std::string& strPath, int nBoxWidth, int
     std::string strAbsolute = strPath;
     if (!strPath.empty()) {
         std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(strPath), error);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(PathFromUtf8(strPath), error);
         if (!error)
             strAbsolute = Utf8FromPath(absolute);
     }

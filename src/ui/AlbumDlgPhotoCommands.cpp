@@ -11,7 +11,6 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
-
 #include <algorithm>
 #include <set>
 

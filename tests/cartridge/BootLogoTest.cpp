@@ -105,9 +105,10 @@ const RefusedCase kRefusedRoms[] = {
                 LogoCheck::BadComplement},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedRom, testing::ValuesIn(kRefusedRoms),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRom, testing::ValuesIn(kRefusedRoms),
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BootLogo, IsReadFromAnythingShapedAsARom)
 {

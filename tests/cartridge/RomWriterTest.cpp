@@ -597,7 +597,9 @@ TEST_F(ManyRecords, ReadyRecordsAreRefusedAsWriteRomRefuses)
         std::function<int()> write;
     } cases[] = {
         {"a record that could not be made",
-         [&] { return WriteChanged([](std::vector<RomRecord>& r) { r[5] = RomRecord{{}, false}; }); }},
+         [&] {
+             return WriteChanged([](std::vector<RomRecord>& r) { r[5] = RomRecord{{}, false}; });
+         }},
         {"no photo with a picture",
          [&] { return WriteChanged([](std::vector<RomRecord>& r) { r.assign(4, RomRecord{}); }); }},
         {"the viewer missing",

@@ -239,11 +239,12 @@ TEST_P(PhotoItemClosingDot, FallsBackToTheNameWithoutItsFullStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PhotoItemClosingDot,
-    testing::Values(DotCase{"bare_name", {"holiday"}, "holiday", 10, "holiday."},
-                    DotCase{"stored_name", {"holiday"}, "holiday.", 10, "holiday."},
-                    DotCase{"dotted_file_first", {"holiday", "holiday."}, "holiday.", 20, "holiday.", true},
-                    DotCase{"an_extension_is_not_dropped", {"a.b"}, "a.b.", 0, "a.b.", true},
-                    DotCase{"missing", {}, "gone.", 0, "gone."}),
+    testing::Values(
+        DotCase{"bare_name", {"holiday"}, "holiday", 10, "holiday."},
+        DotCase{"stored_name", {"holiday"}, "holiday.", 10, "holiday."},
+        DotCase{"dotted_file_first", {"holiday", "holiday."}, "holiday.", 20, "holiday.", true},
+        DotCase{"an_extension_is_not_dropped", {"a.b"}, "a.b.", 0, "a.b.", true},
+        DotCase{"missing", {}, "gone.", 0, "gone."}),
     [](const testing::TestParamInfo<DotCase>& info) { return info.param.szCase; });
 
 TEST(PhotoItem, PathToReadLeavesOtherPathsAlone)

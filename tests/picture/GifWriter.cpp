@@ -53,7 +53,8 @@ void WriteGif(const std::string& strPath, const QImage& image)
     const QList<QRgb> colours = indexed.colorTable();
     for (int i = 0; i < 256; ++i) {
         const QRgb c = i < colours.size() ? colours[i] : 0;
-        gif.insert(gif.end(), {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))});
+        gif.insert(gif.end(),
+                   {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))});
     }
     gif.push_back(0x2C);
     AppendU16(gif, 0);
@@ -79,7 +80,8 @@ void WriteGif(const std::string& strPath, const QImage& image)
     for (std::size_t i = 0; i < stream.size(); i += 255) {
         const std::size_t n = std::min<std::size_t>(255, stream.size() - i);
         gif.push_back(std::uint8_t(n));
-        gif.insert(gif.end(), stream.begin() + std::ptrdiff_t(i), stream.begin() + std::ptrdiff_t(i + n));
+        gif.insert(gif.end(), stream.begin() + std::ptrdiff_t(i),
+                   stream.begin() + std::ptrdiff_t(i + n));
     }
     gif.push_back(0);
     gif.push_back(0x3B);

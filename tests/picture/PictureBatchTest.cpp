@@ -228,8 +228,7 @@ TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled
     {
         // Estimates from the names: ".../80a" takes 80 bytes of the budget of 100.
         CPictureBatch batch(
-            2, 100,
-            [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
+            2, 100, [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
             [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
                 return loader.Load(strPath, pStatus);
             });
