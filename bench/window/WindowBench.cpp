@@ -4,6 +4,7 @@
 // is in, on all cores against one worker thread. Goals: a gap of at most
 // 100 ms, and at most 0.25 times the one-thread time on 8 cores or more.
 
+#include "BenchPrompts.h"
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 
@@ -85,31 +86,6 @@ std::vector<std::string> MakePhotos(const QString& strFolder)
     return paths;
 }
 
-// Every question answered at once: the Add dialog gives the 100 photos.
-class CBenchPrompts : public IDialogPrompts
-{
-public:
-    explicit CBenchPrompts(std::vector<std::string> paths) : m_paths(std::move(paths)) {}
-    using IDialogPrompts::ShowMessage;
-    MessageAnswer ShowMessage(const QString&, MessageKind, const QString&) override
-    {
-        return MessageAnswer::No;
-    }
-    std::optional<std::string> AskFileName(FileDialogId, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::vector<std::string> AskFileNames(FileDialogId, const std::string&) override
-    {
-        return m_paths;
-    }
-    bool AskReplace(const std::string&) override { return false; }
-    std::optional<COLORREF> AskColor(COLORREF) override { return std::nullopt; }
-
-private:
-    std::vector<std::string> m_paths;
-};
-
 struct Run
 {
     double dTotalMs;
@@ -120,7 +96,7 @@ struct Run
 Run AddThroughWindow(const std::vector<std::string>& paths, unsigned nThreads)
 {
     QTemporaryDir settings;
-    CBenchPrompts prompts(paths);
+    CBenchPrompts prompts(paths, std::nullopt);
     CAlbumDlg dlg(CSettingsStore(settings.filePath(QStringLiteral("Kalidor.conf"))), &prompts,
                   nullptr, nThreads);
     dlg.Create();

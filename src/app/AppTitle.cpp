@@ -16,6 +16,12 @@ std::uint16_t GetProgramVersion()
     return MakeVersionWord(KALIDOR_VERSION_MAJOR, KALIDOR_VERSION_MINOR);
 }
 
+std::string FormatProgramVersion()
+{
+    return std::to_string(KALIDOR_VERSION_MAJOR) + '.' + std::to_string(KALIDOR_VERSION_MINOR) +
+           '.' + std::to_string(KALIDOR_VERSION_PATCH);
+}
+
 std::string FormatAppTitle(std::uint16_t wVersion)
 {
     char szTitle[sizeof g_szAppTitle];

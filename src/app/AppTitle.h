@@ -13,5 +13,8 @@ std::uint16_t MakeVersionWord(int nMajor, int nMinor);
 // The version word of this build, from the project's version.
 std::uint16_t GetProgramVersion();
 
+// The project's version in full, "<major>.<minor>.<patch>": "0.3.0".
+std::string FormatProgramVersion();
+
 // "Kalidor, %d.%02d" from a version word: 0x0003 gives "Kalidor, 0.03".
 std::string FormatAppTitle(std::uint16_t wVersion);

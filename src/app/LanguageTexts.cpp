@@ -55,7 +55,7 @@ constexpr const char* kMoreTexts[] = {
     "This image runs in emulators. A console starts it only when its header holds the "
     "boot logo: choose a cartridge ROM of your own with File > Console Boot Logo..., and "
     "every image generated from then on carries its logo.",
-    "This file was not taken as boot logo, the previous choice stays:\n%1\n\n%2",
+    "Refused as boot logo:\n%1\n\n%2",
     "It cannot be read.",
     "It is too small to be a Game Boy Advance ROM (less than 192 bytes).",
     "It is not a Game Boy Advance ROM (its header lacks the value 0x96 at 0xB2).",
@@ -67,6 +67,30 @@ constexpr const char* kMoreTexts[] = {
     "Picture too large to load",
     "Damaged picture file",
     "%1 dropped files are not pictures and were passed over",
+    "%1 of these photos are already in the list.\n\nLeave them out?",
+    "1 photo · %1 of 32 MiB",
+    "%1 photos · %2 of 32 MiB",
+    " — nearly full: flash cartridges write into the last 8 KiB",
+    " — too large: the first %1 photos fit",
+    "The image would take %1 MiB, more than the cartridge's 32 MiB: only the first %2 of the "
+    "%3 photos fit.\n\nWrite the image of these %2 photos?",
+    "The list has no photos.",
+    "No photo of the list has a picture.",
+    "The image would be larger than the cartridge's 32 MiB.",
+    "The viewer KD.BIN is missing from the program's folder, or cannot be read.",
+    "The file cannot be written: %1",
+    "There was not enough memory.",
+    "Photos without a file found in %2: %1",
+    "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
+    "opens with its default framing and caption, and the list with its default settings.",
+    "&View",
+    "&Screen",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (backlit)",
+    "Game Boy Micro",
+    "&Console\tF5",
+    "Console: %1",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 photos sur %2",
@@ -79,7 +103,7 @@ constexpr const char* kMoreTexts[] = {
     "Cette image fonctionne dans les émulateurs. Une console ne la démarre que si son en-tête "
     "porte le logo de démarrage : choisissez une ROM de cartouche qui vous appartient avec "
     "Fichier > Logo De Démarrage Console..., et chaque image générée ensuite portera son logo.",
-    "Ce fichier n'a pas été pris comme logo de démarrage, le choix précédent reste :\n%1\n\n%2",
+    "Refusé comme logo de démarrage :\n%1\n\n%2",
     "Il ne peut pas être lu.",
     "Il est trop petit pour être une ROM Game Boy Advance (moins de 192 octets).",
     "Ce n'est pas une ROM Game Boy Advance (son en-tête n'a pas la valeur 0x96 en 0xB2).",
@@ -91,33 +115,102 @@ constexpr const char* kMoreTexts[] = {
     "Image trop grande pour être chargée",
     "Fichier image endommagé",
     "%1 fichiers déposés ne sont pas des images et ont été laissés de côté",
+    "%1 de ces photos sont déjà dans la liste.\n\nLes laisser de côté ?",
+    "1 photo · %1 sur 32 Mio",
+    "%1 photos · %2 sur 32 Mio",
+    " — presque pleine : les cartouches flash écrivent dans les 8 derniers Kio",
+    " — trop grande : les %1 premières photos tiennent",
+    "L'image prendrait %1 Mio, plus que les 32 Mio de la cartouche : seules les %2 premières "
+    "des %3 photos tiennent.\n\nÉcrire l'image de ces %2 photos ?",
+    "La liste n'a aucune photo.",
+    "Aucune photo de la liste n'a d'image.",
+    "L'image dépasserait les 32 Mio de la cartouche.",
+    "Le visualiseur KD.BIN manque dans le dossier du programme, ou ne peut pas être lu.",
+    "Le fichier ne peut pas être écrit : %1",
+    "La mémoire a manqué.",
+    "Photos sans fichier retrouvées dans %2 : %1",
+    "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
+    "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
+    "réglages par défaut.",
+    "&Affichage",
+    "É&cran",
+    "Exact (PC)",
+    "Game Boy Advance",
+    "Game Boy Advance SP (rétroéclairée)",
+    "Game Boy Micro",
+    "&Console\tF5",
+    "Console : %1",
 };
 
 // A text missing from a language would shift every text after it.
 static_assert(std::size(kTexts) == LANGUAGE_COUNT * kTextCount);
 static_assert(std::size(kMoreTexts) == LANGUAGE_COUNT * kMoreTextCount);
 
-const MenuText kMenus[LANGUAGE_COUNT] = {
-    {"&File",
-     {{{"&New (Ctrl+N)", ID_FILE_NEW},
-       {"&Open... (Ctrl+O)", ID_FILE_OPEN},
-       {nullptr, 0},
-       {"&Save (Ctrl+S)", ID_FILE_SAVE},
-       {"Save &As...", ID_FILE_SAVE_AS},
-       {nullptr, 0},
-       {"Console Boot &Logo...", ID_FILE_BOOT_LOGO},
-       {nullptr, 0},
-       {"&Quit", ID_FILE_QUIT}}}},
-    {"&Fichier",
-     {{{"&Nouveau (Ctrl+N)", ID_FILE_NEW},
-       {"&Ouvrir... (Ctrl+O)", ID_FILE_OPEN},
-       {nullptr, 0},
-       {"&Enregistrer (Ctrl+S)", ID_FILE_SAVE},
-       {"Enregistrer &Sous...", ID_FILE_SAVE_AS},
-       {nullptr, 0},
-       {"&Logo De Démarrage Console...", ID_FILE_BOOT_LOGO},
-       {nullptr, 0},
-       {"&Quitter", ID_FILE_QUIT}}}},
+// The menus name their keys in their texts, as the desktop's menus did.
+constexpr MenuItemText kFileItems[LANGUAGE_COUNT][11] = {
+    {{"&New (Ctrl+N)", ID_FILE_NEW},
+     {"&Open... (Ctrl+O)", ID_FILE_OPEN},
+     {nullptr, 0},
+     {"&Save (Ctrl+S)", ID_FILE_SAVE},
+     {"Save &As...", ID_FILE_SAVE_AS},
+     {nullptr, 0},
+     {"Find &Missing Photos...", ID_FILE_FIND_MISSING},
+     {nullptr, 0},
+     {"Console Boot &Logo...", ID_FILE_BOOT_LOGO},
+     {nullptr, 0},
+     {"&Quit", ID_FILE_QUIT}},
+    {{"&Nouveau (Ctrl+N)", ID_FILE_NEW},
+     {"&Ouvrir... (Ctrl+O)", ID_FILE_OPEN},
+     {nullptr, 0},
+     {"&Enregistrer (Ctrl+S)", ID_FILE_SAVE},
+     {"Enregistrer &Sous...", ID_FILE_SAVE_AS},
+     {nullptr, 0},
+     {"Retrouver Les Photos &Manquantes...", ID_FILE_FIND_MISSING},
+     {nullptr, 0},
+     {"&Logo De Démarrage Console...", ID_FILE_BOOT_LOGO},
+     {nullptr, 0},
+     {"&Quitter", ID_FILE_QUIT}},
+};
+
+constexpr MenuItemText kEditItems[LANGUAGE_COUNT][7] = {
+    {{"&Undo (Ctrl+Z)", ID_EDIT_UNDO},
+     {"&Redo (Ctrl+Shift+Z)", ID_EDIT_REDO},
+     {nullptr, 0},
+     {"Select &All (Ctrl+A)", ID_EDIT_SELECT_ALL},
+     {nullptr, 0},
+     {"Sort by &Date Taken", ID_EDIT_SORT_BY_DATE},
+     {"Sort by &Name", ID_EDIT_SORT_BY_NAME}},
+    {{"&Annuler (Ctrl+Z)", ID_EDIT_UNDO},
+     {"&Rétablir (Ctrl+Maj+Z)", ID_EDIT_REDO},
+     {nullptr, 0},
+     {"&Tout Sélectionner (Ctrl+A)", ID_EDIT_SELECT_ALL},
+     {nullptr, 0},
+     {"Trier Par &Date De Prise De Vue", ID_EDIT_SORT_BY_DATE},
+     {"Trier Par &Nom", ID_EDIT_SORT_BY_NAME}},
+};
+
+constexpr MenuItemText kPhotoItems[LANGUAGE_COUNT][8] = {
+    {{"&Fit", ID_PHOTO_FIT},
+     {"F&ill", ID_PHOTO_FILL},
+     {nullptr, 0},
+     {"Turn &Left", ID_PHOTO_TURN_LEFT},
+     {"Turn &Right", ID_PHOTO_TURN_RIGHT},
+     {"Edit &Caption (F2)", ID_PHOTO_CAPTION},
+     {nullptr, 0},
+     {"Use &Date Taken", ID_LIST_DATE_TAKEN}},
+    {{"&Ajuster", ID_PHOTO_FIT},
+     {"&Remplir", ID_PHOTO_FILL},
+     {nullptr, 0},
+     {"Tourner À &Gauche", ID_PHOTO_TURN_LEFT},
+     {"Tourner À &Droite", ID_PHOTO_TURN_RIGHT},
+     {"Modifier La &Légende (F2)", ID_PHOTO_CAPTION},
+     {nullptr, 0},
+     {"Utiliser La Date De &Prise De Vue", ID_LIST_DATE_TAKEN}},
+};
+
+const MenuText kMenus[LANGUAGE_COUNT][int(MenuId::Count)] = {
+    {{"&File", kFileItems[0]}, {"&Edit", kEditItems[0]}, {"&Photo", kPhotoItems[0]}},
+    {{"&Fichier", kFileItems[1]}, {"É&dition", kEditItems[1]}, {"&Photo", kPhotoItems[1]}},
 };
 
 bool IsLanguage(int nLanguage)
@@ -125,24 +218,23 @@ bool IsLanguage(int nLanguage)
     return nLanguage == LANGUAGE_ENGLISH || nLanguage == LANGUAGE_FRENCH;
 }
 
-// Entry id of a language-major table of nCount texts per language.
-const char* TableText(const char* const* pTable, int nCount, int nLanguage, int id)
+} // namespace
+
+const char* GetTableText(const char* const* pTable, int nCount, int nLanguage, int id)
 {
     if (!IsLanguage(nLanguage) || id < 0 || id >= nCount)
         return "";
     return pTable[nLanguage * nCount + id];
 }
 
-} // namespace
-
 const char* GetLanguageText(int nLanguage, TextId id)
 {
-    return TableText(kTexts, kTextCount, nLanguage, int(id));
+    return GetTableText(kTexts, kTextCount, nLanguage, int(id));
 }
 
 const char* GetMoreText(int nLanguage, MoreTextId id)
 {
-    return TableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
+    return GetTableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
 }
 
 MoreTextId LogoRefusalText(LogoCheck check)
@@ -166,7 +258,8 @@ int LanguageFromLocale(const QLocale& locale)
     return locale.language() == QLocale::French ? LANGUAGE_FRENCH : LANGUAGE_ENGLISH;
 }
 
-const MenuText& GetMenuText(int nLanguage)
+const MenuText& GetMenuText(int nLanguage, MenuId menu)
 {
-    return kMenus[nLanguage == LANGUAGE_FRENCH ? LANGUAGE_FRENCH : LANGUAGE_ENGLISH];
+    const int nMenu = int(menu) >= 0 && menu < MenuId::Count ? int(menu) : 0;
+    return kMenus[nLanguage == LANGUAGE_FRENCH ? LANGUAGE_FRENCH : LANGUAGE_ENGLISH][nMenu];
 }

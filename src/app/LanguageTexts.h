@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 
 class QLocale;
 enum class LogoCheck;
@@ -60,6 +60,35 @@ enum class MoreTextId : int {
     PhotoTooLarge,
     PhotoDamaged,
     NotPictures,       // %1 dropped files that are not pictures
+    AlreadyInList,     // %1 photos added that the list holds already
+    // The capacity gauge: %1 photos, %2 mebibytes; %1 the photos that fit.
+    GaugeOnePhoto,     // %1 mebibytes
+    GaugePhotos,
+    GaugeNearlyFull,
+    GaugeTooLarge,
+    // Generate: %1 mebibytes, %2 photos that fit of %3.
+    FirstPhotosFit,
+    // Why Generate wrote nothing, under its error message.
+    CauseNoPhotos,
+    CauseNoPicture,
+    CauseTooLarge,
+    CauseViewerMissing,
+    CauseNotWritable,  // %1 the file
+    CauseOutOfMemory,
+    // Find Missing Photos: %1 photos found, %2 the folder.
+    MissingFound,
+    // The list file's settings block could not be read.
+    SettingsLost,
+    // The View menu: its Console window and its Screen submenu, the screens the preview,
+    // the thumbnails and the console are shown on.
+    ViewMenu,
+    ScreenMenu,
+    ScreenExact,
+    ScreenGameBoyAdvance,
+    ScreenGameBoyAdvanceSp,
+    ScreenGameBoyMicro,
+    ConsoleCommand,
+    ConsoleTitle,      // %1 the list's title
     Count,
 };
 
@@ -70,10 +99,14 @@ const char* GetMoreText(int nLanguage, MoreTextId id);
 // Why a ROM's boot logo cannot be used, for any check but Ok.
 MoreTextId LogoRefusalText(LogoCheck check);
 
+// Entry id of a language-major table of nCount texts per language; "" for an
+// id outside it or for a language index other than 0 and 1.
+const char* GetTableText(const char* const* pTable, int nCount, int nLanguage, int id);
+
 // 1 for French in any region, else 0.
 int LanguageFromLocale(const QLocale& locale);
 
-// One item of the File menu: its text and command; a null text is a separator.
+// One item of a menu: its text and command; a null text is a separator.
 struct MenuItemText
 {
     const char* szText;
@@ -87,13 +120,33 @@ enum : int {
     ID_FILE_SAVE_AS = 109,
     ID_FILE_QUIT = 110,
     ID_FILE_BOOT_LOGO = 111,
+    ID_EDIT_UNDO = 120,
+    ID_EDIT_REDO = 121,
+    ID_EDIT_SELECT_ALL = 122,
+    ID_EDIT_SORT_BY_DATE = 123,
+    ID_EDIT_SORT_BY_NAME = 124,
+    ID_FILE_FIND_MISSING = 112,
+    ID_PHOTO_FIT = 130,
+    ID_PHOTO_FILL = 131,
+    ID_PHOTO_TURN_LEFT = 132,
+    ID_PHOTO_TURN_RIGHT = 133,
+    ID_PHOTO_CAPTION = 134,
+    ID_LIST_DATE_TAKEN = 135,
+    // The row commands of the buttons, for the rows' menu.
+    ID_PHOTO_DELETE = 1003,
+    ID_PHOTO_UP = 1004,
+    ID_PHOTO_DOWN = 1005,
+    ID_PHOTO_BACKGROUND_COLOR = 1008,
 };
+
+// The window's menus, in the menu bar's order.
+enum class MenuId : int { File, Edit, Photo, Count };
 
 struct MenuText
 {
     const char* szPopup;
-    std::array<MenuItemText, 9> items;
+    std::span<const MenuItemText> items;
 };
 
-// The File menu of a language; every index other than 1 gives English.
-const MenuText& GetMenuText(int nLanguage);
+// A menu of a language; every index other than 1 gives English.
+const MenuText& GetMenuText(int nLanguage, MenuId menu = MenuId::File);

@@ -14,6 +14,7 @@ const QString kLastFolderKey = QStringLiteral("Window/LastFolder");
 const QString kWidthKey = QStringLiteral("Window/Width");
 const QString kHeightKey = QStringLiteral("Window/Height");
 const QString kBootLogoKey = QStringLiteral("Window/BootLogoRom");
+const QString kScreenKey = QStringLiteral("Window/Screen");
 
 QString RecentFileKey(int i)
 {
@@ -90,6 +91,9 @@ CSettingsStore::WindowState CSettingsStore::ReadWindowState() const
     const std::optional<int> nHeight = ReadInt(*settings, kHeightKey);
     if (nWidth && nHeight && *nWidth > 0 && *nHeight > 0)
         state.size = QSize(*nWidth, *nHeight);
+    const std::optional<int> nScreen = ReadInt(*settings, kScreenKey);
+    if (nScreen && *nScreen >= 0 && std::size_t(*nScreen) < kScreenProfiles.size())
+        state.screen = kScreenProfiles[std::size_t(*nScreen)];
     return state;
 }
 
@@ -122,5 +126,10 @@ void CSettingsStore::WriteWindowState(const WindowState& state) const
         settings->remove(kWidthKey);
         settings->remove(kHeightKey);
     }
+    if (state.screen == ScreenProfile::Exact)
+        settings->remove(kScreenKey);
+    else
+        settings->setValue(kScreenKey, int(std::find(kScreenProfiles.begin(), kScreenProfiles.end(),
+                                                     state.screen) - kScreenProfiles.begin()));
     settings->sync();
 }

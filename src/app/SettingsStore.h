@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cartridge/ScreenModel.h"
+
 #include <QSize>
 #include <QString>
 
@@ -13,7 +15,7 @@ class QSettings;
 // Where the program keeps what it remembers between runs: the language
 // ([Preferences] Language), the recent lists ([MRU] TotalFiles, File_0 to
 // File_3) and the window's state ([Window] LastFolder, Width, Height,
-// BootLogoRom). On Windows that is the registry key Software\Kalidor of the current
+// BootLogoRom, Screen). On Windows that is the registry key Software\Kalidor of the current
 // user; elsewhere an INI file in the user's configuration folder. Every
 // failure is silent: a value that cannot be read reads as missing.
 class CSettingsStore
@@ -39,13 +41,16 @@ public:
         std::string strLastFolder; // where Add and Open start; "" for none
         QSize size;                // the window's last size; invalid for none
         std::string strBootLogoRom; // the ROM whose boot logo Generate copies; "" for none
+        // View > Screen, stored by its place in kScreenProfiles.
+        ScreenProfile screen = ScreenProfile::Exact;
     };
     WindowState ReadWindowState() const;
 
     // Writes the language, the count and File_0 up to File_<count - 1>;
     // File_<i> values at or beyond the count are left as they are.
     void Write(int nLanguage, const std::vector<std::string>& recentFiles) const;
-    // Writes the window's state; an empty path or an invalid size removes its value.
+    // Writes the window's state; an empty path, an invalid size or the Exact
+    // screen removes its value.
     void WriteWindowState(const WindowState& state) const;
 
     static constexpr int kMaxTotalFilesWalk = 64;

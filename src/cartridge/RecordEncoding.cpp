@@ -1,5 +1,7 @@
 #include "cartridge/RecordEncoding.h"
 
+#include "cartridge/OriginalScreenMapping.h"
+#include "cartridge/ScreenModel.h"
 #include "io/Utf8Path.h"
 #include "picture/PixelAccess.h"
 
@@ -8,8 +10,19 @@
 #include <filesystem>
 #include <system_error>
 
+std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                 ColorMapping mapping)
+{
+    if (mapping == ColorMapping::Plain)
+        return ConsoleColor(r, g, b);
+    // Through the expanded colour, so that bit 15 holds its green's bit 2 as
+    // for any other colour.
+    const ScreenRgb mapped = ExpandConsoleColor(COriginalScreenMapping::Get().Map(r, g, b));
+    return ConsoleColor(mapped.r, mapped.g, mapped.b);
+}
+
 std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
-                         std::size_t nBufferBytes)
+                         std::size_t nBufferBytes, ColorMapping mapping)
 {
     if (PPL_BytesPerPixel(picture.layout) == 0 || picture.width <= 0 || picture.height <= 0)
         return 0;
@@ -18,7 +31,7 @@ std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
         return 0;
     const std::size_t width = std::size_t(picture.width);
     VisitPixelsTopDown(picture, [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        const std::uint16_t c = ConsoleColor(r, g, b);
+        const std::uint16_t c = MappedConsoleColor(r, g, b, mapping);
         std::uint8_t* p = pBuffer + (std::size_t(y) * width + std::size_t(x)) * 2;
         p[0] = std::uint8_t(c);
         p[1] = std::uint8_t(c >> 8);
@@ -26,9 +39,9 @@ std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
     return nBytes;
 }
 
-std::uint32_t EncodeColor(COLORREF crColor)
+std::uint32_t EncodeColor(COLORREF crColor, ColorMapping mapping)
 {
-    return ConsoleColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor));
+    return MappedConsoleColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor), mapping);
 }
 
 std::uint32_t PackDate(int nYear, int nMonth, int nDay)

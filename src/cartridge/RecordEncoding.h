@@ -22,14 +22,23 @@ constexpr std::uint16_t ConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_
     return std::uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((g >> 2) & 1) << 15));
 }
 
+// How pixels and colours become console colours: Plain keeps each channel's
+// top five bits; OriginalGbaScreen gives the colour that looks nearest on the
+// first console's unlit screen (OriginalScreenMapping.h).
+enum class ColorMapping { Plain, OriginalGbaScreen };
+
+std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                 ColorMapping mapping);
+
 // Fills the first width x height x 2 bytes of pBuffer (which holds
 // nBufferBytes) with the picture's pixels, top row first. Returns the number of
 // bytes written, 0 for a picture that does not fit the buffer or has no
 // readable layout.
 std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
-                         std::size_t nBufferBytes = kScreenPixelBytes);
+                         std::size_t nBufferBytes = kScreenPixelBytes,
+                         ColorMapping mapping = ColorMapping::Plain);
 
-std::uint32_t EncodeColor(COLORREF crColor);
+std::uint32_t EncodeColor(COLORREF crColor, ColorMapping mapping = ColorMapping::Plain);
 
 // Last-write date of the file, as a UTC calendar date; today's local date when
 // the file is gone. Year in bits 0-15, month in 16-23, day in 24-31.

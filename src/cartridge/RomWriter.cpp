@@ -1,10 +1,12 @@
 #include "cartridge/RomWriter.h"
 
 #include "cartridge/AppDirectory.h"
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/TitleFolding.h"
 #include "io/AtomicFile.h"
 #include "io/StdioFile.h"
+#include "io/Utf8Path.h"
 #include "picture/PictureLibrary.h"
 
 #include <zlib.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -71,23 +74,29 @@ public:
         if (m_bOk && m_nWritten <= KD_MAX_CARTRIDGE_BYTES)
             m_bOk = m_file.Write(pData, nBytes);
     }
-    void WriteU32(std::uint32_t value)
-    {
-        const auto le = LittleEndian32(value);
-        Write(le.data(), le.size());
-    }
     void WriteZeros(std::size_t nBytes)
     {
         static constexpr std::uint8_t kZeros[4] = {};
         Write(kZeros, nBytes);
     }
-    void Fail() { m_bOk = false; }
+    void Fail(RomError error)
+    {
+        m_bOk = false;
+        m_error = error;
+    }
     bool Ok() const { return m_bOk && m_nWritten <= KD_MAX_CARTRIDGE_BYTES; }
+    RomError Error() const
+    {
+        if (m_nWritten > KD_MAX_CARTRIDGE_BYTES)
+            return RomError::TooLarge;
+        return m_bOk ? RomError::None : m_error;
+    }
 
 private:
     CAtomicFile& m_file;
     std::uint64_t m_nWritten = 0;
     bool m_bOk = true;
+    RomError m_error = RomError::NotWritable;
 };
 
 // zlib's worst case for a screen that does not compress (noise).
@@ -128,7 +137,8 @@ public:
     {
         record.bOk = false;
         const PPL_Picture& picture = *photo.pPicture;
-        const std::size_t nRaw = EncodePixels(picture, m_pixels.get(), kScreenPixelBytes);
+        const std::size_t nRaw =
+            EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return;
         try {
@@ -147,7 +157,7 @@ public:
             PutU32(p, nStored);
             PutU32(p, std::uint32_t(picture.width));
             PutU32(p, std::uint32_t(picture.height));
-            PutU32(p, EncodeColor(photo.crColor));
+            PutU32(p, EncodeColor(photo.crColor, photo.mapping));
             PutU32(p, EncodeDate(photo.strPath));
             const TitleField title = FoldTitle(photo.strTitle);
             std::copy(title.begin(), title.end(), p);
@@ -302,33 +312,61 @@ bool ReadStub(const RomOptions& options, std::vector<std::uint8_t>& stub)
 // The image into the opened file: the viewer, the block's head, then the
 // nRecords records as record(i) gives them in order, each given back by
 // release(i) once written.
-int WriteImage(CAtomicFile& file, const std::vector<std::uint8_t>& stub, int nLanguage,
+RomError WriteImage(CAtomicFile& file, const std::vector<std::uint8_t>& stub, int nLanguage,
                std::size_t nRecords, const RomOptions& options,
                const std::function<const RomRecord&(std::size_t)>& record,
                const std::function<void(std::size_t)>& release)
 {
-    static constexpr char kMagic[KD_MAGIC_BYTES] = KD_MAGIC;
     CImageOutput out(file);
     out.Write(stub.data(), stub.size());
-    out.Write(kMagic, sizeof kMagic);
-    out.WriteU32(std::uint32_t(nLanguage));
-    out.WriteU32(std::uint32_t(nRecords));
+    const PhotosBlockHeader header = MakePhotosBlockHeader(nLanguage, nRecords);
+    out.Write(header.data(), header.size());
     for (std::size_t i = 0; i < nRecords && out.Ok(); ++i) {
         const RomRecord& ready = record(i);
         if (ready.bOk)
             out.Write(ready.bytes.data(), ready.bytes.size());
         else
-            out.Fail();
+            out.Fail(RomError::OutOfMemory);
         release(i);
         if (out.Ok() && options.progress)
             options.progress(i + 1, nRecords);
     }
     // A cut-short or oversized image is never committed; the file's
     // destructor takes the new file back.
-    return out.Ok() && file.Commit() ? 1 : 0;
+    if (!out.Ok())
+        return out.Error();
+    return file.Commit() ? RomError::None : RomError::NotWritable;
+}
+
+// The result of a write, its reason given where asked for.
+int Report(RomError error, RomError* pError)
+{
+    if (pError != nullptr)
+        *pError = error;
+    return error == RomError::None ? 1 : 0;
 }
 
 } // namespace
+
+std::uint64_t ViewerFileBytes()
+{
+    std::error_code error;
+    const std::uintmax_t nBytes =
+        std::filesystem::file_size(PathFromUtf8(std::string(g_szAppDir) + kViewerFileName), error);
+    return error ? 0 : std::uint64_t(nBytes);
+}
+
+void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
+                      const std::string& strTitle, ColorMapping mapping)
+{
+    if (record.bytes.size() < KD_RECORD_HEADER_BYTES)
+        return;
+    std::uint8_t* p = record.bytes.data() + KD_RECORD_COLOR_OFFSET;
+    PutU32(p, EncodeColor(crColor, mapping));
+    PutU32(p, nDate);
+    const TitleField title = FoldTitle(strTitle);
+    std::copy(title.begin(), title.end(), p);
+}
 
 RomRecord EncodeRomRecord(const RomPhoto& photo)
 {
@@ -349,46 +387,58 @@ RomRecord EncodeRomRecord(const RomPhoto& photo)
 }
 
 int WriteRomRecords(const std::string& strPath, const std::vector<RomRecord>& records, int nLanguage,
-                    const RomOptions& options)
+                    const RomOptions& options, RomError* pError)
 {
     std::vector<std::uint8_t> stub;
     if (!ReadStub(options, stub))
-        return 0;
+        return Report(RomError::ViewerMissing, pError);
     std::vector<const RomRecord*> written;
+    std::uint64_t nImageBytes = stub.size() + KD_BLOCK_HEADER_BYTES;
     for (const RomRecord& record : records)
-        if (!record.bOk || !record.bytes.empty())
+        if (!record.bOk || !record.bytes.empty()) {
             written.push_back(&record);
+            nImageBytes += record.bytes.size();
+        }
+    if (written.empty())
+        return Report(RomError::NoPicture, pError);
+    if (nImageBytes > KD_MAX_CARTRIDGE_BYTES)
+        return Report(RomError::TooLarge, pError);
     CAtomicFile file;
-    if (written.empty() || !file.Open(strPath))
-        return 0;
-    return WriteImage(
-        file, stub, nLanguage, written.size(), options,
-        [&written](std::size_t i) -> const RomRecord& { return *written[i]; }, [](std::size_t) {});
+    if (!file.Open(strPath))
+        return Report(RomError::NotWritable, pError);
+    return Report(WriteImage(
+                      file, stub, nLanguage, written.size(), options,
+                      [&written](std::size_t i) -> const RomRecord& { return *written[i]; },
+                      [](std::size_t) {}),
+                  pError);
 }
 
 int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, int nLanguage,
-             const RomOptions& options)
+             const RomOptions& options, RomError* pError)
 {
     std::vector<std::uint8_t> stub;
     if (!ReadStub(options, stub))
-        return 0;
+        return Report(RomError::ViewerMissing, pError);
 
     std::vector<const RomPhoto*> records;
     for (const RomPhoto& photo : photos)
         if (IsRecordable(photo))
             records.push_back(&photo);
     if (records.empty())
-        return 0;
+        return Report(RomError::NoPicture, pError);
 
     const unsigned nThreads =
         options.nThreads != 0 ? options.nThreads : std::max(std::thread::hardware_concurrency(), 1u);
     CRecordCompressor compressor(records);
+    if (!compressor.Allocate(nThreads))
+        return Report(RomError::OutOfMemory, pError);
     CAtomicFile file;
-    if (!compressor.Allocate(nThreads) || !file.Open(strPath))
-        return 0;
+    if (!file.Open(strPath))
+        return Report(RomError::NotWritable, pError);
     compressor.Start();
-    return WriteImage(
-        file, stub, nLanguage, records.size(), options,
-        [&compressor](std::size_t i) -> const RomRecord& { return compressor.Take(i); },
-        [&compressor](std::size_t i) { compressor.Release(i); });
+    return Report(WriteImage(
+                      file, stub, nLanguage, records.size(), options,
+                      [&compressor](std::size_t i) -> const RomRecord& { return compressor.Take(i); },
+                      [&compressor](std::size_t i) { compressor.Release(i); }),
+                  pError);
 }

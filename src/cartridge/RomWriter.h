@@ -5,6 +5,7 @@
 
 #include "cartridge/BootLogo.h"
 #include "cartridge/Color.h"
+#include "cartridge/RecordEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RomPhoto
     COLORREF crColor;
     std::string strTitle; // folded into the record's title field
     std::string strPath;  // its last-write date is the record's date
+    // The list's "Original GBA screen" setting: pixels and background colour.
+    ColorMapping mapping = ColorMapping::Plain;
 };
 
 struct RomOptions
@@ -37,12 +40,25 @@ struct RomOptions
     unsigned nThreads = 0;
 };
 
+// Why an image was not written.
+enum class RomError {
+    None,
+    NoPicture,     // no photo has a picture
+    TooLarge,      // the image would pass KD_MAX_CARTRIDGE_BYTES
+    ViewerMissing, // KD.BIN is not in the program's folder, cannot be read, or takes no logo
+    NotWritable,   // the target cannot be written, or the disk failed
+    OutOfMemory,
+};
+
 // Writes the image to strPath as a whole: the target is replaced only once
 // every byte is written (see CAtomicFile), and on any failure it keeps what it
 // held and nothing new is left. A list with no photo that has a picture is a
-// failure. 1 done, 0 not.
+// failure. 1 done, 0 not, with the reason in *pError when given.
 int WriteRom(const std::string& strPath, const std::vector<RomPhoto>& photos, int nLanguage,
-             const RomOptions& options = {});
+             const RomOptions& options = {}, RomError* pError = nullptr);
+
+// The size of KD.BIN in the program's folder; 0 when it cannot be read.
+std::uint64_t ViewerFileBytes();
 
 // One photo's record as the image holds it, made ahead of the write. A photo
 // that gets no record has no bytes; bOk false says that it should have had
@@ -57,7 +73,13 @@ struct RomRecord
 // photos whose pictures no one changes meanwhile.
 RomRecord EncodeRomRecord(const RomPhoto& photo);
 
+// The record's colour, date and title words written again, for a photo whose
+// settings changed after its record was made: its pixels stay as compressed.
+void RelabelRomRecord(RomRecord& record, COLORREF crColor, std::uint32_t nDate,
+                      const std::string& strTitle, ColorMapping mapping = ColorMapping::Plain);
+
 // The image WriteRom writes for the photos whose records these are, in
-// order: the same checks and failures, options.nThreads unused.
+// order: the same checks and failures, options.nThreads unused. An image
+// that would be too large is refused before its file is opened.
 int WriteRomRecords(const std::string& strPath, const std::vector<RomRecord>& records, int nLanguage,
-                    const RomOptions& options = {});
+                    const RomOptions& options = {}, RomError* pError = nullptr);

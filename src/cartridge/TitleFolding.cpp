@@ -1,8 +1,11 @@
 // Titles become the plain ASCII letters the console's font has. File names are
 // UTF-8 on most systems now and Latin-1 bytes on older ones; both are brought
-// to Latin-1 first, then the accented Latin-1 letters are folded.
+// to Latin-1 first, then the accented Latin-1 letters are folded as the
+// console's character table says (viewer/font/console_font.txt).
 
 #include "cartridge/TitleFolding.h"
+
+#include "cartridge/kd_font.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,27 +74,6 @@ std::optional<std::string> Utf8ToLatin1(const std::string& strTitle)
     return latin1;
 }
 
-char FoldLatin1(unsigned char c)
-{
-    if (c >= 0xC0 && c <= 0xC5) return 'A';
-    if (c >= 0xE0 && c <= 0xE5) return 'a';
-    if (c == 0xC7) return 'C';
-    if (c == 0xE7) return 'c';
-    if (c >= 0xC8 && c <= 0xCB) return 'E';
-    if (c >= 0xE8 && c <= 0xEB) return 'e';
-    if (c >= 0xCC && c <= 0xCF) return 'I';
-    if (c >= 0xEC && c <= 0xEF) return 'i';
-    if (c == 0xD1) return 'N';
-    if (c == 0xF1) return 'n';
-    if (c >= 0xD2 && c <= 0xD6) return 'O';
-    if (c >= 0xF2 && c <= 0xF6) return 'o';
-    if (c >= 0xD9 && c <= 0xDC) return 'U';
-    if (c >= 0xF9 && c <= 0xFC) return 'u';
-    if (c == 0xDD) return 'Y';
-    if (c == 0xFD || c == 0xFF) return 'y';
-    return char(c);
-}
-
 } // namespace
 
 TitleField FoldTitle(std::string strTitle)
@@ -103,6 +85,18 @@ TitleField FoldTitle(std::string strTitle)
     const std::size_t n =
         std::min({strTitle.find('\0'), strTitle.size(), std::size_t(KD_TITLE_MAX_CHARS)});
     for (std::size_t i = 0; i < n; ++i)
-        field[i] = std::uint8_t(FoldLatin1(static_cast<unsigned char>(strTitle[i])));
+        field[i] = kd_title_fold[static_cast<unsigned char>(strTitle[i])];
     return field;
+}
+
+std::string FoldedTitleText(const std::string& strTitle)
+{
+    const TitleField field = FoldTitle(strTitle);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t(0));
+    return std::string(field.begin(), end);
+}
+
+bool ConsoleDraws(std::uint8_t byte)
+{
+    return kd_font_glyph[byte] != 0;
 }

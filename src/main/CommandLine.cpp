@@ -1,7 +1,7 @@
 #include "main/CommandLine.h"
 
+#include "app/AppTitle.h"
 #include "app/LanguageTexts.h"
-#include "app/Version.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 
@@ -20,13 +20,17 @@ struct OptionName
 };
 
 // The options of the runs without a window; the positional list is the window's.
-constexpr std::array<OptionName, 6> kOptions = {{
+constexpr std::array<OptionName, 10> kOptions = {{
     {"g", "generate"},
     {"o", "output"},
     {"l", "language"},
     {"i", "info"},
     {"h", "help"},
     {"v", "version"},
+    {nullptr, "fill"},
+    {nullptr, "date-taken"},
+    {nullptr, "save-list"},
+    {nullptr, "original-gba-screen"},
 }};
 
 CommandLine UsageError(QString strMessage)
@@ -70,7 +74,8 @@ bool RunsWithoutWindow(const QStringList& arguments)
         if (strArgument.startsWith(QLatin1String("--")))
             strLong = strArgument.mid(2).section(QLatin1Char('='), 0, 0);
         for (const OptionName& option : kOptions) {
-            if (strArgument == QLatin1Char('-') + QLatin1String(option.szShort) ||
+            if ((option.szShort != nullptr &&
+                 strArgument == QLatin1Char('-') + QLatin1String(option.szShort)) ||
                 strLong == QLatin1String(option.szLong))
                 return true;
         }
@@ -83,7 +88,10 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const auto text = [nTextLanguage](CliText id) { return CliString(nTextLanguage, id); };
     // By their place in kOptions.
     const auto names = [](std::size_t k) {
-        return QStringList{QLatin1String(kOptions[k].szShort), QLatin1String(kOptions[k].szLong)};
+        QStringList list;
+        if (kOptions[k].szShort != nullptr)
+            list << QLatin1String(kOptions[k].szShort);
+        return list << QLatin1String(kOptions[k].szLong);
     };
     const QCommandLineOption generate(names(0), text(CliText::GenerateOption), text(CliText::ListValue));
     const QCommandLineOption output(names(1), text(CliText::OutputOption), text(CliText::OutputValue));
@@ -92,10 +100,15 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const QCommandLineOption info(names(3), text(CliText::InfoOption), text(CliText::ImageValue));
     const QCommandLineOption help(names(4), text(CliText::HelpOption));
     const QCommandLineOption version(names(5), text(CliText::VersionOption));
+    const QCommandLineOption fill(names(6), text(CliText::FillOption));
+    const QCommandLineOption dateTaken(names(7), text(CliText::DateTakenOption));
+    const QCommandLineOption saveList(names(8), text(CliText::SaveListOption), text(CliText::SaveListValue));
+    const QCommandLineOption originalGbaScreen(names(9), text(CliText::OriginalGbaScreenOption));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(text(CliText::Description));
-    parser.addOptions({generate, output, language, info, help, version});
+    parser.addOptions(
+        {generate, output, language, info, fill, dateTaken, originalGbaScreen, saveList, help, version});
     parser.addPositionalArgument(QStringLiteral("list"), text(CliText::ListArgument),
                                  text(CliText::ListArgumentSyntax));
     if (!parser.parse(arguments))
@@ -115,14 +128,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     if (parser.isSet(generate) && parser.isSet(info))
         return UsageError(text(CliText::BothCommands));
     if (!parser.isSet(generate)) {
-        for (const QCommandLineOption* pOption : {&output, &language}) {
+        for (const QCommandLineOption* pOption :
+             {&output, &language, &fill, &dateTaken, &originalGbaScreen, &saveList}) {
             if (parser.isSet(*pOption))
                 return UsageError(text(CliText::OptionNeedsGenerate)
                                       .arg(QLatin1String("--") + pOption->names().constLast()));
         }
     }
-    const qsizetype nMostPositional = parser.isSet(generate) || parser.isSet(info) ? 0 : 1;
-    if (positional.size() > nMostPositional)
+    // --generate takes every path after its own; --info takes none.
+    const qsizetype nMostPositional = parser.isSet(info) ? 0 : 1;
+    if (!parser.isSet(generate) && positional.size() > nMostPositional)
         return UsageError(text(CliText::TooManyArguments));
 
     if (parser.isSet(info)) {
@@ -138,9 +153,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
             if (command.nLanguage < 0)
                 return UsageError(text(CliText::BadLanguage).arg(parser.value(language)));
         }
+        if (parser.isSet(saveList) && parser.value(saveList).isEmpty())
+            return UsageError(text(CliText::SaveListNeeded));
         command.kind = CommandKind::Generate;
-        command.strList = QDir::toNativeSeparators(parser.value(generate));
+        for (const QString& strPath : QStringList{parser.value(generate)} + positional)
+            command.paths << QDir::toNativeSeparators(strPath);
         command.strOutput = QDir::toNativeSeparators(parser.value(output));
+        command.bFill = parser.isSet(fill);
+        command.bDateTaken = parser.isSet(dateTaken);
+        command.bOriginalGbaScreen = parser.isSet(originalGbaScreen);
+        command.strSaveList = QDir::toNativeSeparators(parser.value(saveList));
         return command;
     }
     if (!positional.isEmpty())
@@ -160,10 +182,8 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
         std::fputs(command.strMessage.toLocal8Bit().constData(), stdout);
         return 0;
     case CommandKind::Version:
-        PrintLine(stdout, QStringLiteral("kalidor %1.%2.%3")
-                              .arg(KALIDOR_VERSION_MAJOR)
-                              .arg(KALIDOR_VERSION_MINOR)
-                              .arg(KALIDOR_VERSION_PATCH));
+        PrintLine(stdout,
+                  QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
         return 0;
     case CommandKind::UsageError:
     case CommandKind::Window:
@@ -173,6 +193,11 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
     PrintLine(stderr, QStringLiteral("kalidor: ") + command.strMessage);
     PrintLine(stderr, CliString(nTextLanguage, CliText::TryHelp).arg(QStringLiteral("kalidor")));
     return 2;
+}
+
+std::string NativePath(const QString& strPath)
+{
+    return QDir::toNativeSeparators(strPath).toStdString();
 }
 
 void PrintLine(std::FILE* pStream, const QString& strLine)

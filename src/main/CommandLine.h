@@ -10,9 +10,14 @@ enum class CommandKind { Window, Generate, Info, Help, Version, UsageError };
 struct CommandLine
 {
     CommandKind kind = CommandKind::Window;
-    QString strList;    // the list the window opens, or the one --generate reads
+    QString strList;    // the list the window opens
+    QStringList paths;  // what --generate puts in the image: lists, photos, folders
     QString strOutput;  // the image --generate writes
+    bool bFill = false;      // --fill
+    bool bDateTaken = false; // --date-taken
+    QString strSaveList;     // --save-list: the list --generate also writes
     int nLanguage = -1; // --language: 0 English, 1 French; -1 for the settings' language
+    bool bOriginalGbaScreen = false; // --original-gba-screen: the list's setting turned on
     QString strImage;   // the image --info checks
     QString strMessage; // the help text, or what is wrong with the arguments
 };

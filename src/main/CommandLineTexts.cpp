@@ -14,8 +14,10 @@ constexpr const char* kTexts[] = {
     "Without options it opens the window, with the photo list given if any.",
     "The photo list (.pl) to open in the window.",
     "[list]",
-    "Builds the cartridge image of the photo list <list>, without a window.",
-    "list",
+    "Builds the cartridge image of <path> and of the paths after it, in their "
+    "order, without a window: photo lists (.pl), photos, and folders (their "
+    "pictures and those of their sub-folders, sorted by path).",
+    "path",
     "The cartridge image (.gba) that --generate writes.",
     "image",
     "The image's language, en or fr (by default the language of the settings).",
@@ -39,8 +41,7 @@ constexpr const char* kTexts[] = {
     "damaged",
     "Loading",
     "Writing",
-    "%1: not written (no photo with a picture, the viewer KD.BIN missing, or the file "
-    "cannot be written).",
+    "%1: not written: %2.",
     "%1: written, %2 photos in the image, %3 left out.",
     "%1: not used for the boot logo: %2",
     "Language: %1",
@@ -74,13 +75,33 @@ constexpr const char* kTexts[] = {
     "the pixels inflate to %1 bytes instead of %2",
     "the pixels inflate to more than %1 bytes",
     "the pixels' Adler-32 is %1 instead of %2",
+    "With --generate: every photo whose framing is the default fills the screen, "
+    "cropped at its centre.",
+    "With --generate: each photo's record carries the date it was taken (its EXIF "
+    "date), where the photo has one.",
+    "With --generate: also writes the photo list built, to <list>.",
+    "list",
+    "--save-list needs the list to write.",
+    "%1: the photos' framing, captions and the list's settings cannot be read; every "
+    "photo is taken with its defaults.",
+    "%1: the photo list cannot be written.",
+    "the path is too long for a photo list",
+    "no photo with a picture",
+    "the image is larger than the 32 MiB cartridge; the first %1 photos fit",
+    "the viewer KD.BIN is missing from the program's folder",
+    "the file cannot be written",
+    "not enough memory",
+    "With --generate: turns the list setting \"Original GBA screen\" on: colours "
+    "chosen for the unlit screen of the first Game Boy Advance.",
 
     "Transforme une liste ordonnée de photos en image de cartouche Game Boy Advance.\n"
     "Sans option, ouvre la fenêtre, avec la liste de photos donnée s'il y en a une.",
     "La liste de photos (.pl) à ouvrir dans la fenêtre.",
     "[liste]",
-    "Construit l'image de cartouche de la liste de photos <liste>, sans fenêtre.",
-    "liste",
+    "Construit l'image de cartouche de <chemin> et des chemins qui le suivent, dans "
+    "leur ordre, sans fenêtre : listes de photos (.pl), photos et dossiers (leurs "
+    "images et celles de leurs sous-dossiers, triées par chemin).",
+    "chemin",
     "L'image de cartouche (.gba) qu'écrit --generate.",
     "image",
     "La langue de l'image, en ou fr (par défaut la langue des réglages).",
@@ -104,8 +125,7 @@ constexpr const char* kTexts[] = {
     "abîmée",
     "Chargement",
     "Écriture",
-    "%1 : non écrite (aucune photo avec image, le visionneur KD.BIN manquant, ou le fichier "
-    "ne peut pas être écrit).",
+    "%1 : non écrite : %2.",
     "%1 : écrite, %2 photos dans l'image, %3 laissées de côté.",
     "%1 : pas utilisée pour le logo de démarrage : %2",
     "Langue : %1",
@@ -139,6 +159,24 @@ constexpr const char* kTexts[] = {
     "les pixels se décompressent en %1 octets au lieu de %2",
     "les pixels se décompressent en plus de %1 octets",
     "l'Adler-32 des pixels vaut %1 au lieu de %2",
+    "Avec --generate : chaque photo dont le cadrage est celui par défaut remplit "
+    "l'écran, recadrée en son centre.",
+    "Avec --generate : l'enregistrement de chaque photo porte la date de la prise de "
+    "vue (sa date EXIF), quand la photo en a une.",
+    "Avec --generate : écrit aussi la liste de photos construite, dans <liste>.",
+    "liste",
+    "--save-list a besoin de la liste à écrire.",
+    "%1 : le cadrage des photos, leurs légendes et les réglages de la liste ne "
+    "peuvent pas être lus ; chaque photo est prise avec ses valeurs par défaut.",
+    "%1 : la liste de photos ne peut pas être écrite.",
+    "le chemin est trop long pour une liste de photos",
+    "aucune photo avec image",
+    "l'image dépasse la cartouche de 32 Mio ; les %1 premières photos tiennent",
+    "le visionneur KD.BIN manque dans le dossier du programme",
+    "le fichier ne peut pas être écrit",
+    "pas assez de mémoire",
+    "Avec --generate : active le réglage de la liste « Écran GBA d'origine » : des "
+    "couleurs choisies pour l'écran non éclairé de la première Game Boy Advance.",
 };
 static_assert(std::size(kTexts) == LANGUAGE_COUNT * kCount, "every text in both languages");
 

@@ -33,7 +33,7 @@ enum class CliText : int {
     Damaged,
     Loading,               // the progress bar's name while photos load
     Writing,               // and while the image is written
-    NotWritten,            // %1 the image
+    NotWritten,            // %1 the image, %2 why
     Written,               // %1 the image, %2 photos in it, %3 photos left out
     LogoNotUsed,           // %1 the ROM of the settings, %2 why
     ImageLanguage,         // %1 the language's name
@@ -67,6 +67,20 @@ enum class CliText : int {
     FaultPixelBytes,       // %1 found, %2 expected
     FaultPixelBytesMore,   // %1 expected
     FaultChecksum,         // %1 found, %2 expected (hex)
+    FillOption,
+    DateTakenOption,
+    SaveListOption,
+    SaveListValue,
+    SaveListNeeded,
+    SettingsLost,          // %1 the list
+    ListNotSaved,          // %1 the list
+    PathTooLong,
+    CauseNoPicture,
+    CauseTooLarge,         // %1 how many of the first photos fit
+    CauseViewerMissing,
+    CauseNotWritable,
+    CauseOutOfMemory,
+    OriginalGbaScreenOption,
     Count,
 };
 

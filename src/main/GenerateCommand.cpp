@@ -8,20 +8,17 @@
 #include "cartridge/kd_format.h"
 #include "main/CommandLine.h"
 #include "main/CommandLineTexts.h"
+#include "main/GenerateList.h"
 #include "main/Commands.h"
 #include "main/ProgressBar.h"
 #include "main/StartUp.h"
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
-#include <atomic>
-#include <new>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -62,60 +59,24 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     return std::nullopt;
 }
 
-// Each photo's record, made on the worker that loaded its picture while the
-// others still load, so that the image is written from ready records. What
-// they hold together is bounded by the largest cartridge: beyond it the image
-// is refused anyway, and the records made after are not kept.
-class CRecordMaker
+// Why GenerateRom wrote nothing, in words.
+QString CauseText(const GenerateReport& report, int nTextLanguage)
 {
-public:
-    explicit CRecordMaker(const CPhotoList& list)
-    {
-        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-            m_photos.push_back({nullptr, p->GetColor(), p->GetTitle(), p->GetFullPath()});
-        m_records.resize(m_photos.size());
+    switch (report.error) {
+    case RomError::NoPicture:
+        return CliString(nTextLanguage, CliText::CauseNoPicture);
+    case RomError::TooLarge:
+        return CliString(nTextLanguage, CliText::CauseTooLarge).arg(QString::number(report.nFitting));
+    case RomError::ViewerMissing:
+        return CliString(nTextLanguage, CliText::CauseViewerMissing);
+    case RomError::OutOfMemory:
+        return CliString(nTextLanguage, CliText::CauseOutOfMemory);
+    case RomError::NotWritable:
+    case RomError::None:
+        break;
     }
-
-    // On any thread, once for each place.
-    void Make(std::size_t nPlace, const PPL_Picture* pPicture)
-    {
-        RomRecord& record = m_records[nPlace];
-        if (m_bOver.load()) {
-            record.bOk = false;
-            return;
-        }
-        try {
-            RomPhoto photo = m_photos[nPlace];
-            photo.pPicture = pPicture;
-            record = EncodeRomRecord(photo);
-        }
-        catch (const std::bad_alloc&) {
-            record = RomRecord{{}, false};
-        }
-        if (m_nHeld.fetch_add(record.bytes.size()) + record.bytes.size() > KD_MAX_CARTRIDGE_BYTES) {
-            m_bOver.store(true);
-            record = RomRecord{{}, false};
-        }
-    }
-
-    // The records of the photos that held a picture before the loading, on
-    // the thread that owns the list once the loading is over.
-    void MakeRest(const CPhotoList& list)
-    {
-        std::size_t nPlace = 0;
-        for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext(), ++nPlace)
-            if (p->GetPicture() != nullptr && m_records[nPlace].bOk && m_records[nPlace].bytes.empty())
-                Make(nPlace, p->GetPicture());
-    }
-
-    const std::vector<RomRecord>& Records() const { return m_records; }
-
-private:
-    std::vector<RomPhoto> m_photos;
-    std::vector<RomRecord> m_records;
-    std::atomic<std::uint64_t> m_nHeld{0};
-    std::atomic<bool> m_bOver{false};
-};
+    return CliString(nTextLanguage, CliText::CauseNotWritable);
+}
 
 } // namespace
 
@@ -131,21 +92,38 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
 
     // Opening a list makes its folder the working folder: the image's path is
     // settled before.
-    const std::string strOutput =
-        QDir::toNativeSeparators(QFileInfo(command.strOutput).absoluteFilePath()).toStdString();
+    const std::string strOutput = NativePath(QFileInfo(command.strOutput).absoluteFilePath());
     CPhotoList list;
-    if (!list.Open(command.strList.toStdString(), false)) {
-        PrintLine(stderr, text(CliText::ListCannotBeRead).arg(command.strList));
+    if (!BuildGenerateList(command.paths, list, nTextLanguage))
         return 1;
+    if (command.bFill)
+        for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+            if (pPhoto->GetFrame().IsDefault())
+                pPhoto->SetFrame({FrameMode::Fill});
+    if (command.bDateTaken)
+        list.SetDateTaken(true);
+    if (command.bOriginalGbaScreen)
+        list.SetOriginalGbaScreen(true);
+    if (!command.strSaveList.isEmpty()) {
+        list.SaveAs(NativePath(QFileInfo(command.strSaveList).absoluteFilePath()));
+        if (list.IsModified()) {
+            PrintLine(stderr, text(CliText::ListNotSaved).arg(command.strSaveList));
+            return 1;
+        }
     }
-    CRecordMaker maker(list);
+
     {
         CProgressBar bar(text(CliText::Loading));
         LoadPendingPictures(
-            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); },
-            [&maker](std::size_t nPlace, const PPL_Picture* pPicture) { maker.Make(nPlace, pPicture); });
+            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); }, true);
     }
-    maker.MakeRest(list);
+    // The loading stopped there: the photos after the last that fits were not loaded.
+    if (const CartridgeUse use = list.GetCartridgeUse(); use.level == CartridgeLevel::TooLarge) {
+        PrintLine(stderr, text(CliText::NotWritten)
+                              .arg(command.strOutput,
+                                   text(CliText::CauseTooLarge).arg(QString::number(use.nFitting))));
+        return 1;
+    }
 
     std::size_t nLeftOut = 0;
     std::size_t nPhotos = 0;
@@ -159,16 +137,17 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
                                    text(ReasonText(pPhoto->GetStatus()))));
     }
 
+    GenerateReport report;
     int bWritten = 0;
     {
         CProgressBar bar(text(CliText::Writing));
         RomOptions options;
         options.pLogo = logo ? &*logo : nullptr;
         options.progress = [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); };
-        bWritten = WriteRomRecords(strOutput, maker.Records(), nLanguage, options);
+        bWritten = list.GenerateRom(strOutput, nLanguage, options, &report);
     }
     if (!bWritten) {
-        PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput));
+        PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput, CauseText(report, nTextLanguage)));
         return 1;
     }
     PrintLine(stderr, text(CliText::Written)

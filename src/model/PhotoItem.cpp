@@ -4,6 +4,7 @@
 #include "model/PathSplit.h"
 #include "picture/PictureLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,30 +40,80 @@ void CPhotoItem::FreePicture()
         PPL_FreePicture(m_pPicture);
         m_pPicture = nullptr;
     }
+    m_record = RomRecord{};
+    m_nDateTaken = 0;
+}
+
+void CPhotoItem::SetColorMapping(ColorMapping mapping)
+{
+    if (mapping == m_mapping)
+        return;
+    m_mapping = mapping;
+    if (m_pPicture != nullptr)
+        m_record = PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
+}
+
+void CPhotoItem::SetFrame(const PhotoFrame& frame)
+{
+    // Held in range, so that the list file's reader never refuses what Save writes.
+    PhotoFrame held = frame.Turned(0);
+    held.mode = frame.mode == FrameMode::Fill ? FrameMode::Fill : FrameMode::Fit;
+    held.nCropX = std::min(frame.nCropX, PhotoFrame::kCropOne);
+    held.nCropY = std::min(frame.nCropY, PhotoFrame::kCropOne);
+    if (held == m_frame)
+        return;
+    m_frame = held;
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
+void CPhotoItem::Relink(const std::string& strPath)
+{
+    SetPath(strPath);
+    FreePicture();
+    m_status = PictureStatus::Pending;
+}
+
+void CPhotoItem::SetCaption(const std::string& strCaption)
+{
+    m_strCaption = strCaption == m_strTitle ? std::string() : strCaption;
 }
 
 void CPhotoItem::Load(const std::string& strPath)
 {
     SetPath(strPath);
-    PictureStatus status = PictureStatus::Damaged;
-    PPL_Picture* pPicture =
-        PPL_LoadFittedPicture(PathToRead(strPath).c_str(), kScreenWidth, kScreenHeight, &status);
-    SetPicture(pPicture, status);
+    LoadPicture();
+}
+
+void CPhotoItem::LoadPicture()
+{
+    SetLoad(LoadPhoto(GetLoadPath(), m_frame, m_mapping));
 }
 
 void CPhotoItem::SetPicture(PPL_Picture* pPicture, PictureStatus status)
 {
+    SetLoad(CompletePhotoLoad(GetLoadPath(), pPicture, status, m_mapping));
+}
+
+void CPhotoItem::SetLoad(PhotoLoad load)
+{
     FreePicture();
-    m_pPicture = pPicture;
+    m_pPicture = load.pPicture.release();
     // A picture is Loaded whatever the caller says, and no picture never is.
-    if (pPicture != nullptr)
+    if (m_pPicture != nullptr)
         m_status = PictureStatus::Loaded;
     else
-        m_status = status == PictureStatus::Loaded ? PictureStatus::Damaged : status;
+        m_status = load.status == PictureStatus::Loaded ? PictureStatus::Damaged : load.status;
     // A picture the library could not bring to screen size must not be held.
     if (m_pPicture != nullptr && (m_pPicture->width > kScreenWidth || m_pPicture->height > kScreenHeight)) {
         FreePicture();
         m_status = PictureStatus::TooLarge;
+    }
+    if (m_pPicture != nullptr) {
+        // A load begun before the list's Original GBA screen changed.
+        m_record = load.mapping == m_mapping ? std::move(load.record)
+                                              : PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
+        m_nDateTaken = load.nDateTaken;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 CPhotoList::~CPhotoList()
 {
@@ -66,12 +67,14 @@ CPhotoItem* CPhotoList::Add(const std::string& strPath)
 
 CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
 {
-    // The path as the list file stores it (a name without extension gains a
-    // full stop) must fit the file's limit.
-    auto photo = std::make_unique<CPhotoItem>();
-    photo->SetPath(strPath);
-    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+    std::unique_ptr<CPhotoItem> photo = MakePhoto(strPath);
+    if (photo == nullptr)
         return nullptr;
+    return Put(std::move(photo), pBefore);
+}
+
+CPhotoItem* CPhotoList::Put(std::unique_ptr<CPhotoItem> photo, CPhotoItem* pBefore)
+{
     CPhotoItem* pPhoto = photo.release();
     CPhotoItem* pPrevious = pBefore != nullptr ? pBefore->GetPrevious() : m_pFirst;
     if (pBefore == nullptr)
@@ -82,14 +85,56 @@ CPhotoItem* CPhotoList::Insert(const std::string& strPath, CPhotoItem* pBefore)
     return pPhoto;
 }
 
+std::unique_ptr<CPhotoItem> CPhotoList::MakePhoto(const std::string& strPath) const
+{
+    // The path as the list file stores it (a name without extension gains a
+    // full stop) must fit the file's limit.
+    auto photo = std::make_unique<CPhotoItem>();
+    photo->SetPath(strPath);
+    photo->SetColorMapping(GetColorMapping());
+    if (photo->GetFullPath().size() > std::size_t(kMaxPathBytes))
+        return nullptr;
+    return photo;
+}
+
 int CPhotoList::Delete(CPhotoItem* pPhoto)
 {
+    return Take(pPhoto) != nullptr ? 1 : 0;
+}
+
+std::unique_ptr<CPhotoItem> CPhotoList::Take(CPhotoItem* pPhoto)
+{
     if (pPhoto == nullptr)
-        return 0;
+        return nullptr;
     CPhotoItem* pNewCurrent = pPhoto->GetNext() != nullptr ? pPhoto->GetNext() : pPhoto->GetPrevious();
     Unlink(pPhoto);
-    delete pPhoto;
+    pPhoto->SetPrevious(nullptr);
+    pPhoto->SetNext(nullptr);
     m_pCurrent = pNewCurrent;
+    m_bModified = 1;
+    return std::unique_ptr<CPhotoItem>(pPhoto);
+}
+
+int CPhotoList::Reorder(const std::vector<CPhotoItem*>& order)
+{
+    std::unordered_set<const CPhotoItem*> photos;
+    for (const CPhotoItem* p = m_pFirst; p != nullptr; p = p->GetNext())
+        photos.insert(p);
+    if (order.size() != photos.size())
+        return 0;
+    for (const CPhotoItem* p : order)
+        if (photos.erase(p) == 0)
+            return 0;
+    CPhotoItem* pPrevious = nullptr;
+    for (CPhotoItem* p : order) {
+        p->SetPrevious(pPrevious);
+        if (pPrevious != nullptr)
+            pPrevious->SetNext(p);
+        pPrevious = p;
+    }
+    if (pPrevious != nullptr)
+        pPrevious->SetNext(nullptr);
+    m_pFirst = order.empty() ? nullptr : order.front();
     m_bModified = 1;
     return 1;
 }
@@ -150,4 +195,27 @@ void CPhotoList::RemoveAll()
     }
     m_pFirst = nullptr;
     m_pCurrent = nullptr;
+}
+
+void CPhotoList::SetFlags(std::uint32_t nFlags)
+{
+    m_nFlags = nFlags;
+    for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        pPhoto->SetColorMapping(GetColorMapping());
+}
+
+void CPhotoList::SetDateTaken(bool bDateTaken)
+{
+    m_nFlags = bDateTaken ? m_nFlags | kListDateTaken : m_nFlags & ~std::uint32_t(kListDateTaken);
+}
+
+void CPhotoList::SetOriginalGbaScreen(bool bOriginalGbaScreen)
+{
+    SetFlags(bOriginalGbaScreen ? m_nFlags | kListOriginalGbaScreen
+                                : m_nFlags & ~std::uint32_t(kListOriginalGbaScreen));
+}
+
+ColorMapping CPhotoList::GetColorMapping() const
+{
+    return GetOriginalGbaScreen() ? ColorMapping::OriginalGbaScreen : ColorMapping::Plain;
 }

@@ -1,8 +1,11 @@
 // The photo list file (".pl"): one record per photo (path length, path bytes,
-// colour; little-endian), closed by a 32-bit zero.
+// colour; little-endian), closed by a 32-bit zero; then, only when a photo or
+// the list has a setting that is not the default, the settings block.
 
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+
+#include "model/ListSettingsBlock.h"
 
 #include "io/AtomicFile.h"
 #include "io/Platform.h"
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,22 +24,50 @@ void AppendU32(std::string& bytes, std::uint32_t value)
     bytes.append(le.begin(), le.end());
 }
 
+// What the file holds after its terminator, up to its end; none when that is
+// more than any settings block can be, so that a foreign tail is never read
+// whole. False when there is nothing after the terminator.
+bool ReadRest(std::FILE* pFile, std::uint64_t nMostBytes, std::vector<std::uint8_t>& rest)
+{
+    const long nAt = std::ftell(pFile);
+    if (nAt < 0 || std::fseek(pFile, 0, SEEK_END) != 0)
+        return true;
+    const long nEnd = std::ftell(pFile);
+    if (nEnd <= nAt)
+        return nEnd < 0;
+    if (std::uint64_t(nEnd - nAt) > nMostBytes || std::fseek(pFile, nAt, SEEK_SET) != 0)
+        return true;
+    rest.resize(std::size_t(nEnd - nAt));
+    if (std::fread(rest.data(), 1, rest.size(), pFile) != rest.size())
+        rest.clear();
+    return true;
+}
+
 } // namespace
 
 void CPhotoList::Save()
 {
     std::string bytes;
-    for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
+    ListSettingsBlock settings;
+    settings.nFlags = m_nFlags;
+    std::uint32_t nPlace = 0;
+    for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext(), ++nPlace) {
         const std::string strPath = ListPathFromUtf8(pPhoto->GetFullPath());
         // A record the reader refuses would lose this photo and every one after
-        // it at the next Open: the file that is there stays instead.
-        if (strPath.size() > std::size_t(kMaxPathBytes))
+        // it at the next Open: the file that is there stays instead. So would
+        // a caption the block cannot hold lose every photo's settings.
+        if (strPath.size() > std::size_t(kMaxPathBytes) ||
+            pPhoto->GetOwnCaption().size() > kMaxCaptionBytes)
             return;
         AppendU32(bytes, std::uint32_t(strPath.size()));
         bytes += strPath;
         AppendU32(bytes, pPhoto->GetColor());
+        if (!pPhoto->GetFrame().IsDefault() || !pPhoto->GetOwnCaption().empty())
+            settings.photos.push_back({nPlace, pPhoto->GetFrame(), pPhoto->GetOwnCaption()});
     }
     AppendU32(bytes, 0);
+    if (!settings.IsEmpty())
+        bytes += EncodeSettingsBlock(settings);
 
     // A full disk or a crash half way never costs the list file that was there.
     if (WriteFileAtomically(GetFilePath(), bytes.data(), bytes.size()))
@@ -53,9 +85,12 @@ int CPhotoList::Open(const std::string& strPath)
     return Open(strPath, true);
 }
 
-int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
+int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSettingsLost)
 {
+    if (pSettingsLost != nullptr)
+        *pSettingsLost = false;
     RemoveAll();
+    m_nFlags = 0;
     SetPath(strPath);
     const FilePtr file = OpenRegularFile(GetFilePath());
     if (!file) {
@@ -65,11 +100,19 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
         return 0;
     }
 
+    // The photo each record became, null where its path was not taken in: the
+    // block names photos by their record's place.
+    std::vector<CPhotoItem*> photos;
     // A damaged or foreign file ends the reading at the damage: the photos read
     // before it stay, and only whole records become photos.
+    bool bTerminated = false;
     char buffer[kMaxPathBytes + 1];
     std::uint32_t length = 0;
-    while (ReadLittleEndian32(file.get(), length) && length != 0) {
+    while (ReadLittleEndian32(file.get(), length)) {
+        if (length == 0) {
+            bTerminated = true;
+            break;
+        }
         const auto nLength = std::int32_t(length);
         if (nLength < 0 || nLength > kMaxPathBytes)
             break;
@@ -80,9 +123,33 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures)
         buffer[nLength] = '\0';
         const std::string strPhoto = ListPathToUtf8(std::string(buffer, std::strlen(buffer)));
         // A path that grows past the limit when stored is not taken in.
-        if (CPhotoItem* pPhoto = bLoadPictures ? Add(strPhoto) : Insert(strPhoto, nullptr))
+        CPhotoItem* pPhoto = Insert(strPhoto, nullptr);
+        if (pPhoto != nullptr)
             pPhoto->SetColor(color);
+        photos.push_back(pPhoto);
     }
+
+    if (bTerminated) {
+        std::vector<std::uint8_t> rest;
+        const bool bRest = ReadRest(file.get(), MaxSettingsBlockBytes(photos.size()), rest);
+        std::optional<ListSettingsBlock> settings;
+        if (!rest.empty())
+            settings = DecodeSettingsBlock(rest.data(), rest.size(), photos.size());
+        if (settings) {
+            SetFlags(settings->nFlags);
+            for (const PhotoSettings& photo : settings->photos)
+                if (CPhotoItem* pPhoto = photos[photo.nPlace]) {
+                    pPhoto->SetFrame(photo.frame);
+                    pPhoto->SetCaption(photo.strCaption);
+                }
+        }
+        else if (bRest && pSettingsLost != nullptr)
+            *pSettingsLost = true;
+    }
+    // The pictures are loaded framed, once the settings are known.
+    if (bLoadPictures)
+        for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+            pPhoto->LoadPicture();
 
     m_bModified = 0;
     m_pCurrent = m_pFirst;

@@ -1,22 +1,33 @@
 #pragma once
 
-// Loading the pictures of many photos at once, on all cores.
+// Loading the pictures of photos on a pool of workers: each photo's file
+// framed as the photo is, its record made on the same worker.
 
 #include "model/PhotoList.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
-// Called on the worker that loaded a photo's picture, as soon as it is in and
-// before the photo holds it, with the photo's place in the list (from 0) and
-// the picture, null when there is none. It must not throw, nor touch the list.
-using PictureLoaded = std::function<void(std::size_t nPlace, const PPL_Picture* pPicture)>;
+class CPictureBatch;
 
-// Loads the picture of every Pending photo of the list on a pool of worker
-// threads and returns when all are in, each photo holding what CPhotoItem::Load
-// would have given it. The photos are touched only on the calling thread, which
-// also calls progress(done, total) after each one. Returns how many of them now
-// hold a picture.
+// Called on the worker that loaded a photo, with the load's id and all that
+// the photo is to take with CPhotoItem::SetLoad on its own thread. It must
+// not throw, nor touch the list.
+using PhotoLoaded = std::function<void(std::uint64_t nId, PhotoLoad load)>;
+
+// Queues the load of the photo's file in the batch and returns its id (see
+// CPictureBatch::Load); the photo itself is not touched.
+std::uint64_t QueuePhotoLoad(CPictureBatch& batch, const CPhotoItem& photo, PhotoLoaded onDone);
+
+// Loads every Pending photo of the list on a pool of worker threads and returns
+// when all are in, each photo holding what CPhotoItem::LoadPicture would have
+// given it. The photos are touched only on the calling thread, which also
+// calls progress(done, total) after each one. With bStopPastCartridge the
+// loading stops once the image is known to pass the cartridge: the photos
+// after the first one whose record takes it past the end stay Pending, and
+// those before it all load, so that GetCartridgeUse tells how many fit.
+// Returns how many of the photos loaded now hold a picture.
 int LoadPendingPictures(CPhotoList& list,
                         const std::function<void(std::size_t, std::size_t)>& progress = {},
-                        const PictureLoaded& loaded = {});
+                        bool bStopPastCartridge = false);

@@ -13,6 +13,10 @@ int ExifOrientation(const std::uint8_t* pTiff, std::size_t nSize);
 // From the first EXIF APP1 segment of a JPEG stream, before its first scan.
 int JpegExifOrientation(const std::uint8_t* pData, std::size_t nSize);
 
+// That segment's TIFF structure; false when the stream has none.
+bool FindJpegExif(const std::uint8_t* pData, std::size_t nSize, const std::uint8_t*& pTiff,
+                  std::size_t& nTiff);
+
 // Whether the orientation turns the picture a quarter: the upright picture's
 // width is the stored height.
 inline bool IsQuarterTurn(int nOrientation)

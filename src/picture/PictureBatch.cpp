@@ -35,9 +35,9 @@ std::size_t EstimateWithLibrary(const std::string& strPath, int nBoxWidth, int n
 }
 
 PPL_Picture* LoadWithLibrary(const std::string& strPath, int nBoxWidth, int nBoxHeight,
-                             PictureStatus* pStatus)
+                             const PhotoFrame& frame, PictureStatus* pStatus)
 {
-    return PPL_LoadFittedPicture(strPath.c_str(), nBoxWidth, nBoxHeight, pStatus);
+    return PPL_LoadFramedPicture(strPath.c_str(), nBoxWidth, nBoxHeight, frame, pStatus);
 }
 
 } // namespace
@@ -83,6 +83,12 @@ CPictureBatch::~CPictureBatch()
 std::uint64_t CPictureBatch::Load(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                                   Callback onDone)
 {
+    return Load(strPath, nBoxWidth, nBoxHeight, PhotoFrame{}, std::move(onDone));
+}
+
+std::uint64_t CPictureBatch::Load(const std::string& strPath, int nBoxWidth, int nBoxHeight,
+                                  const PhotoFrame& frame, Callback onDone)
+{
     // The working directory is the calling thread's to change (a list moves
     // it to its own folder): a worker must not resolve the path later.
     std::string strAbsolute = strPath;
@@ -97,7 +103,7 @@ std::uint64_t CPictureBatch::Load(const std::string& strPath, int nBoxWidth, int
     {
         std::lock_guard lock(m_mutex);
         nId = m_nNextId++;
-        m_queue.push_back({nId, std::move(strAbsolute), nBoxWidth, nBoxHeight, std::move(onDone)});
+        m_queue.push_back({nId, std::move(strAbsolute), nBoxWidth, nBoxHeight, frame, std::move(onDone)});
     }
     m_changed.notify_all();
     return nId;
@@ -203,7 +209,7 @@ void CPictureBatch::Run(CJob job, std::size_t nBytes, std::unique_lock<std::mute
     lock.unlock();
 
     PictureStatus status = PictureStatus::Damaged;
-    PPL_Picture* pPicture = m_load(job.strPath, job.nBoxWidth, job.nBoxHeight, &status);
+    PPL_Picture* pPicture = m_load(job.strPath, job.nBoxWidth, job.nBoxHeight, job.frame, &status);
     ReleaseFreeMemory();
     if (job.onDone)
         job.onDone({job.nId, pPicture, status});

@@ -1,9 +1,10 @@
 #pragma once
 
-// Loads many pictures at once on a pool of worker threads, each fitted into its
-// box by PPL_LoadFittedPicture, and hands each one over as it is done. A memory
+// Loads many pictures at once on a pool of worker threads, each framed for its
+// box by PPL_LoadFramedPicture, and hands each one over as it is done. A memory
 // budget bounds how many large decodes run side by side.
 
+#include "picture/PhotoFrame.h"
 #include "picture/PictureLibrary.h"
 
 #include <condition_variable>
@@ -29,7 +30,7 @@ public:
     using Callback = std::function<void(PictureBatchResult)>; // called on a worker thread; must not throw
     using Estimator = std::function<std::size_t(const std::string& strPath, int nBoxWidth, int nBoxHeight)>;
     using Loader = std::function<PPL_Picture*(const std::string& strPath, int nBoxWidth, int nBoxHeight,
-                                              PictureStatus* pStatus)>;
+                                              const PhotoFrame& frame, PictureStatus* pStatus)>;
 
     // Chosen on the real photos of bench/load (15 threads), whose estimates
     // now follow what each load holds: all cores peaked at 80 to 98 MB with it,
@@ -50,6 +51,9 @@ public:
     // Queues one load and returns its id; a relative strPath is made absolute
     // here, on the calling thread. onDone may run before Load returns.
     std::uint64_t Load(const std::string& strPath, int nBoxWidth, int nBoxHeight, Callback onDone);
+    // The same, framed.
+    std::uint64_t Load(const std::string& strPath, int nBoxWidth, int nBoxHeight,
+                       const PhotoFrame& frame, Callback onDone);
     // A load not yet started is dropped: its callback is never called. One
     // that runs finishes and reports.
     void Cancel(std::uint64_t nId);
@@ -65,6 +69,7 @@ private:
         std::string strPath;
         int nBoxWidth;
         int nBoxHeight;
+        PhotoFrame frame;
         Callback onDone;
     };
 

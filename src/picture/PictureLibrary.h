@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+struct PhotoFrame;
 
 struct PPL_Picture
 {
@@ -64,6 +67,15 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeig
 PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
                                    PictureStatus* pStatus);
 
+// Loads the picture at szPath as the frame says: upright, turned by its
+// quarter turns, then fitted into the box as PPL_LoadFittedPicture fits it
+// (Fit), or scaled to cover the box (CoverBox) and cut to the box at the crop
+// window (Fill). The default frame gives PPL_LoadFittedPicture's very pixels.
+// sourceWidth and sourceHeight give the full upright size as turned. Null on
+// failure, with *pStatus saying why. Reentrant.
+PPL_Picture* PPL_LoadFramedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
+                                   const PhotoFrame& frame, PictureStatus* pStatus);
+
 // An estimate of the peak bytes that PPL_LoadFittedPicture of szPath into the
 // box takes, from the file's header only; 0 when unknown.
 std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHeight);
@@ -78,3 +90,10 @@ int PPL_ScalePictureWithFilter(PPL_Picture* pPicture, int nWidth, int nHeight, i
 
 // Releases the record and its pixels; pPicture must not be null.
 void PPL_FreePicture(PPL_Picture* pPicture);
+
+struct PictureDeleter
+{
+    void operator()(PPL_Picture* pPicture) const { PPL_FreePicture(pPicture); }
+};
+// A picture with its one owner.
+using PicturePtr = std::unique_ptr<PPL_Picture, PictureDeleter>;

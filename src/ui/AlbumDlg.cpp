@@ -3,6 +3,8 @@
 #include "model/PhotoList.h"
 #include "ui/DialogTemplate.h"
 #include "ui/LinkLabel.h"
+#include "ui/PhotoCommands.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PhotoLoader.h"
 #include "ui/PreviewWnd.h"
@@ -10,6 +12,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QThread>
+#include <QUndoStack>
 
 CAlbumDlg::CAlbumDlg(CSettingsStore settings, IDialogPrompts* pPrompts, QWidget* pParent,
                      unsigned nLoadThreads)
@@ -34,6 +38,10 @@ CAlbumDlg::~CAlbumDlg()
     m_bListViewReady = 0;
     if (m_pListView != nullptr)
         disconnect(m_pListView->selectionModel(), nullptr, this, nullptr);
+    // The image being written reads the photos.
+    WaitForGenerate();
+    delete m_pGenerateThread;
+    m_pGenerateThread = nullptr;
     // No picture may arrive for a photo that is going.
     delete m_pLoader;
     m_pLoader = nullptr;
@@ -41,6 +49,11 @@ CAlbumDlg::~CAlbumDlg()
     m_pLinkLabel = nullptr;
     if (m_pPreview != nullptr)
         m_pPreview->ShowPhoto(nullptr);
+    // The edits kept, and the rows, hold photos of the list.
+    if (m_pUndoStack != nullptr)
+        m_pUndoStack->clear();
+    if (m_pModel != nullptr)
+        m_pModel->SetList(nullptr);
     m_pPhotoList.reset();
     SaveSettings();
 }

@@ -3,21 +3,29 @@
 #include "app/LanguageTexts.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
+#include "picture/PhotoFrame.h"
+#include "ui/DesktopServices.h"
 #include "ui/DialogPrompts.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CConsoleView;
+class CCapacityGauge;
+class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
 class CPhotoList;
+class CPhotoListModel;
 class CPhotoListView;
 class CPhotoLoader;
 class CPreviewWnd;
@@ -25,7 +33,14 @@ class CProgressLine;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QThread;
+class QTimer;
 class QModelIndex;
+class QUndoCommand;
+class QUndoStack;
+enum class PhotoSortKey;
+struct PhotoEditHooks;
+struct PhotoSelection;
 
 enum : int {
     MAX_RECENT_FILES = CRecentFiles::kMaxCount,
@@ -33,17 +48,23 @@ enum : int {
 };
 
 // The program's one window: the photo list, its buttons, the preview, the
-// progress line and the File menu. Every command calls the photo list and then
-// brings the window up to date itself, in the order each handler gives.
-// Pictures load on worker threads; the photos and the window are touched on the
-// window's thread only.
+// progress line, the capacity gauge and the menus (File, Edit, Photo, View
+// and Help). Every edit of the photos is
+// an undoable command on the list's item model (CPhotoListModel), which the
+// view, the commands and the gauge share; the modified flag follows the undo
+// stack's clean state. The actions are made in one table and enabled in one
+// place. Pictures load, and images are written, on worker threads; the photos
+// and the window are touched on the window's thread only.
 //
 // The code is split by what it holds: AlbumDlg.cpp the dialog's life, language
 // and settings; AlbumDlgLayout.cpp its controls and their places;
-// AlbumDlgActions.cpp the actions, the menu and the recent lists;
-// AlbumDlgFileCommands.cpp the list file, Generate and the boot logo;
-// AlbumDlgPhotoCommands.cpp the photos and their rows; AlbumDlgLoading.cpp the
-// loads and the progress line.
+// AlbumDlgActions.cpp the actions, the menus, their enabled states and the
+// recent lists; AlbumDlgFileCommands.cpp the list file and the boot logo;
+// AlbumDlgGenerate.cpp the cartridge image; AlbumDlgPhotoCommands.cpp the
+// edits of the photos, each an undoable command on the list's model;
+// AlbumDlgPhotoSettings.cpp the framing, captions, the list's settings and
+// Find Missing Photos; AlbumDlgSelection.cpp the rows selected and the
+// current photo; AlbumDlgLoading.cpp the loads, the progress line and the gauge.
 class CAlbumDlg : public QDialog
 {
     Q_OBJECT
@@ -61,6 +82,9 @@ public:
     void Create();
     // Create when not done yet, then runs the dialog until it ends.
     int DoModal();
+    // The desktop that opens images and folders, in place of the real one;
+    // set before Create.
+    void SetDesktopServices(IDesktopServices& desktop) { m_pDesktop = &desktop; }
 
     void SetLanguage(int nLanguage);
     int GetLanguage() const { return m_nLanguage; }
@@ -77,20 +101,34 @@ public:
     int PromptSaveModified();
     void OpenListFile(std::string strPath);
     void UpdateTitle();
+    // The enabled state of every action, in one place: Save and Save As as
+    // the list allows them, Undo and Redo as the stack does, and nothing that
+    // changes the list while an image is being written.
     void UpdateMenuState();
+    // Selects the photo's row alone (none for null) and makes it current; the
+    // rows themselves are the model's, always up to date.
     void FillListView(CPhotoItem* pSelect);
 
     CPhotoList* GetPhotoList() const { return m_pPhotoList.get(); }
     CPreviewWnd* GetPreview() const { return m_pPreview; }
     CPhotoListView* GetListView() const { return m_pListView; }
+    CPhotoListModel* GetListModel() const { return m_pModel; }
+    QUndoStack* GetUndoStack() const { return m_pUndoStack; }
     CProgressLine* GetProgressLine() const { return m_pProgressLine; }
+    CCapacityGauge* GetGauge() const { return m_pGauge; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
+    QMenu* GetMenu(MenuId id) const { return m_menus[std::size_t(id)]; }
+    // The action of a command (ID_...), wherever it is shown; null for none.
+    QAction* FindCommand(int nCommand) const;
+    // The menu shown for the rows, as a right click opens it.
+    QMenu* CreateRowMenu();
     int GetRecentCount() const { return m_recentFiles.GetCount(); }
     const std::string& GetRecentFile(int i) const { return m_recentFiles.GetPath(i); }
     const std::string& GetBootLogoRom() const { return m_windowState.strBootLogoRom; }
     const std::string& GetLastFolder() const { return m_windowState.strLastFolder; }
-    // Photos loading, or a Generate waiting for them.
+    // Photos loading, or a Generate waiting for them or writing.
     bool IsBusy() const;
+    bool IsGenerating() const { return m_pGenerateThread != nullptr; }
 
 public slots:
     void accept() override;
@@ -112,6 +150,21 @@ private slots:
     void OnUp();
     void OnDown();
     void OnBackgroundColor();
+    void OnConsole();
+    void OnUndo();
+    void OnRedo();
+    void OnSelectAll();
+    void OnSortByDate();
+    void OnSortByName();
+    void OnFit();
+    void OnFill();
+    void OnTurnLeft();
+    void OnTurnRight();
+    void OnEditCaption();
+    void OnDateTaken();
+    void OnFindMissing();
+    void OnCaptionEdited(CPhotoItem* pPhoto, const QString& strCaption);
+    void OnCropRequested(CPhotoItem* pPhoto, const PhotoFrame& frame);
     void OnGenerate();
     void OnOK();
     void OnCancel();
@@ -133,11 +186,16 @@ private:
     // AlbumDlgActions.cpp
     void CreateActions();
     void CreateMenus();
+    // AlbumDlgConsole.cpp: the View menu and its Console window.
+    void CreateViewMenu();
     void UpdateRecentFileActions();
-    QAction* FindCommand(int nCommand) const;
 
     // AlbumDlgFileCommands.cpp
     void ShowSaveResult();
+    // The list's modified flag, title and menus follow the undo stack.
+    void OnUndoIndexChanged();
+    // The stack's state now is the list file's, when the list was written.
+    void MarkCleanIfSaved();
     // Asks to save a modified list, then lets go of everything that belongs
     // to it; 0 when the user cancelled and the list stays.
     int LeaveList();
@@ -146,27 +204,52 @@ private:
     // The path chosen in a save dialog, once the user agreed to replace the
     // file there; nothing when either was cancelled.
     std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
-    void GenerateNow(const std::string& strPath);
     void RememberFolder(const std::string& strPath);
 
-    // AlbumDlgPhotoCommands.cpp
+    // AlbumDlgGenerate.cpp
+    struct GenerateJob;
+    void GenerateNow(const std::string& strPath);
+    void OnGenerateFinished();
+    void WaitForGenerate();
+
+    // AlbumDlgSelection.cpp
     void OnListItemChanged(const QModelIndex& index);
     void ShowPhoto(CPhotoItem* pPhoto);
-    // The photos that Delete, Up, Down and Background Color act on: the
-    // selected rows' when there are several, else the current photo.
+    // The rows that Delete, Up, Down and Background Color act on, ascending:
+    // the selected rows when there are several, else the current photo's.
+    std::vector<int> GetTargetRows() const;
     std::vector<CPhotoItem*> GetTargetPhotos() const;
-    void FillListView(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected);
-    // Inserts before pBefore (null: at the end), loads them, makes the last
-    // one current; paths a list file cannot hold are refused with a message.
-    void InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* pBefore);
-    void DeletePhotos(const std::vector<CPhotoItem*>& doomed);
+    PhotoSelection GetSelection() const;
+    // Selects the rows of the photos, makes pCurrent current and shows it;
+    // the list view takes the focus when there is a current photo.
+    void SelectPhotos(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected);
+
+    // AlbumDlgPhotoCommands.cpp
+    void CreateEditHooks();
+    // Does the edit and keeps it for Undo.
+    void PushEdit(QUndoCommand* pCommand);
+    // Runs a change of the rows with the view's notifications held back.
+    void RunEdit(const std::function<void()>& edit);
+    // Puts the files in before row nRow (-1: at the end), loads them, makes the
+    // last one current; paths a list file cannot hold are refused with a
+    // message, and the user chooses whether photos already there come again.
+    void InsertPhotos(const std::vector<std::string>& paths, int nRow);
+    void DeleteRows(const std::vector<int>& rows);
     // Up or Down on the target photos.
     void MovePhotos(bool bUp);
-    CPhotoItem* PhotoAtRow(int nRow) const;
+    void ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<CPhotoItem*>& selected);
+    void SortPhotos(PhotoSortKey key);
+    // Sets each photo's framing to what change makes of it, undoably; nothing
+    // when no framing changes.
+    void ReframePhotos(const std::vector<CPhotoItem*>& photos,
+                       const std::function<PhotoFrame(const PhotoFrame&)>& change);
 
     // AlbumDlgLoading.cpp
     void CreateLoader(unsigned nThreads);
     void ShowLoadProgress();
+    // The gauge under the list, at once or (while pictures arrive) soon.
+    void UpdateGauge();
+    void UpdateGaugeSoon();
     // What the loads since the last idle moment left to tell, or "".
     QString LoadNote() const;
     void LoadPendingPhotos();
@@ -174,13 +257,21 @@ private:
     CSettingsStore m_settings;
     std::unique_ptr<IDialogPrompts> m_pOwnPrompts;
     IDialogPrompts* m_pPrompts;
+    CQtDesktopServices m_ownDesktop;
+    IDesktopServices* m_pDesktop = &m_ownDesktop;
 
     int m_nLanguage = 0;
     int m_bListViewReady = 0;
     CRecentFiles m_recentFiles;
     CSettingsStore::WindowState m_windowState;
     std::unique_ptr<CPhotoList> m_pPhotoList;
+    CPhotoListModel* m_pModel = nullptr;
+    QUndoStack* m_pUndoStack = nullptr;
+    std::unique_ptr<PhotoEditHooks> m_pEditHooks;
     CPhotoLoader* m_pLoader = nullptr;
+    // Generate's worker and what it writes, while it writes.
+    QThread* m_pGenerateThread = nullptr;
+    std::shared_ptr<GenerateJob> m_pGenerateJob;
     // The image Generate writes once the loads it waits for are done.
     std::optional<std::string> m_strWaitingRom;
     // Dropped files that were not pictures, since the loads were last idle.
@@ -188,9 +279,13 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    // The Console window, while open; one at a time.
+    QPointer<CConsoleView> m_pConsoleView;
+    std::array<QMenu*, std::size_t(MenuId::Count)> m_menus{};
     std::vector<QAction*> m_commands;
     QAction* m_pRecentSeparator = nullptr;
     std::array<QAction*, MAX_RECENT_FILES> m_recentActions{};
+    CLastImage* m_pLastImage = nullptr;
 
     QWidget* m_pClient = nullptr;
     QSize m_baseClientSize;
@@ -201,4 +296,6 @@ private:
     CPhotoListView* m_pListView = nullptr;
     QWidget* m_pPreviewPlace = nullptr;
     CProgressLine* m_pProgressLine = nullptr;
+    CCapacityGauge* m_pGauge = nullptr;
+    QTimer* m_pGaugeTimer = nullptr;
 };

@@ -1,16 +1,22 @@
-// The main dialog's actions, made once with their standard keys; the File menu
-// that shows them with the recent lists at its end; and their enabled state.
+// The main dialog's actions, made once with their keys; the menus that show
+// them, the recent lists at the File menu's end and the rows' own menu; and
+// every action's enabled state.
 
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
+#include "ui/HelpMenu.h"
+#include "ui/LastImage.h"
+#include "ui/ScreenMenu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
+#include <QUndoStack>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -18,12 +24,12 @@ struct CommandSetup
 {
     int nCommand;
     void (CAlbumDlg::*pHandler)();
-    QKeySequence::StandardKey key;
+    QList<QKeySequence> keys;
 };
 
-// The File menu's texts name their keys themselves ("&New (Ctrl+N)"), so the
-// menu leaves out the column where Qt shows them again.
-class CFileMenu : public QMenu
+// The menus' texts name their keys themselves ("&New (Ctrl+N)"), so a menu
+// leaves out the column where Qt shows them again.
+class CKeyNamedMenu : public QMenu
 {
 public:
     using QMenu::QMenu;
@@ -36,22 +42,80 @@ protected:
     }
 };
 
+// The buttons' commands, with the buttons' texts in the rows' menu.
+struct ButtonCommand
+{
+    int nCommand;
+    TextId text;
+};
+
+constexpr ButtonCommand kButtonCommands[] = {
+    {ID_PHOTO_UP, TextId::Up},
+    {ID_PHOTO_DOWN, TextId::Down},
+    {ID_PHOTO_BACKGROUND_COLOR, TextId::BackgroundColor},
+    {ID_PHOTO_DELETE, TextId::Delete},
+};
+
+// The rows' menu; 0 is a separator.
+constexpr int kRowMenu[] = {
+    ID_PHOTO_FIT,  ID_PHOTO_FILL,   0, ID_PHOTO_TURN_LEFT,        ID_PHOTO_TURN_RIGHT, 0,
+    ID_PHOTO_CAPTION, ID_PHOTO_BACKGROUND_COLOR, 0, ID_PHOTO_UP, ID_PHOTO_DOWN,      0,
+    ID_PHOTO_DELETE,
+};
+
+// The menus' object names, in MenuId's order.
+constexpr const char* kMenuNames[] = {"fileMenu", "editMenu", "photoMenu"};
+static_assert(std::size(kMenuNames) == std::size_t(MenuId::Count));
+
+// Commands that change the list: none of them while an image is written.
+constexpr int kEditCommands[] = {
+    ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_FIND_MISSING, ID_EDIT_UNDO,
+    ID_EDIT_REDO,         ID_EDIT_SORT_BY_DATE, ID_EDIT_SORT_BY_NAME, ID_PHOTO_DELETE,
+    ID_PHOTO_UP,          ID_PHOTO_DOWN,        ID_PHOTO_BACKGROUND_COLOR, ID_PHOTO_FIT,
+    ID_PHOTO_FILL,        ID_PHOTO_TURN_LEFT,   ID_PHOTO_TURN_RIGHT,  ID_PHOTO_CAPTION,
+    ID_LIST_DATE_TAKEN,
+};
+
 } // namespace
 
 void CAlbumDlg::CreateActions()
 {
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
     const CommandSetup setups[] = {
-        {ID_FILE_NEW, &CAlbumDlg::OnFileNew, QKeySequence::New},
-        {ID_FILE_OPEN, &CAlbumDlg::OnFileOpen, QKeySequence::Open},
-        {ID_FILE_SAVE, &CAlbumDlg::OnFileSave, QKeySequence::Save},
-        {ID_FILE_SAVE_AS, &CAlbumDlg::OnFileSaveAs, QKeySequence::UnknownKey},
-        {ID_FILE_BOOT_LOGO, &CAlbumDlg::OnBootLogo, QKeySequence::UnknownKey},
-        {ID_FILE_QUIT, &CAlbumDlg::OnOK, QKeySequence::UnknownKey},
+        {ID_FILE_NEW, &CAlbumDlg::OnFileNew, keys(QKeySequence::New)},
+        {ID_FILE_OPEN, &CAlbumDlg::OnFileOpen, keys(QKeySequence::Open)},
+        {ID_FILE_SAVE, &CAlbumDlg::OnFileSave, keys(QKeySequence::Save)},
+        {ID_FILE_SAVE_AS, &CAlbumDlg::OnFileSaveAs, {}},
+        {ID_FILE_FIND_MISSING, &CAlbumDlg::OnFindMissing, {}},
+        {ID_FILE_BOOT_LOGO, &CAlbumDlg::OnBootLogo, {}},
+        {ID_FILE_QUIT, &CAlbumDlg::OnOK, {}},
+        {ID_EDIT_UNDO, &CAlbumDlg::OnUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        // The desktop's other Redo keys (Ctrl+Y) work too.
+        {ID_EDIT_REDO, &CAlbumDlg::OnRedo,
+         QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)} +
+             keys(QKeySequence::Redo)},
+        {ID_EDIT_SELECT_ALL, &CAlbumDlg::OnSelectAll, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {ID_EDIT_SORT_BY_DATE, &CAlbumDlg::OnSortByDate, {}},
+        {ID_EDIT_SORT_BY_NAME, &CAlbumDlg::OnSortByName, {}},
+        {ID_PHOTO_DELETE, &CAlbumDlg::OnDelete, {}},
+        {ID_PHOTO_UP, &CAlbumDlg::OnUp, {}},
+        {ID_PHOTO_DOWN, &CAlbumDlg::OnDown, {}},
+        {ID_PHOTO_BACKGROUND_COLOR, &CAlbumDlg::OnBackgroundColor, {}},
+        {ID_PHOTO_FIT, &CAlbumDlg::OnFit, {}},
+        {ID_PHOTO_FILL, &CAlbumDlg::OnFill, {}},
+        {ID_PHOTO_TURN_LEFT, &CAlbumDlg::OnTurnLeft, {}},
+        {ID_PHOTO_TURN_RIGHT, &CAlbumDlg::OnTurnRight, {}},
+        {ID_PHOTO_CAPTION, &CAlbumDlg::OnEditCaption, {QKeySequence(Qt::Key_F2)}},
+        {ID_LIST_DATE_TAKEN, &CAlbumDlg::OnDateTaken, {}},
     };
     for (const CommandSetup& setup : setups) {
         auto* pAction = new QAction(this);
         pAction->setData(setup.nCommand);
-        pAction->setShortcuts(setup.key);
+        QList<QKeySequence> shortcuts;
+        for (const QKeySequence& key : setup.keys)
+            if (!shortcuts.contains(key))
+                shortcuts << key;
+        pAction->setShortcuts(shortcuts);
         // The keys work wherever the focus is in the window, menu open or not.
         addAction(pAction);
         connect(pAction, &QAction::triggered, this, setup.pHandler);
@@ -67,23 +131,47 @@ void CAlbumDlg::CreateActions()
                 [this, j] { OnRecentFile(ID_RECENT_FILE1 + j); });
         m_recentActions[std::size_t(j)] = pAction;
     }
+    m_pLastImage = new CLastImage(m_nLanguage, *m_pPrompts, *m_pDesktop, this);
 }
 
 void CAlbumDlg::CreateMenus()
 {
-    const MenuText& menu = GetMenuText(m_nLanguage);
-    m_pFileMenu = new CFileMenu(QString::fromUtf8(menu.szPopup), m_pMenuBar);
-    m_pMenuBar->addMenu(m_pFileMenu);
-    m_pFileMenu->setObjectName(QStringLiteral("fileMenu"));
-    for (const MenuItemText& item : menu.items) {
-        if (item.szText == nullptr) {
-            m_pFileMenu->addSeparator();
-            continue;
+    FindCommand(ID_LIST_DATE_TAKEN)->setCheckable(true);
+    for (int nMenu = 0; nMenu < int(MenuId::Count); ++nMenu) {
+        const MenuText& text = GetMenuText(m_nLanguage, MenuId(nMenu));
+        QMenu* pMenu = new CKeyNamedMenu(QString::fromUtf8(text.szPopup), m_pMenuBar);
+        m_pMenuBar->addMenu(pMenu);
+        for (const MenuItemText& item : text.items) {
+            if (item.szText == nullptr) {
+                pMenu->addSeparator();
+                continue;
+            }
+            QAction* pAction = FindCommand(item.nCommand);
+            pAction->setText(QString::fromUtf8(item.szText));
+            pMenu->addAction(pAction);
         }
-        QAction* pAction = FindCommand(item.nCommand);
-        pAction->setText(QString::fromUtf8(item.szText));
-        m_pFileMenu->addAction(pAction);
+        pMenu->setObjectName(QString::fromLatin1(kMenuNames[nMenu]));
+        m_menus[std::size_t(nMenu)] = pMenu;
     }
+    m_pFileMenu = m_menus[std::size_t(MenuId::File)];
+    for (const ButtonCommand& command : kButtonCommands)
+        FindCommand(command.nCommand)->setText(QString::fromUtf8(GetText(command.text)));
+    m_pLastImage->InsertActions(m_pFileMenu, FindCommand(ID_FILE_BOOT_LOGO));
+    CreateViewMenu();
+    m_pMenuBar->addMenu(new CHelpMenu(m_nLanguage, *m_pDesktop, this));
+}
+
+QMenu* CAlbumDlg::CreateRowMenu()
+{
+    auto* pMenu = new CKeyNamedMenu(this);
+    pMenu->setObjectName(QStringLiteral("rowMenu"));
+    for (const int nCommand : kRowMenu) {
+        if (nCommand == 0)
+            pMenu->addSeparator();
+        else
+            pMenu->addAction(FindCommand(nCommand));
+    }
+    return pMenu;
 }
 
 QAction* CAlbumDlg::FindCommand(int nCommand) const
@@ -97,10 +185,22 @@ QAction* CAlbumDlg::FindCommand(int nCommand) const
 void CAlbumDlg::UpdateMenuState()
 {
     const bool bHasPhotos = m_pPhotoList->GetFirst() != nullptr;
+    const bool bFree = !IsGenerating();
     if (QAction* pSave = FindCommand(ID_FILE_SAVE))
         pSave->setEnabled(m_pPhotoList->IsModified() && bHasPhotos);
     if (QAction* pSaveAs = FindCommand(ID_FILE_SAVE_AS))
         pSaveAs->setEnabled(bHasPhotos);
+    for (const int nCommand : kEditCommands)
+        if (QAction* pAction = FindCommand(nCommand))
+            pAction->setEnabled(bFree);
+    if (QAction* pUndo = FindCommand(ID_EDIT_UNDO))
+        pUndo->setEnabled(bFree && m_pUndoStack->canUndo());
+    if (QAction* pRedo = FindCommand(ID_EDIT_REDO))
+        pRedo->setEnabled(bFree && m_pUndoStack->canRedo());
+    if (QAction* pDateTaken = FindCommand(ID_LIST_DATE_TAKEN))
+        pDateTaken->setChecked(m_pPhotoList->GetDateTaken());
+    for (QAction* pAction : m_recentActions)
+        pAction->setEnabled(bFree);
 }
 
 void CAlbumDlg::LoadRecentFiles()

@@ -1,23 +1,23 @@
-// The main dialog's commands on the list file, the cartridge image and the
-// boot logo, and the question asked before unsaved changes are lost.
+// The main dialog's commands on the list file and the boot logo, the question
+// asked before unsaved changes are lost, and the modified flag that follows
+// the undo stack.
 
 #include "ui/AlbumDlg.h"
 
 #include "app/AppTitle.h"
 #include "cartridge/BootLogo.h"
-#include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
+#include "ui/BootLogoChoice.h"
+#include "ui/LastImage.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QUndoStack>
 
 namespace {
-
-// Below this many photos Generate is over before a progress line could be read.
-constexpr std::size_t kGenerateProgressFrom = 20;
 
 bool FileExists(const std::string& strPath)
 {
@@ -48,6 +48,7 @@ int CAlbumDlg::PromptSaveModified()
         if (!m_pPhotoList->IsModified())
             AddRecentFile(*strPath);
     }
+    MarkCleanIfSaved();
     UpdateTitle();
     UpdateMenuState();
     // The user asked for the list to be kept: a list that could not be written
@@ -99,17 +100,41 @@ int CAlbumDlg::LeaveList()
     m_strWaitingRom.reset();
     m_pLoader->ForgetAll();
     m_pProgressLine->Clear();
-    // The list's photos go with it; the preview must not hold one of them.
+    // The list's photos go with it; the preview and the rows must not hold one of them.
     ShowPhoto(nullptr);
+    m_pUndoStack->clear();
+    RunEdit([this] { m_pModel->SetList(nullptr); });
     return 1;
+}
+
+void CAlbumDlg::MarkCleanIfSaved()
+{
+    if (!m_pPhotoList->IsModified())
+        m_pUndoStack->setClean();
+}
+
+void CAlbumDlg::OnUndoIndexChanged()
+{
+    m_pPhotoList->SetModified(!m_pUndoStack->isClean());
+    UpdateTitle();
+    UpdateMenuState();
+    UpdateGauge();
 }
 
 void CAlbumDlg::ShowNewList()
 {
+    // The edits kept were of the list that went.
+    const bool bModified = m_pPhotoList->IsModified();
+    RunEdit([this] { m_pModel->SetList(m_pPhotoList.get()); });
+    m_pUndoStack->clear();
+    // A list that opened with less than its file holds is not what its file says.
+    if (bModified)
+        m_pUndoStack->resetClean();
     ShowPhoto(m_pPhotoList->GetCurrent());
     UpdateTitle();
     UpdateMenuState();
     FillListView(m_pPhotoList->GetCurrent());
+    UpdateGauge();
 }
 
 void CAlbumDlg::OnFileNew()
@@ -135,13 +160,17 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     if (!LeaveList())
         return;
     // The records are read at once; the pictures follow on the workers.
-    const int bOpened = m_pPhotoList->Open(strPath, false);
+    bool bSettingsLost = false;
+    const int bOpened = m_pPhotoList->Open(strPath, false, &bSettingsLost);
     if (bOpened)
         AddRecentFile(strPath);
     else
         RemoveRecentFile(strPath);
     LoadPendingPhotos();
     ShowNewList();
+    // The photos themselves are all there; only their settings are not.
+    if (bSettingsLost)
+        m_pPrompts->ShowMessage(GetText(MoreTextId::SettingsLost), MessageKind::Error);
 }
 
 void CAlbumDlg::OnFileSave()
@@ -153,6 +182,7 @@ void CAlbumDlg::OnFileSave()
         return;
     }
     m_pPhotoList->Save();
+    MarkCleanIfSaved();
     UpdateMenuState();
     ShowSaveResult();
 }
@@ -165,6 +195,7 @@ void CAlbumDlg::OnFileSaveAs()
     if (!strPath)
         return;
     m_pPhotoList->SaveAs(*strPath);
+    MarkCleanIfSaved();
     // A list that was not written is not offered among the recent lists.
     if (!m_pPhotoList->IsModified())
         AddRecentFile(*strPath);
@@ -173,85 +204,8 @@ void CAlbumDlg::OnFileSaveAs()
     ShowSaveResult();
 }
 
-void CAlbumDlg::OnGenerate()
-{
-    if (m_strWaitingRom)
-        return;
-    // The list's own name and folder, when it has them.
-    std::string strProposal;
-    if (!m_pPhotoList->GetTitle().empty())
-        strProposal = m_pPhotoList->GetDirectory() + m_pPhotoList->GetTitle() + ".gba";
-    const std::optional<std::string> strPath = AskSavePath(FileDialogId::GenerateRom, strProposal);
-    if (!strPath)
-        return;
-    // No image may lack a photo still loading: it is written once they are in.
-    if (m_pLoader->IsLoading()) {
-        m_strWaitingRom = *strPath;
-        ShowLoadProgress();
-        return;
-    }
-    GenerateNow(*strPath);
-}
-
-void CAlbumDlg::GenerateNow(const std::string& strPath)
-{
-    RomOptions options;
-    BootLogo logo;
-    if (!m_windowState.strBootLogoRom.empty() &&
-        ReadBootLogo(m_windowState.strBootLogoRom, logo) == LogoCheck::Ok)
-        options.pLogo = &logo;
-    std::size_t nWithPicture = 0;
-    std::size_t nWithout = 0;
-    for (const CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
-         pPhoto = pPhoto->GetNext())
-        ++(pPhoto->GetPicture() != nullptr ? nWithPicture : nWithout);
-    QElapsedTimer shown;
-    if (nWithPicture >= kGenerateProgressFrom) {
-        // Painted at once: the window's events wait until the image is written.
-        options.progress = [this, &shown](std::size_t nDone, std::size_t nTotal) {
-            if (shown.isValid() && shown.elapsed() < 50 && nDone < nTotal)
-                return;
-            shown.start();
-            m_pProgressLine->ShowProgress(
-                GetText(MoreTextId::Writing).arg(nDone).arg(nTotal), int(nDone), int(nTotal), false);
-            LayOutControls();
-            m_pClient->repaint();
-        };
-    }
-    const int bWritten = m_pPhotoList->GenerateRom(strPath, m_nLanguage, options);
-    m_pProgressLine->Clear();
-    LayOutControls();
-    if (!bWritten) {
-        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)), MessageKind::Error);
-        return;
-    }
-    QString strDetails = GetText(MoreTextId::GenerateDetails)
-                             .arg(QString::fromStdString(strPath))
-                             .arg(nWithPicture)
-                             .arg(nWithout);
-    if (options.pLogo == nullptr)
-        strDetails += QStringLiteral("\n\n") + GetText(MoreTextId::NoBootLogo);
-    m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateOver)),
-                            MessageKind::Information, strDetails);
-}
-
 void CAlbumDlg::OnBootLogo()
 {
-    const std::string& strStart = m_windowState.strBootLogoRom.empty()
-                                      ? m_windowState.strLastFolder
-                                      : m_windowState.strBootLogoRom;
-    const std::optional<std::string> strPath =
-        m_pPrompts->AskFileName(FileDialogId::BootLogoRom, strStart);
-    if (!strPath)
-        return;
-    BootLogo logo;
-    const LogoCheck check = ReadBootLogo(*strPath, logo);
-    if (check != LogoCheck::Ok) {
-        m_pPrompts->ShowMessage(GetText(MoreTextId::BootLogoRefused)
-                                    .arg(QString::fromStdString(*strPath),
-                                         GetText(LogoRefusalText(check))),
-                                MessageKind::Error);
-        return;
-    }
-    m_windowState.strBootLogoRom = *strPath;
+    m_windowState.strBootLogoRom = AskBootLogo(
+        *m_pPrompts, m_nLanguage, m_windowState.strBootLogoRom, m_windowState.strLastFolder);
 }

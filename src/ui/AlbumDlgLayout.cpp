@@ -6,8 +6,10 @@
 #include "app/AppTitle.h"
 #include "app/Version.h"
 #include "model/PhotoList.h"
+#include "ui/CapacityGauge.h"
 #include "ui/DialogTemplate.h"
 #include "ui/LinkLabel.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
@@ -16,8 +18,11 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,6 +102,10 @@ void CAlbumDlg::CreateControls()
         QWidget* pControl = nullptr;
         if (setup.nId == IDC_PHOTO_LIST) {
             m_pListView = new CPhotoListView(m_pClient);
+            m_pModel = new CPhotoListModel(this);
+            m_pModel->SetList(m_pPhotoList.get());
+            m_pListView->setModel(m_pModel);
+            connect(m_pModel, &CPhotoListModel::captionEdited, this, &CAlbumDlg::OnCaptionEdited);
             pControl = m_pListView;
         }
         else if (setup.nId == IDC_PREVIEW_PLACE) {
@@ -123,6 +132,12 @@ void CAlbumDlg::CreateControls()
 
     m_pProgressLine = new CProgressLine(m_pClient);
     m_pProgressLine->setObjectName(QStringLiteral("progressLine"));
+    m_pGauge = new CCapacityGauge(m_pClient);
+    m_pGauge->setObjectName(QStringLiteral("capacityGauge"));
+    m_pGaugeTimer = new QTimer(this);
+    m_pGaugeTimer->setSingleShot(true);
+    m_pGaugeTimer->setInterval(200);
+    connect(m_pGaugeTimer, &QTimer::timeout, this, &CAlbumDlg::UpdateGauge);
 
     const struct
     {
@@ -152,7 +167,19 @@ void CAlbumDlg::CreateControls()
     connect(m_pListView, &CPhotoListView::rowsMoveRequested, this,
             &CAlbumDlg::OnRowsMoveRequested);
     connect(m_pListView, &CPhotoListView::deletePressed, this, &CAlbumDlg::OnDelete);
+    m_pListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!m_pListView->indexAt(pos).isValid())
+            return;
+        QMenu* pMenu = CreateRowMenu();
+        pMenu->setAttribute(Qt::WA_DeleteOnClose);
+        pMenu->popup(m_pListView->viewport()->mapToGlobal(pos));
+    });
 
+    m_pUndoStack = new QUndoStack(this);
+    connect(m_pUndoStack, &QUndoStack::indexChanged, this, &CAlbumDlg::OnUndoIndexChanged);
+    connect(m_pUndoStack, &QUndoStack::cleanChanged, this, &CAlbumDlg::OnUndoIndexChanged);
+    CreateEditHooks();
     CreateActions();
 }
 
@@ -184,13 +211,14 @@ void CAlbumDlg::OnInitDialog()
     m_pPreview->setObjectName(QStringLiteral("preview"));
     m_basePreviewSize = m_pPreview->size();
     connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
+    connect(m_pPreview, &CPreviewWnd::cropRequested, this, &CAlbumDlg::OnCropRequested);
 
-    m_pListView->SetLanguage(m_nLanguage);
-    m_pListView->setColumnCount(int(std::size(kColumns)));
+    m_pModel->SetLanguage(m_nLanguage);
+    m_pGauge->SetLanguage(m_nLanguage);
     QStringList headings;
     for (const ColumnSetup& column : kColumns)
         headings << QString::fromUtf8(GetText(column.text));
-    m_pListView->setHeaderLabels(headings);
+    m_pModel->SetHeadings(headings);
     for (int i = 0; i < int(std::size(kColumns)); ++i)
         m_pListView->header()->resizeSection(i, kColumns[i].nWidth);
 
@@ -200,6 +228,7 @@ void CAlbumDlg::OnInitDialog()
     UpdateTitle();
     UpdateMenuState();
     FillListView(nullptr);
+    UpdateGauge();
 
     // The first size is the template's; the last run's size wins when stored.
     adjustSize();
@@ -226,8 +255,13 @@ void CAlbumDlg::LayOutControls()
         rect.translate(moveX[growth.nMoveX], growth.bMoveY ? dy : 0);
         rect.setWidth(rect.width() + growX[growth.nGrowX]);
         rect.setHeight(rect.height() + (growth.bGrowY ? dy : 0));
+        if (growth.nId == IDC_PHOTO_LIST) {
+            // The gauge takes the list's last line, the progress line the ones above it.
+            const int nGauge = m_pGauge->sizeHint().height();
+            m_pGauge->setGeometry(rect.left(), rect.bottom() - nGauge + 1, rect.width(), nGauge);
+            rect.setHeight(rect.height() - nGauge - 1);
+        }
         if (growth.nId == IDC_PHOTO_LIST && !m_pProgressLine->isHidden()) {
-            // The progress line takes the list's last lines.
             const int nLine = m_pProgressLine->sizeHint().height();
             m_pProgressLine->setGeometry(rect.left(), rect.bottom() - nLine + 1, rect.width(), nLine);
             rect.setHeight(rect.height() - nLine - 2);

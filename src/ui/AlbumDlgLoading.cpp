@@ -4,7 +4,8 @@
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
-#include "ui/PhotoListView.h"
+#include "ui/CapacityGauge.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoLoader.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
@@ -13,6 +14,19 @@
 #include <QTimer>
 
 #include <algorithm>
+
+void CAlbumDlg::UpdateGauge()
+{
+    m_pGaugeTimer->stop();
+    m_pGauge->Show(m_pModel->GetPhotos().size(), m_pPhotoList->GetCartridgeUse());
+}
+
+void CAlbumDlg::UpdateGaugeSoon()
+{
+    // Each arrival would go through the whole list again; a few times a second will do.
+    if (!m_pGaugeTimer->isActive())
+        m_pGaugeTimer->start();
+}
 
 void CAlbumDlg::CreateLoader(unsigned nThreads)
 {
@@ -26,7 +40,7 @@ void CAlbumDlg::CreateLoader(unsigned nThreads)
 
 bool CAlbumDlg::IsBusy() const
 {
-    return m_pLoader->IsLoading() || m_strWaitingRom.has_value();
+    return m_pLoader->IsLoading() || m_strWaitingRom.has_value() || IsGenerating();
 }
 
 void CAlbumDlg::LoadPendingPhotos()
@@ -40,7 +54,8 @@ void CAlbumDlg::LoadPendingPhotos()
 
 void CAlbumDlg::OnPhotoLoaded(CPhotoItem* pPhoto)
 {
-    m_pListView->UpdatePhotoRow(pPhoto);
+    m_pModel->PhotosChanged({pPhoto});
+    UpdateGaugeSoon();
     // The preview keeps the photo; it converts the picture when handed it anew.
     if (m_pPreview->GetPhoto() == pPhoto) {
         ShowPhoto(nullptr);
@@ -73,6 +88,7 @@ void CAlbumDlg::OnLoadsFinished()
     // Said once for the whole load, not once per file.
     const QString strNote = LoadNote();
     m_nSkippedFiles = 0;
+    UpdateGauge();
     if (!strNote.isEmpty())
         m_pProgressLine->ShowNote(strNote);
     else
@@ -105,14 +121,12 @@ void CAlbumDlg::OnCancelLoading()
 {
     // A Generate waiting for the loads is given up with them.
     m_strWaitingRom.reset();
-    const std::vector<CPhotoItem*> removable = m_pLoader->GetRemovable();
-    std::vector<CPhotoItem*> doomed;
-    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
-         pPhoto = pPhoto->GetNext()) {
-        if (std::find(removable.begin(), removable.end(), pPhoto) != removable.end())
-            doomed.push_back(pPhoto);
-    }
-    DeletePhotos(doomed);
+    std::vector<int> rows;
+    for (const CPhotoItem* pPhoto : m_pLoader->GetRemovable())
+        if (const int nRow = m_pModel->RowOf(pPhoto); nRow >= 0)
+            rows.push_back(nRow);
+    std::sort(rows.begin(), rows.end());
+    DeleteRows(rows);
     if (m_pLoader->IsLoading())
         ShowLoadProgress();
 }

@@ -1,15 +1,21 @@
-// The main dialog's commands on the photos (Add, drops, Delete, Up, Down, a
-// dragged block, Background Color), the rows that show them and the choice of
-// the current photo.
+// The main dialog's edits of the photos (Add, drops, Delete, Up, Down, a
+// dragged block, Background Color, the sorts), each an undoable command on the
+// list's model, and Undo and Redo themselves.
 
 #include "ui/AlbumDlg.h"
 
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+#include "model/PhotoSorting.h"
+#include "model/PhotosInList.h"
+#include "ui/PhotoCommands.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PhotoLoader.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
+
+#include <QUndoStack>
 
 #include <algorithm>
 #include <set>
@@ -23,89 +29,74 @@ bool Contains(const std::vector<CPhotoItem*>& photos, const CPhotoItem* pPhoto)
 
 } // namespace
 
-void CAlbumDlg::FillListView(CPhotoItem* pSelect)
+void CAlbumDlg::CreateEditHooks()
 {
-    FillListView(pSelect, pSelect != nullptr ? std::vector<CPhotoItem*>{pSelect}
-                                             : std::vector<CPhotoItem*>());
+    m_pEditHooks = std::make_unique<PhotoEditHooks>();
+    m_pEditHooks->select = [this](CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected) {
+        SelectPhotos(pCurrent, selected);
+    };
+    m_pEditHooks->load = [this](const std::vector<CPhotoItem*>& photos, bool bRemovable) {
+        for (CPhotoItem* pPhoto : photos)
+            m_pLoader->Load(pPhoto, bRemovable);
+    };
+    m_pEditHooks->leave = [this](const std::vector<CPhotoItem*>& photos) {
+        if (Contains(photos, m_pPreview->GetPhoto()))
+            ShowPhoto(nullptr);
+        for (CPhotoItem* pPhoto : photos)
+            m_pLoader->Forget(pPhoto);
+    };
+    m_pEditHooks->changed = [this](const std::vector<CPhotoItem*>& photos) {
+        if (Contains(photos, m_pPreview->GetPhoto()))
+            m_pPreview->update();
+    };
 }
 
-void CAlbumDlg::FillListView(CPhotoItem* pCurrent, const std::vector<CPhotoItem*>& selected)
+void CAlbumDlg::RunEdit(const std::function<void()>& edit)
 {
+    // The rows change under the view: only the selection the edit leaves counts.
     m_bListViewReady = 0;
-    const bool bAutoScroll = m_pListView->hasAutoScroll();
-    m_pListView->setAutoScroll(false);
-    m_pListView->setUpdatesEnabled(false);
-    m_pListView->clear();
-    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
-         pPhoto = pPhoto->GetNext()) {
-        QTreeWidgetItem* pRow = m_pListView->AddPhotoRow(pPhoto);
-        const QModelIndex index = m_pListView->indexFromItem(pRow);
-        if (pPhoto == pCurrent) {
-            // Also the keyboard's starting row, so that the focus arriving
-            // later does not make the first row current instead.
-            m_pListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        }
-        if (Contains(selected, pPhoto))
-            m_pListView->selectionModel()->select(
-                index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    m_pListView->setUpdatesEnabled(true);
-    m_pListView->setAutoScroll(bAutoScroll);
-    if (pCurrent != nullptr)
-        m_pListView->setFocus();
+    edit();
     m_bListViewReady = 1;
 }
 
-CPhotoItem* CAlbumDlg::PhotoAtRow(int nRow) const
+void CAlbumDlg::PushEdit(QUndoCommand* pCommand)
 {
-    CPhotoItem* pPhoto = nRow < 0 ? nullptr : m_pPhotoList->GetFirst();
-    for (int i = 0; pPhoto != nullptr && i < nRow; ++i)
-        pPhoto = pPhoto->GetNext();
-    return pPhoto;
+    RunEdit([this, pCommand] { m_pUndoStack->push(pCommand); });
 }
 
-void CAlbumDlg::OnListItemChanged(const QModelIndex& index)
+void CAlbumDlg::OnUndo()
 {
-    if (!m_bListViewReady)
-        return;
-    m_pPhotoList->SetCurrent(CPhotoListView::PhotoOfRow(index));
-    ShowPhoto(m_pPhotoList->GetCurrent());
+    if (!IsGenerating())
+        RunEdit([this] { m_pUndoStack->undo(); });
 }
 
-void CAlbumDlg::ShowPhoto(CPhotoItem* pPhoto)
+void CAlbumDlg::OnRedo()
 {
-    m_pPreview->ShowPhoto(pPhoto);
+    if (!IsGenerating())
+        RunEdit([this] { m_pUndoStack->redo(); });
 }
 
-std::vector<CPhotoItem*> CAlbumDlg::GetTargetPhotos() const
+void CAlbumDlg::OnSelectAll()
 {
-    QList<int> rows;
-    for (const QModelIndex& index : m_pListView->selectionModel()->selectedRows())
-        rows << index.row();
-    std::vector<CPhotoItem*> photos;
-    if (rows.size() < 2) {
-        if (m_pPhotoList->GetCurrent() != nullptr)
-            photos.push_back(m_pPhotoList->GetCurrent());
-        return photos;
-    }
-    std::sort(rows.begin(), rows.end());
-    for (int nRow : rows)
-        photos.push_back(CPhotoListView::PhotoOfRow(m_pListView->model()->index(nRow, 0)));
-    return photos;
+    m_pListView->selectAll();
 }
 
 void CAlbumDlg::OnAdd()
 {
+    if (IsGenerating())
+        return;
     const std::vector<std::string> paths =
         m_pPrompts->AskFileNames(FileDialogId::AddPhoto, m_windowState.strLastFolder);
     if (paths.empty())
         return;
     RememberFolder(paths.back());
-    InsertPhotos(paths, nullptr);
+    InsertPhotos(paths, -1);
 }
 
 void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped)
 {
+    if (IsGenerating())
+        return;
     if (!m_pLoader->IsLoading())
         m_nSkippedFiles = 0;
     m_nSkippedFiles += nSkipped;
@@ -120,28 +111,44 @@ void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped
     std::vector<std::string> files;
     for (const QString& strPath : paths)
         files.push_back(strPath.toStdString());
-    InsertPhotos(files, PhotoAtRow(nRow));
+    InsertPhotos(files, nRow);
 }
 
-void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* pBefore)
+void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
 {
-    CPhotoItem* pLast = nullptr;
-    QStringList refused;
-    for (const std::string& strPath : paths) {
-        CPhotoItem* pPhoto = m_pPhotoList->Insert(strPath, pBefore);
-        if (pPhoto == nullptr) {
-            refused << QString::fromStdString(strPath);
-            continue;
-        }
-        m_pLoader->Load(pPhoto, true);
-        pLast = pPhoto;
+    if (IsGenerating())
+        return;
+    // Asked once for the whole Add or drop.
+    const std::vector<bool> inList = FindPhotosInList(*m_pPhotoList, paths);
+    const auto nAlready = std::count(inList.begin(), inList.end(), true);
+    bool bLeaveOut = false;
+    if (nAlready > 0) {
+        const MessageAnswer answer = m_pPrompts->ShowMessage(
+            GetText(MoreTextId::AlreadyInList).arg(nAlready), MessageKind::Question);
+        if (answer == MessageAnswer::Cancel)
+            return;
+        bLeaveOut = answer == MessageAnswer::Yes;
     }
-    if (pLast != nullptr) {
-        // The last one becomes current, as a single photo added does.
-        m_pPhotoList->SetCurrent(pLast);
-        UpdateMenuState();
-        FillListView(m_pPhotoList->GetCurrent());
-        ShowPhoto(m_pPhotoList->GetCurrent());
+
+    std::vector<std::unique_ptr<CPhotoItem>> photos;
+    QStringList refused;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& strPath = paths[i];
+        if (bLeaveOut && inList[i])
+            continue;
+        std::unique_ptr<CPhotoItem> photo = m_pPhotoList->MakePhoto(strPath);
+        if (photo == nullptr)
+            refused << QString::fromStdString(strPath);
+        else
+            photos.push_back(std::move(photo));
+    }
+    if (!photos.empty()) {
+        const int nFirst = nRow < 0 || nRow > m_pModel->rowCount() ? m_pModel->rowCount() : nRow;
+        std::vector<int> rows(photos.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = nFirst + int(i);
+        PushEdit(new CInsertPhotosCommand(*m_pModel, *m_pEditHooks, GetSelection(), std::move(rows),
+                                          std::move(photos)));
     }
     if (!refused.isEmpty())
         m_pPrompts->ShowMessage(
@@ -151,27 +158,18 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, CPhotoItem* 
 
 void CAlbumDlg::OnDelete()
 {
-    DeletePhotos(GetTargetPhotos());
+    DeleteRows(GetTargetRows());
 }
 
-void CAlbumDlg::DeletePhotos(const std::vector<CPhotoItem*>& doomed)
+void CAlbumDlg::DeleteRows(const std::vector<int>& rows)
 {
-    if (doomed.empty())
+    if (rows.empty() || IsGenerating())
         return;
-    if (Contains(doomed, m_pPreview->GetPhoto()))
-        ShowPhoto(nullptr);
-    // Top to bottom: each Delete makes the next photo current, so the last one
-    // leaves the photo after the block current, or the one before it.
-    for (CPhotoItem* pPhoto : doomed) {
-        m_pLoader->Forget(pPhoto);
-        m_pPhotoList->Delete(pPhoto);
-    }
-    UpdateMenuState();
-    FillListView(m_pPhotoList->GetCurrent());
-    ShowPhoto(m_pPhotoList->GetCurrent());
-    if (m_pPhotoList->GetFirst() == nullptr) {
-        m_pPhotoList->SetPath(std::string());
-        m_pPhotoList->SetModified(0);
+    auto* pCommand = new CRemovePhotosCommand(*m_pModel, *m_pEditHooks, GetSelection(), rows);
+    PushEdit(pCommand);
+    // An emptied list is untitled and not modified: closing then asks nothing.
+    if (pCommand->EmptiedList()) {
+        m_pUndoStack->setClean();
         UpdateTitle();
     }
 }
@@ -188,72 +186,86 @@ void CAlbumDlg::OnDown()
 
 void CAlbumDlg::MovePhotos(bool bUp)
 {
-    std::vector<CPhotoItem*> photos = GetTargetPhotos();
-    if (!bUp)
-        std::reverse(photos.begin(), photos.end());
-    CPhotoItem* pCurrent = m_pPhotoList->GetCurrent();
+    const std::vector<int> rows = GetTargetRows();
+    if (rows.empty() || IsGenerating())
+        return;
+    std::vector<CPhotoItem*> order = m_pModel->GetPhotos();
     // A photo at the end, or behind one that is stuck there, stays; the others
     // move one place, so a block moves as one.
-    std::set<CPhotoItem*> stuck;
-    bool bMoved = false;
-    for (CPhotoItem* pPhoto : photos) {
-        CPhotoItem* pNeighbour = bUp ? pPhoto->GetPrevious() : pPhoto->GetNext();
-        if (pNeighbour == nullptr || stuck.count(pNeighbour) != 0) {
-            stuck.insert(pPhoto);
+    std::set<int> taken(rows.begin(), rows.end());
+    const int nCount = int(order.size());
+    const int nStep = bUp ? 1 : -1;
+    for (int k = 0; k < int(rows.size()); ++k) {
+        const int nRow = rows[std::size_t(bUp ? k : int(rows.size()) - 1 - k)];
+        const int nTo = nRow - nStep;
+        if (nTo < 0 || nTo >= nCount || taken.count(nTo) != 0)
             continue;
-        }
-        bMoved |= (bUp ? m_pPhotoList->MoveUp(pPhoto) : m_pPhotoList->MoveDown(pPhoto)) != 0;
+        std::swap(order[std::size_t(nRow)], order[std::size_t(nTo)]);
+        taken.erase(nRow);
+        taken.insert(nTo);
     }
-    if (!bMoved)
-        return;
-    m_pPhotoList->SetCurrent(pCurrent);
-    UpdateMenuState();
-    if (photos.size() > 1)
-        FillListView(m_pPhotoList->GetCurrent(), photos);
-    else
-        FillListView(m_pPhotoList->GetCurrent());
+    std::vector<CPhotoItem*> moved;
+    for (const int nRow : rows)
+        moved.push_back(m_pModel->PhotoAt(nRow));
+    // A single photo moved is selected alone, as it always was.
+    ReorderPhotos(std::move(order), moved.size() > 1 ? moved : std::vector<CPhotoItem*>{
+                                                                   m_pPhotoList->GetCurrent()});
 }
 
 void CAlbumDlg::OnRowsMoveRequested(const QList<int>& rows, int nToRow)
 {
+    if (IsGenerating())
+        return;
     std::vector<CPhotoItem*> block;
     std::vector<CPhotoItem*> order;
-    int nRow = 0;
-    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr;
-         pPhoto = pPhoto->GetNext(), ++nRow)
-        (rows.contains(nRow) ? block : order).push_back(pPhoto);
+    for (int nRow = 0; nRow < m_pModel->rowCount(); ++nRow)
+        (rows.contains(nRow) ? block : order).push_back(m_pModel->PhotoAt(nRow));
     if (block.empty())
         return;
     // The block goes before the first photo at or after the drop row that is
     // not part of it, or at the end.
-    CPhotoItem* pBefore = PhotoAtRow(nToRow);
-    while (pBefore != nullptr && Contains(block, pBefore))
-        pBefore = pBefore->GetNext();
+    CPhotoItem* pBefore = nullptr;
+    for (int nRow = nToRow; nRow >= 0 && nRow < m_pModel->rowCount() && pBefore == nullptr; ++nRow)
+        if (!Contains(block, m_pModel->PhotoAt(nRow)))
+            pBefore = m_pModel->PhotoAt(nRow);
     const auto itBefore = pBefore != nullptr ? std::find(order.begin(), order.end(), pBefore)
                                              : order.end();
     order.insert(itBefore, block.begin(), block.end());
+    ReorderPhotos(std::move(order), block);
+}
 
-    CPhotoItem* pCurrent = m_pPhotoList->GetCurrent();
-    bool bMoved = false;
-    // Each photo rises to its place; those before it are already in theirs.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        CPhotoItem* pPrevious = i == 0 ? nullptr : order[i - 1];
-        while (order[i]->GetPrevious() != pPrevious) {
-            m_pPhotoList->MoveUp(order[i]);
-            bMoved = true;
-        }
-    }
-    if (!bMoved)
+void CAlbumDlg::ReorderPhotos(std::vector<CPhotoItem*> order, const std::vector<CPhotoItem*>& selected)
+{
+    // Up on the first photo, Down on the last, a drop in place: nothing at all.
+    if (order == m_pModel->GetPhotos())
         return;
-    m_pPhotoList->SetCurrent(pCurrent);
-    UpdateMenuState();
-    FillListView(m_pPhotoList->GetCurrent(), block);
+    PhotoSelection after;
+    after.pCurrent = m_pPhotoList->GetCurrent();
+    after.selected = selected;
+    PushEdit(new CReorderPhotosCommand(*m_pModel, *m_pEditHooks, GetSelection(), std::move(order),
+                                       std::move(after)));
+}
+
+void CAlbumDlg::SortPhotos(PhotoSortKey key)
+{
+    if (!IsGenerating())
+        ReorderPhotos(SortedPhotos(*m_pPhotoList, key), GetSelection().selected);
+}
+
+void CAlbumDlg::OnSortByName()
+{
+    SortPhotos(PhotoSortKey::Name);
+}
+
+void CAlbumDlg::OnSortByDate()
+{
+    SortPhotos(PhotoSortKey::DateTaken);
 }
 
 void CAlbumDlg::OnBackgroundColor()
 {
     const std::vector<CPhotoItem*> photos = GetTargetPhotos();
-    if (photos.empty())
+    if (photos.empty() || IsGenerating())
         return;
     const CPhotoItem* pCurrent = m_pPhotoList->GetCurrent();
     const COLORREF crInitial =
@@ -261,9 +273,9 @@ void CAlbumDlg::OnBackgroundColor()
     const std::optional<COLORREF> crColor = m_pPrompts->AskColor(crInitial);
     if (!crColor)
         return;
-    for (CPhotoItem* pPhoto : photos)
-        pPhoto->SetColor(*crColor);
-    m_pPhotoList->SetModified(1);
-    UpdateMenuState();
-    m_pPreview->update();
+    PushEdit(new CSetPhotoValueCommand<COLORREF>(
+        *m_pModel, *m_pEditHooks, GetSelection(), photos,
+        std::vector<COLORREF>(photos.size(), *crColor),
+        [](const CPhotoItem& photo) { return photo.GetColor(); },
+        [](CPhotoItem& photo, const COLORREF& cr) { photo.SetColor(cr); }, false));
 }

@@ -9,6 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,55 @@ const FileDialogSetup* FileDialogSetups()
 QColor ToQColor(COLORREF cr)
 {
     return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+}
+
+struct BoxResult
+{
+    MessageAnswer answer;
+    std::optional<std::size_t> nButton; // the index of one of the box's own buttons
+};
+
+BoxResult RunMessageBox(QWidget* pOwner, const QString& strText, MessageKind kind,
+                        const QString& strDetails, const std::vector<MessageButton>& buttons)
+{
+    QMessageBox box(pOwner);
+    box.setWindowTitle(QString::fromUtf8(g_szAppTitle));
+    box.setText(strText);
+    box.setInformativeText(strDetails);
+    switch (kind) {
+    case MessageKind::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    std::vector<QPushButton*> own;
+    for (const MessageButton& button : buttons) {
+        QPushButton* pButton = box.addButton(button.strText, QMessageBox::ActionRole);
+        pButton->setEnabled(button.bEnabled);
+        own.push_back(pButton);
+    }
+    if (!own.empty() && kind != MessageKind::Question) {
+        // With buttons of its own the box adds no OK by itself; Enter and
+        // Escape stay with the OK.
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+        box.setEscapeButton(QMessageBox::Ok);
+    }
+    const int nAnswer = box.exec();
+    const auto it = std::find(own.begin(), own.end(), box.clickedButton());
+    if (it != own.end())
+        return {MessageAnswer::Ok, std::size_t(it - own.begin())};
+    if (kind != MessageKind::Question)
+        return {MessageAnswer::Ok, std::nullopt};
+    if (nAnswer == QMessageBox::Yes)
+        return {MessageAnswer::Yes, std::nullopt};
+    return {nAnswer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel, std::nullopt};
 }
 
 } // namespace
@@ -73,29 +125,14 @@ CQtDialogPrompts::~CQtDialogPrompts() = default;
 MessageAnswer CQtDialogPrompts::ShowMessage(const QString& strText, MessageKind kind,
                                             const QString& strDetails)
 {
-    QMessageBox box(m_pOwner);
-    box.setWindowTitle(QString::fromUtf8(g_szAppTitle));
-    box.setText(strText);
-    box.setInformativeText(strDetails);
-    switch (kind) {
-    case MessageKind::Question:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
-    case MessageKind::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageKind::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    }
-    const int nAnswer = box.exec();
-    if (kind != MessageKind::Question)
-        return MessageAnswer::Ok;
-    if (nAnswer == QMessageBox::Yes)
-        return MessageAnswer::Yes;
-    return nAnswer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
+    return RunMessageBox(m_pOwner, strText, kind, strDetails, {}).answer;
+}
+
+std::optional<std::size_t> CQtDialogPrompts::ShowMessageWithButtons(
+    const QString& strText, MessageKind kind, const QString& strDetails,
+    const std::vector<MessageButton>& buttons)
+{
+    return RunMessageBox(m_pOwner, strText, kind, strDetails, buttons).nButton;
 }
 
 std::optional<std::string> CQtDialogPrompts::AskFileName(FileDialogId which,
@@ -169,4 +206,14 @@ std::optional<COLORREF> CQtDialogPrompts::AskColor(COLORREF crInitial)
         return std::nullopt;
     return RGB(std::uint8_t(color.red()), std::uint8_t(color.green()),
                std::uint8_t(color.blue()));
+}
+
+std::optional<std::string> CQtDialogPrompts::AskFolder(const std::string& strStart)
+{
+    const QString strFrom = strStart.empty() ? m_strLastFolder : QString::fromStdString(strStart);
+    const QString strFolder = QFileDialog::getExistingDirectory(m_pOwner, QString(), strFrom);
+    if (strFolder.isEmpty())
+        return std::nullopt;
+    m_strLastFolder = strFolder;
+    return QDir::toNativeSeparators(strFolder).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ enum class MessageKind {
 };
 
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// A button of a message's own, beside its OK.
+struct MessageButton
+{
+    QString strText; // with its mnemonic: "Show in &Folder"
+    bool bEnabled = true;
+};
 
 // One file dialog per purpose; each remembers the last file chosen in it.
 enum class FileDialogId { AddPhoto, OpenList, SaveListAs, SaveModifiedList, GenerateRom, BootLogoRom };
@@ -55,6 +63,12 @@ public:
     {
         return ShowMessage(strText, kind, QString());
     }
+    // A message of kind Information or Error with buttons of its own beside
+    // its OK; the index of the one pressed, or nothing for OK or for the box
+    // closed otherwise.
+    virtual std::optional<std::size_t> ShowMessageWithButtons(
+        const QString& strText, MessageKind kind, const QString& strDetails,
+        const std::vector<MessageButton>& buttons) = 0;
     // The chosen path, or nothing when the user cancelled. strStart is where
     // the dialog starts: a folder, or a file name to propose; "" leaves the
     // dialog where it was last.
@@ -68,6 +82,9 @@ public:
     virtual bool AskReplace(const std::string& strPath) = 0;
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> AskColor(COLORREF crInitial) = 0;
+    // The chosen folder, or nothing when the user cancelled; the dialog starts
+    // in strStart, or where it was last for "".
+    virtual std::optional<std::string> AskFolder(const std::string& strStart) = 0;
 };
 
 // The real prompts, on Qt's own dialogs. The file dialogs are made on first use
@@ -81,10 +98,14 @@ public:
     using IDialogPrompts::ShowMessage;
     MessageAnswer ShowMessage(const QString& strText, MessageKind kind,
                               const QString& strDetails) override;
+    std::optional<std::size_t> ShowMessageWithButtons(
+        const QString& strText, MessageKind kind, const QString& strDetails,
+        const std::vector<MessageButton>& buttons) override;
     std::optional<std::string> AskFileName(FileDialogId which, const std::string& strStart) override;
     std::vector<std::string> AskFileNames(FileDialogId which, const std::string& strStart) override;
     bool AskReplace(const std::string& strPath) override;
     std::optional<COLORREF> AskColor(COLORREF crInitial) override;
+    std::optional<std::string> AskFolder(const std::string& strStart) override;
 
     // The text of the replace question for a path, as AskReplace shows it.
     static QString ReplaceQuestion(const std::string& strPath);
@@ -93,4 +114,5 @@ private:
     QWidget* m_pOwner;
     std::array<QPointer<QFileDialog>, kFileDialogCount> m_fileDialogs;
     std::array<QString, kFileDialogCount> m_lastFiles;
+    QString m_strLastFolder;
 };

@@ -1,20 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QStringList>
-#include <QUrl>
+#include "picture/DroppedPaths.h"
 
 class QDropEvent;
-
-// The pictures among dropped file and folder URLs (text/uri-list): a folder
-// brings the pictures of its sub-folders too. The paths come back absolute,
-// each once, sorted by path one folder level at a time, so that "trip/b.jpg"
-// comes before "trip 2/a.jpg". A file is a picture by its name, as the Add
-// dialog's filter decides. Files that are not pictures, and URLs that are not
-// local files, are passed over and counted in *pSkipped (pSkipped may be null).
-// Hidden files and folders inside a dropped folder are passed over uncounted,
-// and links to folders there are not followed, so that a link loop ends.
-QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped);
 
 // Takes a drag or a drop that carries local files, as a copy, so that a file
 // manager never removes the files it offered to move; returns whether it did.

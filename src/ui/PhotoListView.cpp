@@ -1,11 +1,8 @@
 #include "ui/PhotoListView.h"
 
-#include "app/LanguageTexts.h"
-#include "model/PhotoItem.h"
-#include "picture/PictureFit.h"
-#include "picture/PictureLibrary.h"
+#include "cartridge/TitleFolding.h"
 #include "ui/DroppedFiles.h"
-#include "ui/PreviewWnd.h"
+#include "ui/PhotoListModel.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -14,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -22,45 +20,22 @@
 
 namespace {
 
-constexpr int kPathColumn = 2;
-// The look of a row, in column 0 beside the photo's pointer.
-constexpr int kLookRole = Qt::UserRole + 1;
-enum class RowLook { Shown, Loading, NotRead };
+using RowLook = CPhotoListModel::RowLook;
 
 const QString kRowsMimeType = QStringLiteral("application/x-kalidor-photo-rows");
 
-RowLook LookOf(const CPhotoItem& photo)
+// nPercent of a colour over its ground.
+QColor Mixed(const QColor& colour, const QColor& ground, int nPercent)
 {
-    if (photo.GetPicture() != nullptr)
-        return RowLook::Shown;
-    return photo.GetStatus() == PictureStatus::Pending ? RowLook::Loading : RowLook::NotRead;
-}
-
-MoreTextId ReasonText(PictureStatus status)
-{
-    switch (status) {
-    case PictureStatus::NotFound:
-        return MoreTextId::PhotoNotFound;
-    case PictureStatus::NotRegularFile:
-        return MoreTextId::PhotoNotRegularFile;
-    case PictureStatus::TooLarge:
-        return MoreTextId::PhotoTooLarge;
-    case PictureStatus::Damaged:
-        return MoreTextId::PhotoDamaged;
-    case PictureStatus::Pending:
-        return MoreTextId::PhotoLoading;
-    case PictureStatus::Loaded:
-    case PictureStatus::Unsupported:
-        break;
-    }
-    return MoreTextId::PhotoUnsupported;
+    const auto mix = [nPercent](int c, int g) { return (c * nPercent + g * (100 - nPercent)) / 100; };
+    return QColor(mix(colour.red(), ground.red()), mix(colour.green(), ground.green()),
+                  mix(colour.blue(), ground.blue()));
 }
 
 // Halfway between the text and its ground: still readable, plainly set apart.
 QColor Greyed(const QColor& text, const QColor& ground)
 {
-    return QColor((text.red() + ground.red()) / 2, (text.green() + ground.green()) / 2,
-                  (text.blue() + ground.blue()) / 2);
+    return Mixed(text, ground, 50);
 }
 
 // Greys the text of rows without picture, selected or not, sets the loading
@@ -74,9 +49,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(pOption, index);
-        if (index.column() == kPathColumn)
+        if (index.column() == CPhotoListModel::kPathColumn)
             pOption->textElideMode = Qt::ElideMiddle;
-        const auto look = RowLook(index.siblingAtColumn(0).data(kLookRole).toInt());
+        const auto look = RowLook(index.siblingAtColumn(0).data(CPhotoListModel::kLookRole).toInt());
         if (look == RowLook::Shown)
             return;
         QPalette& palette = pOption->palette;
@@ -91,11 +66,36 @@ protected:
         if (look == RowLook::Loading)
             pOption->font.setItalic(true);
     }
+
+    // The caption's field shows, as the user types, what the record will hold:
+    // accents folded, at most the record's 24 bytes.
+    QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        auto* pEditor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(pParent, option, index));
+        if (pEditor == nullptr)
+            return pEditor;
+        pEditor->setObjectName(QStringLiteral("captionEditor"));
+        connect(pEditor, &QLineEdit::textEdited, pEditor, [pEditor](const QString& strTyped) {
+            const QString strHeld = FoldedCaption(strTyped);
+            if (strHeld == strTyped)
+                return;
+            const int nCursor = std::min(pEditor->cursorPosition(), int(strHeld.size()));
+            pEditor->setText(strHeld);
+            pEditor->setCursorPosition(nCursor);
+        });
+        return pEditor;
+    }
 };
 
 } // namespace
 
-CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeWidget(pParent)
+QString FoldedCaption(const QString& strCaption)
+{
+    return QString::fromLatin1(FoldedTitleText(strCaption.toStdString()));
+}
+
+CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeView(pParent)
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -104,9 +104,11 @@ CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeWidget(pParent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The caption is edited in place by a double click on the name (only the
+    // name is editable) or by F2, which the dialog's Edit Caption gives.
+    setEditTriggers(QAbstractItemView::DoubleClicked);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setIconSize(QSize(kThumbnailWidth, kThumbnailHeight));
+    setIconSize(QSize(CPhotoListModel::kThumbnailWidth, CPhotoListModel::kThumbnailHeight));
     setItemDelegate(new CPhotoRowDelegate(this));
     // Drags and drops are the view's own: it draws where a drop would go and
     // asks the dialog for every change instead of moving its rows.
@@ -118,122 +120,59 @@ CPhotoListView::CPhotoListView(QWidget* pParent) : QTreeWidget(pParent)
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_focusedPalette = palette();
-    ShowSelection(false);
+    ShowFocusedSelection(false);
 }
 
 void CPhotoListView::focusInEvent(QFocusEvent* pEvent)
 {
-    ShowSelection(true);
-    QTreeWidget::focusInEvent(pEvent);
+    ShowFocusedSelection(true);
+    QTreeView::focusInEvent(pEvent);
 }
 
 void CPhotoListView::focusOutEvent(QFocusEvent* pEvent)
 {
     // An open menu does not take the focus from the list on the desktop.
     if (pEvent->reason() != Qt::PopupFocusReason)
-        ShowSelection(false);
-    QTreeWidget::focusOutEvent(pEvent);
+        ShowFocusedSelection(false);
+    QTreeView::focusOutEvent(pEvent);
 }
 
-void CPhotoListView::ShowSelection(bool bShow)
+void CPhotoListView::ShowFocusedSelection(bool bFocused)
 {
     QPalette shown = m_focusedPalette;
-    if (!bShow) {
+    if (!bFocused) {
+        // A third of the highlight over the ground, under the plain text:
+        // still in sight, plainly not where the keys go.
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            shown.setColor(group, QPalette::Highlight, shown.color(group, QPalette::Base));
+            const QColor ground = shown.color(group, QPalette::Base);
+            shown.setColor(group, QPalette::Highlight,
+                           Mixed(m_focusedPalette.color(QPalette::Active, QPalette::Highlight),
+                                 ground, 35));
             shown.setColor(group, QPalette::HighlightedText, shown.color(group, QPalette::Text));
         }
     }
     setPalette(shown);
 }
 
-QTreeWidgetItem* CPhotoListView::AddPhotoRow(CPhotoItem* pPhoto)
+int CPhotoListView::RowCount() const
 {
-    auto* pRow = new QTreeWidgetItem;
-    pRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-    pRow->setText(0, QString::fromStdString(pPhoto->GetTitle()));
-    pRow->setText(kPathColumn, QString::fromStdString(pPhoto->GetDirectory()));
-    pRow->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(pPhoto)));
-    SetRowLook(pRow, *pPhoto);
-    addTopLevelItem(pRow);
-    return pRow;
+    return model() != nullptr ? model()->rowCount() : 0;
 }
 
-void CPhotoListView::UpdatePhotoRow(const CPhotoItem* pPhoto)
+QList<int> CPhotoListView::SelectedRows() const
 {
-    if (QTreeWidgetItem* pRow = FindPhotoRow(pPhoto))
-        SetRowLook(pRow, *pPhoto);
-}
-
-QTreeWidgetItem* CPhotoListView::FindPhotoRow(const CPhotoItem* pPhoto) const
-{
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem* pRow = topLevelItem(i);
-        if (pRow->data(0, Qt::UserRole).value<void*>() == pPhoto)
-            return pRow;
-    }
-    return nullptr;
-}
-
-CPhotoItem* CPhotoListView::PhotoOfRow(const QModelIndex& index)
-{
-    if (!index.isValid())
-        return nullptr;
-    return static_cast<CPhotoItem*>(index.siblingAtColumn(0).data(Qt::UserRole).value<void*>());
-}
-
-void CPhotoListView::SetRowLook(QTreeWidgetItem* pRow, const CPhotoItem& photo) const
-{
-    const RowLook look = LookOf(photo);
-    const PPL_Picture* pPicture = photo.GetPicture();
-    QString size;
-    QIcon icon;
-    QString tip = QString::fromStdString(photo.GetFullPath());
-    if (look == RowLook::Shown) {
-        size = QString::asprintf("%ix%i", int(pPicture->width), int(pPicture->height));
-        icon = QIcon(MakeThumbnail(*pPicture));
-    }
-    else {
-        // Never a size for a photo without picture; an ellipsis while it loads.
-        if (look == RowLook::Loading)
-            size = QStringLiteral("\u2026");
-        icon = QIcon(MarkPixmap(look == RowLook::Loading ? QStyle::SP_BrowserReload
-                                                           : QStyle::SP_MessageBoxWarning));
-        tip = QString::fromUtf8(GetMoreText(m_nLanguage, ReasonText(photo.GetStatus()))) +
-              QLatin1Char('\n') + tip;
-    }
-    pRow->setText(1, size);
-    pRow->setIcon(0, icon);
-    pRow->setData(0, kLookRole, int(look));
-    for (int i = 0; i <= kPathColumn; ++i)
-        pRow->setToolTip(i, tip);
-}
-
-QPixmap CPhotoListView::MarkPixmap(QStyle::StandardPixmap mark) const
-{
-    // Drawn in the thumbnail's box, so that every row's name starts at the same place.
-    QPixmap pixmap(kThumbnailWidth, kThumbnailHeight);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    style()->standardIcon(mark).paint(&painter, QRect(0, 0, kThumbnailWidth, kThumbnailHeight));
-    return pixmap;
-}
-
-QPixmap CPhotoListView::MakeThumbnail(const PPL_Picture& picture)
-{
-    QPixmap thumbnail(kThumbnailWidth, kThumbnailHeight);
-    thumbnail.fill(Qt::transparent);
-    const QImage image = CPreviewWnd::ConvertPicture(picture);
-    if (image.isNull())
-        return thumbnail;
-    const FittedSize fitted =
-        FitIntoBox(image.width(), image.height(), kThumbnailWidth, kThumbnailHeight);
-    QPainter painter(&thumbnail);
-    painter.drawImage(QPoint((kThumbnailWidth - fitted.nWidth) / 2,
-                             (kThumbnailHeight - fitted.nHeight) / 2),
-                      image.scaled(fitted.nWidth, fitted.nHeight, Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation));
-    return thumbnail;
+    // From the ranges themselves: the selection model's selectedRows() looks
+    // through every range for every row, too slow for thousands of ranges.
+    std::vector<bool> selected(std::size_t(RowCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.left() == 0)
+            for (int nRow = range.top(); nRow <= range.bottom() && nRow < RowCount(); ++nRow)
+                selected[std::size_t(nRow)] = true;
+    QList<int> rows;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        if (selected[i])
+            rows << int(i);
+    return rows;
 }
 
 void CPhotoListView::keyPressEvent(QKeyEvent* pEvent)
@@ -244,15 +183,12 @@ void CPhotoListView::keyPressEvent(QKeyEvent* pEvent)
         emit deletePressed();
         return;
     }
-    QTreeWidget::keyPressEvent(pEvent);
+    QTreeView::keyPressEvent(pEvent);
 }
 
 QMimeData* CPhotoListView::CreateRowsDragData() const
 {
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
+    const QList<int> rows = SelectedRows();
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << QCoreApplication::applicationPid() << quintptr(this) << rows;
@@ -277,7 +213,7 @@ QList<int> CPhotoListView::DraggedRows(const QMimeData* pData) const
         std::is_sorted(rows.begin(), rows.end()) &&
         std::adjacent_find(rows.begin(), rows.end()) == rows.end() &&
         std::all_of(rows.begin(), rows.end(),
-                    [this](int nRow) { return nRow >= 0 && nRow < topLevelItemCount(); });
+                    [this](int nRow) { return nRow >= 0 && nRow < RowCount(); });
     return bValid ? rows : QList<int>();
 }
 
@@ -291,18 +227,17 @@ void CPhotoListView::startDrag(Qt::DropActions)
     }
     auto* pDrag = new QDrag(this);
     pDrag->setMimeData(pData);
-    pDrag->setPixmap(topLevelItem(rows.first())->icon(0).pixmap(iconSize()));
+    pDrag->setPixmap(model()->index(rows.first(), 0).data(Qt::DecorationRole).value<QPixmap>());
     // The drop asks the dialog for the move; nothing is left to do here after.
     pDrag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
 int CPhotoListView::DropRow(const QPoint& pos) const
 {
-    QTreeWidgetItem* pRow = itemAt(pos);
-    if (pRow == nullptr)
-        return topLevelItemCount();
-    const int nRow = indexOfTopLevelItem(pRow);
-    return pos.y() < visualItemRect(pRow).center().y() ? nRow : nRow + 1;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return RowCount();
+    return pos.y() < visualRect(index).center().y() ? index.row() : index.row() + 1;
 }
 
 bool CPhotoListView::AcceptDrag(QDropEvent* pEvent)
@@ -340,14 +275,14 @@ void CPhotoListView::dragEnterEvent(QDragEnterEvent* pEvent)
 void CPhotoListView::dragMoveEvent(QDragMoveEvent* pEvent)
 {
     // The base scrolls near the edges; what can be dropped is decided here.
-    QTreeWidget::dragMoveEvent(pEvent);
+    QTreeView::dragMoveEvent(pEvent);
     if (!AcceptDrag(pEvent))
         pEvent->ignore();
 }
 
 void CPhotoListView::dragLeaveEvent(QDragLeaveEvent* pEvent)
 {
-    QTreeWidget::dragLeaveEvent(pEvent);
+    QTreeView::dragLeaveEvent(pEvent);
     SetDropRow(-1);
 }
 
@@ -357,7 +292,7 @@ void CPhotoListView::dropEvent(QDropEvent* pEvent)
     setState(NoState);
     SetDropRow(-1);
     const QList<int> rows = DraggedRows(pEvent->mimeData());
-    const int nCount = topLevelItemCount();
+    const int nCount = RowCount();
     int nRow = DropRow(pEvent->position().toPoint());
     // The signals go out once the drop is over, so that a message box the
     // dialog may show does not keep the dragging program waiting.
@@ -391,14 +326,14 @@ void CPhotoListView::dropEvent(QDropEvent* pEvent)
 
 void CPhotoListView::paintEvent(QPaintEvent* pEvent)
 {
-    QTreeWidget::paintEvent(pEvent);
+    QTreeView::paintEvent(pEvent);
     if (m_nDropRow < 0)
         return;
     int y = 0;
-    if (m_nDropRow < topLevelItemCount())
-        y = visualItemRect(topLevelItem(m_nDropRow)).top();
-    else if (topLevelItemCount() > 0)
-        y = visualItemRect(topLevelItem(topLevelItemCount() - 1)).bottom() + 1;
+    if (m_nDropRow < RowCount())
+        y = visualRect(model()->index(m_nDropRow, 0)).top();
+    else if (RowCount() > 0)
+        y = visualRect(model()->index(RowCount() - 1, 0)).bottom() + 1;
     QPainter painter(viewport());
     painter.fillRect(QRect(0, y - 1, viewport()->width(), 2),
                      m_focusedPalette.color(QPalette::Active, QPalette::Highlight));

@@ -1,31 +1,12 @@
 #include "ui/PhotoLoader.h"
 
 #include "model/PhotoItem.h"
+#include "model/PhotoLoading.h"
 #include "picture/PictureBatch.h"
-#include "picture/PictureLibrary.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
-
-namespace {
-
-// A picture on its way to the window's thread; freed if it never gets there
-// (the loader destroyed with the call still queued).
-struct PictureInTransit
-{
-    explicit PictureInTransit(PPL_Picture* p) : pPicture(p) {}
-    PictureInTransit(const PictureInTransit&) = delete;
-    PictureInTransit& operator=(const PictureInTransit&) = delete;
-    ~PictureInTransit()
-    {
-        if (pPicture != nullptr)
-            PPL_FreePicture(pPicture);
-    }
-
-    PPL_Picture* pPicture;
-};
-
-} // namespace
 
 CPhotoLoader::CPhotoLoader(QObject* pParent, unsigned nThreads)
     : QObject(pParent), m_pBatch(std::make_unique<CPictureBatch>(nThreads))
@@ -46,35 +27,29 @@ void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
         m_nTotal = 0;
         m_nFailed = 0;
     }
-    const std::uint64_t nId = m_pBatch->Load(
-        pPhoto->GetLoadPath(), CPhotoItem::kScreenWidth, CPhotoItem::kScreenHeight,
-        [this](PictureBatchResult result) {
-            auto pTransit = std::make_shared<PictureInTransit>(result.pPicture);
-            QMetaObject::invokeMethod(
-                this,
-                [this, nId = result.nId, pTransit, status = result.status] {
-                    Arrive(nId, std::exchange(pTransit->pPicture, nullptr), status);
-                },
-                Qt::QueuedConnection);
-        });
+    // The photo's record is made on the worker too; a load whose call never
+    // reaches the window's thread frees itself.
+    const std::uint64_t nId = QueuePhotoLoad(*m_pBatch, *pPhoto, [this](std::uint64_t nLoad, PhotoLoad load) {
+        auto pTransit = std::make_shared<PhotoLoad>(std::move(load));
+        QMetaObject::invokeMethod(
+            this, [this, nLoad, pTransit] { Arrive(nLoad, std::move(*pTransit)); }, Qt::QueuedConnection);
+    });
     m_loads[pPhoto] = Queued{nId, bRemovable, m_nNextOrder++};
     m_photos[nId] = pPhoto;
     ++m_nTotal;
     emit progressChanged();
 }
 
-void CPhotoLoader::Arrive(std::uint64_t nId, PPL_Picture* pPicture, PictureStatus status)
+void CPhotoLoader::Arrive(std::uint64_t nId, PhotoLoad load)
 {
     const auto it = m_photos.find(nId);
-    if (it == m_photos.end()) {
-        if (pPicture != nullptr)
-            PPL_FreePicture(pPicture);
+    if (it == m_photos.end())
         return;
-    }
     CPhotoItem* pPhoto = it->second;
     m_photos.erase(it);
     m_loads.erase(pPhoto);
-    pPhoto->SetPicture(pPicture, status);
+    const PictureStatus status = load.status;
+    pPhoto->SetLoad(std::move(load));
     ++m_nDone;
     if (status != PictureStatus::Loaded)
         ++m_nFailed;

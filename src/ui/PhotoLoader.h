@@ -12,10 +12,11 @@
 
 class CPhotoItem;
 class CPictureBatch;
-struct PPL_Picture;
+struct PhotoLoad;
 
-// Loads the pictures of Pending photos on worker threads and hands each one to
-// its photo on the window's thread, through a queued call; the photos are
+// Loads the pictures of Pending photos on worker threads, framed as each photo
+// is and with its record made there too, and hands each load to its photo on
+// the window's thread, through a queued call; the photos are
 // touched only there. Counts what the loads since the last idle moment did, for
 // the progress line. A photo that is about to be destroyed must be forgotten
 // first: its load is cancelled, or its picture dropped when it arrives.
@@ -52,7 +53,7 @@ signals:
     void finished();
 
 private:
-    void Arrive(std::uint64_t nId, PPL_Picture* pPicture, PictureStatus status);
+    void Arrive(std::uint64_t nId, PhotoLoad load);
 
     struct Queued
     {

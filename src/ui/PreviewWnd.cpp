@@ -5,10 +5,14 @@
 #include "ui/DroppedFiles.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 CPreviewWnd::CPreviewWnd(QWidget* pParent, const QRect& rect) : QFrame(pParent)
 {
@@ -17,6 +21,8 @@ CPreviewWnd::CPreviewWnd(QWidget* pParent, const QRect& rect) : QFrame(pParent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setAcceptDrops(true);
+    // Not a tab stop: a click gives it the keys that move the crop window.
+    setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(minimumSizeHint());
     setGeometry(QRect(rect.topLeft(), sizeHint()));
@@ -67,9 +73,27 @@ void CPreviewWnd::ShowPhoto(CPhotoItem* pPhoto)
     if (pPhoto == m_pPhoto)
         return;
     m_pPhoto = pPhoto;
-    const PPL_Picture* pPicture = pPhoto != nullptr ? pPhoto->GetPicture() : nullptr;
+    m_shift = QPoint();
+    m_dragMove = QPoint();
+    m_bDragging = false;
+    UpdatePicture();
+}
+
+void CPreviewWnd::SetScreenProfile(ScreenProfile profile)
+{
+    m_screen = profile;
+    UpdatePicture();
+}
+
+void CPreviewWnd::UpdatePicture()
+{
+    const PPL_Picture* pPicture = m_pPhoto != nullptr ? m_pPhoto->GetPicture() : nullptr;
+    m_sourceSize = pPicture != nullptr ? QSize(pPicture->sourceWidth, pPicture->sourceHeight) : QSize();
     m_bHasPicture = pPicture != nullptr;
-    m_bitmap = pPicture != nullptr ? QPixmap::fromImage(ConvertPicture(*pPicture)) : QPixmap();
+    m_bitmap = pPicture != nullptr
+                   ? QPixmap::fromImage(ShowOnScreen(ConvertPicture(*pPicture), m_screen,
+                                                     m_pPhoto->GetColorMapping()))
+                   : QPixmap();
     update(contentsRect());
 }
 
@@ -88,13 +112,20 @@ void CPreviewWnd::paintEvent(QPaintEvent*)
     // Whole multiples and no smoothing: each console pixel a sharp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const int nScale = GetScale();
-    const PPL_Picture* pPicture = m_pPhoto->GetPicture();
-    const QRect picture(screen.left() + (kWidth - pPicture->width) / 2 * nScale,
-                        screen.top() + (kHeight - pPicture->height) / 2 * nScale,
-                        pPicture->width * nScale, pPicture->height * nScale);
-    if (pPicture->width < kWidth || pPicture->height < kHeight) {
+    // The picture as converted: the photo's own may be on its way again.
+    const QSize size = m_bitmap.isNull() && m_pPhoto->GetPicture() != nullptr
+                           ? QSize(m_pPhoto->GetPicture()->width, m_pPhoto->GetPicture()->height)
+                           : m_bitmap.size();
+    const QPoint shift = GetShift();
+    const QRect picture(screen.left() + ((kWidth - size.width()) / 2 + shift.x()) * nScale,
+                        screen.top() + ((kHeight - size.height()) / 2 + shift.y()) * nScale,
+                        size.width() * nScale, size.height() * nScale);
+    painter.setClipRect(screen);
+    if (size.width() < kWidth || size.height() < kHeight || !shift.isNull()) {
         const COLORREF cr = m_pPhoto->GetColor();
-        painter.fillRect(screen, QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+        const ScreenRgb shown = ShowOnScreen(ScreenRgb{GetRValue(cr), GetGValue(cr), GetBValue(cr)},
+                                             m_screen, m_pPhoto->GetColorMapping());
+        painter.fillRect(screen, QColor(shown.r, shown.g, shown.b));
     }
     // A picture whose conversion ran out of memory shows black.
     if (m_bitmap.isNull())
@@ -127,4 +158,98 @@ void CPreviewWnd::dropEvent(QDropEvent* pEvent)
     QMetaObject::invokeMethod(
         this, [this, paths, nSkipped] { emit photosDropped(paths, -1, nSkipped); },
         Qt::QueuedConnection);
+}
+
+bool CPreviewWnd::CanMoveCrop() const
+{
+    return m_bHasPicture && m_pPhoto->GetFrame().mode == FrameMode::Fill && !m_sourceSize.isEmpty();
+}
+
+QPoint CPreviewWnd::ClampedCropMove(const QPoint& d) const
+{
+    const FittedSize cover = CoverBox(m_sourceSize.width(), m_sourceSize.height(), kWidth, kHeight);
+    const PhotoFrame& frame = m_pPhoto->GetFrame();
+    const auto clamp = [](int nMove, std::uint32_t nCrop, int nSlack) {
+        if (nSlack <= 0)
+            return 0;
+        const int nAt = CropPixels(nCrop, nSlack);
+        return std::clamp(nAt + nMove, 0, nSlack) - nAt;
+    };
+    return QPoint(clamp(d.x(), frame.nCropX, cover.nWidth - kWidth),
+                  clamp(d.y(), frame.nCropY, cover.nHeight - kHeight));
+}
+
+void CPreviewWnd::RequestCropMove(const QPoint& move)
+{
+    const FittedSize cover = CoverBox(m_sourceSize.width(), m_sourceSize.height(), kWidth, kHeight);
+    const int nSlackX = cover.nWidth - kWidth;
+    const int nSlackY = cover.nHeight - kHeight;
+    PhotoFrame frame = m_pPhoto->GetFrame();
+    if (move.x() != 0)
+        frame.nCropX = CropFraction(CropPixels(frame.nCropX, nSlackX) + move.x(), nSlackX);
+    if (move.y() != 0)
+        frame.nCropY = CropFraction(CropPixels(frame.nCropY, nSlackY) + move.y(), nSlackY);
+    m_shift -= move;
+    update(contentsRect());
+    emit cropRequested(m_pPhoto, frame);
+}
+
+QPoint CPreviewWnd::GetShift() const
+{
+    return m_shift - m_dragMove;
+}
+
+void CPreviewWnd::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::LeftButton || !CanMoveCrop()) {
+        QFrame::mousePressEvent(pEvent);
+        return;
+    }
+    m_bDragging = true;
+    m_dragStart = pEvent->position().toPoint();
+    m_dragMove = QPoint();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void CPreviewWnd::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (!m_bDragging) {
+        QFrame::mouseMoveEvent(pEvent);
+        return;
+    }
+    // The picture follows the mouse: the window moves the other way.
+    m_dragMove = ClampedCropMove(-(pEvent->position().toPoint() - m_dragStart) / GetScale());
+    update(contentsRect());
+}
+
+void CPreviewWnd::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (!m_bDragging) {
+        QFrame::mouseReleaseEvent(pEvent);
+        return;
+    }
+    m_bDragging = false;
+    setCursor(Qt::ArrowCursor);
+    const QPoint move = std::exchange(m_dragMove, QPoint());
+    if (!move.isNull())
+        RequestCropMove(move);
+}
+
+void CPreviewWnd::keyPressEvent(QKeyEvent* pEvent)
+{
+    static const struct
+    {
+        int nKey;
+        QPoint d;
+    } kArrows[] = {{Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}},
+                   {Qt::Key_Down, {0, 1}}};
+    const auto it = std::find_if(std::begin(kArrows), std::end(kArrows),
+                                 [pEvent](const auto& arrow) { return arrow.nKey == pEvent->key(); });
+    if (it == std::end(kArrows) || !CanMoveCrop() || m_bDragging) {
+        QFrame::keyPressEvent(pEvent);
+        return;
+    }
+    const QPoint move = ClampedCropMove(pEvent->modifiers() & Qt::ShiftModifier ? it->d * 8 : it->d);
+    if (!move.isNull())
+        RequestCropMove(move);
 }

@@ -103,6 +103,26 @@ TEST(FoldTitle, FoldsAccentsAndCutsAt24)
     }
 }
 
+// The console's table: what a title's letters fold to, the console draws; the
+// bytes it has no glyph for (shown as a box) are the ones left as they were.
+TEST(FoldTitle, GivesLettersTheConsoleDraws)
+{
+    int nDrawn = 0;
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        const std::string title(1, char(c));
+        const std::uint8_t folded = FoldTitle(title)[0];
+        if (folded != c) {
+            EXPECT_TRUE(ConsoleDraws(folded)) << std::hex << c << " folds to " << int(folded);
+        }
+        nDrawn += ConsoleDraws(folded);
+    }
+    EXPECT_EQ(nDrawn, 0x7F - 0x20 + 53); // printable ASCII and the accented letters folded
+    for (const std::uint8_t shown : {'g', 'j', 'p', 'q', 'y', ',', '~'})
+        EXPECT_TRUE(ConsoleDraws(shown)) << shown;
+    for (const std::uint8_t boxed : {0x00, 0x7F, 0xA0, 0xC6, 0xD0, 0xDF})
+        EXPECT_FALSE(ConsoleDraws(boxed)) << int(boxed);
+}
+
 TEST(FoldTitle, LeavesTheCallersTitleAlone)
 {
     const std::string title = "\xC9t\xE9";

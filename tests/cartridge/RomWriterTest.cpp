@@ -5,6 +5,7 @@
 #include "HostileFiles.h"
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
+#include "cartridge/PhotosBlock.h"
 #include "cartridge/RecordEncoding.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
@@ -573,6 +574,38 @@ TEST_F(ManyRecords, ReadyRecordsGiveWriteRomsImage)
     EXPECT_EQ(ReadBytes(m_folder.Path("ready.gba")), ReadBytes(m_folder.Path("one.gba")));
     ASSERT_EQ(calls.size(), Records());
     EXPECT_EQ(calls.back(), std::make_pair(Records(), Records()));
+}
+
+// The block in memory, from the records made ahead, is what the image
+// holds after the viewer, in either language; a block is refused for want of
+// a record, and made for photos without a record (the block of no photos) and
+// for a list too large for a cartridge, which the viewer then shows as far as
+// a cartridge goes.
+TEST_F(ManyRecords, BlockInMemoryIsTheImagesAfterTheViewer)
+{
+    std::vector<RomRecord> records;
+    for (const RomPhoto& photo : m_photos)
+        records.push_back(EncodeRomRecord(photo));
+    for (int nLanguage : {0, 1}) {
+        ASSERT_EQ(WriteRom(m_folder.Path("out.gba"), m_photos, nLanguage), 1);
+        const Bytes image = ReadBytes(m_folder.Path("out.gba"));
+        const auto block = MakePhotosBlock(records, nLanguage);
+        ASSERT_TRUE(block.has_value());
+        EXPECT_EQ(*block, Bytes(image.begin() + std::ptrdiff_t(kStub.size()), image.end())) << nLanguage;
+    }
+
+    std::vector<RomRecord> changed = records;
+    changed[5] = RomRecord{{}, false};
+    EXPECT_FALSE(MakePhotosBlock(changed, 0).has_value()) << "a record that could not be made";
+    const PhotosBlockHeader none = MakePhotosBlockHeader(1, 0);
+    EXPECT_EQ(MakePhotosBlock(std::vector<RomRecord>(4), 1), Bytes(none.begin(), none.end()));
+
+    std::vector<RomRecord> large(2);
+    large[0].bytes.assign(KD_MAX_CARTRIDGE_BYTES, 1);
+    large[1] = records[0];
+    const auto block = MakePhotosBlock(large, 0);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->size(), KD_BLOCK_HEADER_BYTES + KD_MAX_CARTRIDGE_BYTES + records[0].bytes.size());
 }
 
 // The ready records are refused where WriteRom refuses, and for a record that

@@ -105,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(Languages, CliLanguage,
                                          LanguageCase{"SettingsEnglish", {}, 0, 0}),
                          [](const auto& info) { return std::string(info.param.szName); });
 
+// The window's image of the list with Original GBA screen on: from the option,
+// or from the list's own setting.
+TEST_F(Cli, OriginalGbaScreenGivesTheWindowsImageWithTheSetting)
+{
+    const std::string strList = List("album.pl", {Photo("big.png", 800, 600), Photo("small.png", 30, 20)});
+    CPhotoList list;
+    ASSERT_EQ(list.Open(strList), 1);
+    list.SetOriginalGbaScreen(true);
+    ASSERT_EQ(list.GenerateRom(m_folder.Path("expected.gba"), 0), 1);
+    const Bytes expected = ReadBytes(m_folder.Path("expected.gba"));
+    EXPECT_NE(expected, Expected(strList, 0)) << "the setting changes the image";
+
+    const std::string strOut = m_folder.Path("out.gba");
+    const ProcessResult run = Run({QStringLiteral("--generate"), Q(strList), QStringLiteral("-o"), Q(strOut),
+                                   QStringLiteral("--language"), QStringLiteral("en"),
+                                   QStringLiteral("--original-gba-screen")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    EXPECT_EQ(ReadBytes(strOut), expected);
+
+    list.SaveAs(m_folder.Path("screen.pl"));
+    const ProcessResult saved = Run({QStringLiteral("-g"), Q(m_folder.Path("screen.pl")), QStringLiteral("-o"),
+                                     Q(strOut), QStringLiteral("-l"), QStringLiteral("en")});
+    ASSERT_EQ(saved.nExit, 0) << saved.strErr.toStdString();
+    EXPECT_EQ(ReadBytes(strOut), expected);
+}
+
 TEST_F(Cli, GenerateCopiesTheBootLogoOfTheSettings)
 {
     // A ROM of one's own: a header with a logo, the fixed byte and its check.
@@ -324,9 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"EmptyImage", {"-g", "DIR/a.pl", "-o", ""}},
                     UsageCase{"ImageWithoutGenerate", {"-o", "DIR/out.gba"}},
                     UsageCase{"LanguageWithoutGenerate", {"--language", "fr"}},
+                    UsageCase{"OriginalGbaScreenWithoutGenerate", {"--original-gba-screen"}},
                     UsageCase{"UnknownLanguage", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "--language", "de"}},
                     UsageCase{"GenerateAndInfo", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "-i", "DIR/b.gba"}},
-                    UsageCase{"GenerateWithAList", {"-g", "DIR/a.pl", "-o", "DIR/out.gba", "DIR/b.pl"}},
+                    UsageCase{"FillWithoutGenerate", {"--fill", "DIR/a.pl"}},
                     UsageCase{"InfoWithAList", {"--info", "DIR/b.gba", "DIR/a.pl"}},
                     UsageCase{"TwoLists", {"DIR/a.pl", "DIR/b.pl"}},
                     UsageCase{"GenerateWithoutList", {"--generate"}},
@@ -447,13 +474,14 @@ TEST_F(Cli, HelpAndVersionInTheLocalesLanguage)
 {
     const ProcessResult help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.nExit, 0);
-    for (const char* szPart : {"-g, --generate <list>", "-o, --output <image>", "-l, --language <language>",
-                               "-i, --info <image>", "-h, --help", "-v, --version", "[list]"})
+    for (const char* szPart : {"-g, --generate <path>", "-o, --output <image>", "-l, --language <language>",
+                               "-i, --info <image>", "--fill", "--date-taken", "--save-list <list>",
+                               "-h, --help", "-v, --version", "[list]"})
         EXPECT_TRUE(help.strOut.contains(QLatin1String(szPart))) << szPart << "\n" << help.strOut.toStdString();
 
     const ProcessResult aide = Run({QStringLiteral("-h")}, QStringLiteral("fr_FR.UTF-8"));
     EXPECT_EQ(aide.nExit, 0);
-    for (const char* szPart : {"Affiche cette aide.", "-g, --generate <liste>", "[liste]"})
+    for (const char* szPart : {"Affiche cette aide.", "-g, --generate <chemin>", "--save-list <liste>", "[liste]"})
         EXPECT_TRUE(aide.strOut.contains(QString::fromUtf8(szPart))) << szPart << "\n" << aide.strOut.toStdString();
 
     const ProcessResult version = Run({QStringLiteral("--version")});

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"Generate", {"-g", "a.pl", "-o", "a.gba"}, true},
                     WindowCase{"GenerateWithEquals", {"--generate=a.pl"}, true},
                     WindowCase{"Info", {"--info", "a.gba"}, true}, WindowCase{"Help", {"-h"}, true},
+                    WindowCase{"Fill", {"--fill", "a.pl"}, true},
+                    WindowCase{"SaveList", {"--save-list=b.pl"}, true},
                     WindowCase{"Version", {"--version"}, true},
+                    WindowCase{"OriginalGbaScreen", {"--original-gba-screen", "a.pl"}, true},
                     WindowCase{"ListNamedLikeAnOption", {"--", "-g"}, false},
                     WindowCase{"TwoListsAfterDashes", {"--", "a.pl", "b.pl"}, true}),
     [](const auto& info) { return std::string(info.param.szName); });
@@ -71,11 +74,16 @@ TEST_F(ParseTest, GenerateTakesItsValuesInEveryForm)
           QStringList{"--language", "fr", "--output", "a.gba", "--generate", "a.pl"}}) {
         const CommandLine command = Parse(arguments);
         EXPECT_EQ(command.kind, CommandKind::Generate) << arguments.join(' ').toStdString();
-        EXPECT_EQ(command.strList, QStringLiteral("a.pl"));
+        EXPECT_EQ(command.paths, QStringList{QStringLiteral("a.pl")});
+        EXPECT_FALSE(command.bFill);
+        EXPECT_FALSE(command.bDateTaken);
+        EXPECT_TRUE(command.strSaveList.isEmpty());
         EXPECT_EQ(command.strOutput, QStringLiteral("a.gba"));
         EXPECT_EQ(command.nLanguage, 1);
     }
     EXPECT_EQ(Parse({"-g", "a.pl", "-o", "a.gba"}).nLanguage, -1) << "the settings' language";
+    EXPECT_FALSE(Parse({"-g", "a.pl", "-o", "a.gba"}).bOriginalGbaScreen);
+    EXPECT_TRUE(Parse({"-g", "a.pl", "-o", "a.gba", "--original-gba-screen"}).bOriginalGbaScreen);
 }
 
 TEST_F(ParseTest, HelpIsTakenBeforeTheOtherOptions)
@@ -84,7 +92,27 @@ TEST_F(ParseTest, HelpIsTakenBeforeTheOtherOptions)
     EXPECT_EQ(command.kind, CommandKind::UsageError) << "an unknown option is wrong even beside --help";
     const CommandLine help = Parse({"-g", "a.pl", "--help"});
     EXPECT_EQ(help.kind, CommandKind::Help);
-    EXPECT_TRUE(help.strMessage.contains(QLatin1String("--generate <list>")));
+    EXPECT_TRUE(help.strMessage.contains(QLatin1String("--generate <path>")));
+    EXPECT_TRUE(help.strMessage.contains(QLatin1String("--save-list <list>")));
+}
+
+TEST_F(ParseTest, GenerateTakesManyPathsAndItsOwnOptions)
+{
+    const CommandLine command = Parse({"-g", "a.pl", "photos", "b.jpg", "--fill", "-o", "a.gba",
+                                       "--date-taken", "--save-list", "all.pl"});
+    EXPECT_EQ(command.kind, CommandKind::Generate);
+    EXPECT_EQ(command.paths, (QStringList{"a.pl", "photos", "b.jpg"}));
+    EXPECT_TRUE(command.bFill);
+    EXPECT_TRUE(command.bDateTaken);
+    EXPECT_EQ(command.strSaveList, QStringLiteral("all.pl"));
+}
+
+TEST_F(ParseTest, GenerateOptionsAreWrongWithoutGenerate)
+{
+    for (const QStringList& arguments :
+         {QStringList{"--fill"}, QStringList{"--date-taken", "a.pl"}, QStringList{"--save-list", "b.pl"},
+          QStringList{"--info", "a.gba", "--fill"}, QStringList{"-g", "a.pl", "-o", "a.gba", "--save-list="}})
+        EXPECT_EQ(Parse(arguments).kind, CommandKind::UsageError) << arguments.join(' ').toStdString();
 }
 
 } // namespace

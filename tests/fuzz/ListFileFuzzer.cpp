@@ -1,6 +1,7 @@
 // Any bytes opened as a photo list file give a list whose chain is whole and
 // whose paths fit the reader's buffer, and that list saved and opened again
-// holds the same photos: Save writes nothing the reader refuses. (Paths are
+// holds the same photos with the same settings: Save writes nothing the
+// reader refuses. (Paths are
 // compared by title and colour: a run of separators may come back shorter,
 // naming the same file.)
 
@@ -34,11 +35,20 @@ struct PrivateFolder
     std::filesystem::path path;
 };
 
-std::vector<std::pair<std::string, COLORREF>> Photos(const CPhotoList& list)
+struct SavedPhoto
 {
-    std::vector<std::pair<std::string, COLORREF>> photos;
+    std::string strTitle;
+    COLORREF crColor;
+    PhotoFrame frame;
+    std::string strCaption;
+    bool operator==(const SavedPhoto&) const = default;
+};
+
+std::vector<SavedPhoto> Photos(const CPhotoList& list)
+{
+    std::vector<SavedPhoto> photos;
     for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-        photos.emplace_back(p->GetTitle(), p->GetColor());
+        photos.push_back({p->GetTitle(), p->GetColor(), p->GetFrame(), p->GetOwnCaption()});
     return photos;
 }
 
@@ -69,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list.SaveAs((folder.path / "saved.pl").string());
     CPhotoList reopened;
     if (list.IsModified() != 0 || reopened.Open((folder.path / "saved.pl").string()) != 1 ||
-        Photos(reopened) != Photos(list))
+        Photos(reopened) != Photos(list) || reopened.GetFlags() != list.GetFlags())
         std::abort();
     return 0;
 }

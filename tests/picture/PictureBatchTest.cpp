@@ -166,7 +166,7 @@ TEST_P(PictureBatchCancel, DropsQueuedLoadsWithoutCallingBack)
     std::vector<int> reported;
     {
         CPictureBatch batch(1, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         std::vector<std::uint64_t> ids;
@@ -204,7 +204,7 @@ TEST(PictureBatch, DestroyingItDropsWhatIsQueuedAndWaitsForWhatRuns)
     std::thread opener;
     {
         CPictureBatch batch(2, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         for (int i = 0; i < 10; ++i)
@@ -229,7 +229,7 @@ TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled
         // Estimates from the names: ".../80a" takes 80 bytes of the budget of 100.
         CPictureBatch batch(
             2, 100, [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
-            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                 return loader.Load(strPath, pStatus);
             });
         // Absolute already, as the loads see them.
@@ -283,7 +283,7 @@ TEST_P(PictureBatchBudget, NeverRunsMoreThanTheBudgetAtOnce)
         CPictureBatch batch(
             c.nThreads, c.nBudget,
             [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
-            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                 const std::size_t nBytes = BytesNamed(strPath);
                 {
                     std::lock_guard lock(mutex);
@@ -335,7 +335,7 @@ TEST(PictureBatch, ResolvesRelativePathsOnTheCallingThread)
     CGatedLoader loader;
     {
         CPictureBatch batch(1, 1000, NoEstimate,
-                            [&](const std::string& strPath, int, int, PictureStatus* pStatus) {
+                            [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                                 return loader.Load(strPath, pStatus);
                             });
         std::filesystem::current_path(first);

@@ -1,5 +1,7 @@
 #include "PictureFixtures.h"
 
+#include "ExifJpeg.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QThread>
@@ -166,31 +168,7 @@ static void AppendText(Bytes& bytes, const char* szText)
 
 Bytes JpegWithOrientation(const QImage& image, int nOrientation)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    EXPECT_TRUE(writer.write(image));
-
-    Bytes app1 = {0xFF, 0xE1};
-    AppendU16Be(app1, 34); // segment length, these two bytes included
-    app1.insert(app1.end(), {'E', 'x', 'i', 'f', 0, 0});
-    AppendText(app1, "MM");   // big-endian TIFF header
-    AppendU16Be(app1, 42);    // TIFF magic
-    AppendU32Be(app1, 8);     // first IFD right after the header
-    AppendU16Be(app1, 1);     // one entry
-    AppendU16Be(app1, 0x112); // Orientation
-    AppendU16Be(app1, 3);     // SHORT
-    AppendU32Be(app1, 1);     // one value
-    AppendU16Be(app1, unsigned(nOrientation));
-    AppendU16Be(app1, 0); // value padded to 4 bytes
-    AppendU32Be(app1, 0); // no next IFD
-
-    Bytes bytes(jpeg.begin(), jpeg.begin() + 2); // SOI
-    bytes.insert(bytes.end(), app1.begin(), app1.end());
-    bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
-    return bytes;
+    return JpegWithExif(image, nOrientation);
 }
 
 Bytes ReadBytes(const std::string& strPath)

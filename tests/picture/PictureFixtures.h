@@ -30,11 +30,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Owns a loaded picture; null when the library gave none.
-struct PictureDeleter {
-    void operator()(PPL_Picture* p) const { PPL_FreePicture(p); }
-};
-using PicturePtr = std::unique_ptr<PPL_Picture, PictureDeleter>;
+// A loaded picture (PicturePtr), null when the library gave none.
 PicturePtr Load(const std::string& strPath, int nBoxWidth = 0, int nBoxHeight = 0);
 PicturePtr LoadFitted(const std::string& strPath, int nBoxWidth, int nBoxHeight,
                       PictureStatus* pStatus = nullptr);

@@ -6,9 +6,12 @@
 #include "DialogFixture.h"
 #include "ProgramTitle.h"
 
+#include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
 #include "model/PhotoList.h"
 #include "ui/DialogTemplate.h"
+#include "ui/CapacityGauge.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 #include "ui/SeparatorLine.h"
@@ -19,6 +22,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
+
+#include <cstdlib>
 
 namespace {
 
@@ -77,7 +83,7 @@ private slots:
     void lastChangedRowIsCurrent();
     void sameNameInTwoFolders();
     void rebuildKeepsCurrentAndPreview();
-    void selectionDrawnOnlyWithFocus();
+    void selectionPalerWithoutFocus();
 };
 
 void AlbumDlgTest::initTestCase()
@@ -94,13 +100,20 @@ void AlbumDlgTest::startState()
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
     QVERIFY(!fixture.Command(ID_FILE_SAVE_AS)->isEnabled());
+    // No image written yet: nothing to open or show.
+    QVERIFY(!fixture.Command(ID_FILE_OPEN_IN_EMULATOR)->isEnabled());
+    QVERIFY(!fixture.Command(ID_FILE_SHOW_IN_FOLDER)->isEnabled());
     for (int nCommand : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_BOOT_LOGO, ID_FILE_QUIT})
         QVERIFY(fixture.Command(nCommand)->isEnabled());
     QCOMPARE(fixture.FocusName(), QStringLiteral("quit"));
     QCOMPARE(fixture.MenuTexts(),
              QStringList({"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)", "Save &As...",
+                          "-", "Find &Missing Photos...", "-", "Open in &Emulator", "Show in &Folder",
                           "-", "Console Boot &Logo...", "-", "&Quit"}));
     QCOMPARE(dlg.GetFileMenu()->title(), QStringLiteral("&File"));
+    // Nothing to undo or redo yet.
+    QVERIFY(!fixture.Command(ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(!fixture.Command(ID_EDIT_REDO)->isEnabled());
 
     const QStringList buttons = {"quit", "add", "delete", "up", "down", "backgroundColor", "generate"};
     const QStringList texts = {"Quit", "Add", "Delete", "Up", "Down", "Background Color", "Generate"};
@@ -108,10 +121,7 @@ void AlbumDlgTest::startState()
         QCOMPARE(fixture.Button(qPrintable(buttons[i]))->text(), texts[i]);
         QVERIFY(fixture.Button(qPrintable(buttons[i]))->isEnabled());
     }
-    QTreeWidgetItem* pHeader = dlg.GetListView()->headerItem();
-    QCOMPARE(pHeader->text(0), QStringLiteral("Name"));
-    QCOMPARE(pHeader->text(1), QStringLiteral("Size"));
-    QCOMPARE(pHeader->text(2), QStringLiteral("Path"));
+    QCOMPARE(fixture.Headings(), QStringList({"Name", "Size", "Path"}));
     QCOMPARE(dlg.GetListView()->header()->sectionSize(0), 148);
     QCOMPARE(dlg.GetListView()->header()->sectionSize(1), 64);
     QCOMPARE(dlg.GetListView()->header()->sectionSize(2), 256);
@@ -148,7 +158,11 @@ void AlbumDlgTest::layoutFollowsTemplate()
     for (const auto& control : controls) {
         QWidget* pWidget = dlg.findChild<QWidget*>(QString::fromLatin1(control.szName));
         QVERIFY(pWidget != nullptr);
-        QCOMPARE(pWidget->geometry(), units.MapRect(FindDialogControl(control.nId)));
+        QRect rect = pWidget->geometry();
+        // The capacity gauge takes the list's last line.
+        if (control.nId == IDC_PHOTO_LIST)
+            rect = rect.united(dlg.GetGauge()->geometry());
+        QCOMPARE(rect, units.MapRect(FindDialogControl(control.nId)));
     }
 
     const QRect place = units.MapRect(FindDialogControl(IDC_PREVIEW_PLACE));
@@ -374,17 +388,16 @@ void AlbumDlgTest::upOnFirstAndDownOnLastDoNothing()
     fixture.AddPhoto(fixture.MakePhoto("b.png", 240, 160, Qt::blue));
     dlg.GetPhotoList()->SetModified(0);
     dlg.UpdateMenuState();
-    QTreeWidgetItem* pLastRow = fixture.Row(1);
-    pLastRow->setData(0, Qt::UserRole + 1, QStringLiteral("mark"));
+    const CRowRebuildSpy rebuilds(dlg.GetListModel());
 
     fixture.Click("down"); // b is current and last
     QCOMPARE(fixture.FocusName(), QStringLiteral("down"));
-    QCOMPARE(fixture.Row(1)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("mark"));
     fixture.ClickRow(0);
-    fixture.Row(0)->setData(0, Qt::UserRole + 1, QStringLiteral("mark"));
     fixture.Click("up");
     QCOMPARE(fixture.FocusName(), QStringLiteral("up"));
-    QCOMPARE(fixture.Row(0)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("mark"));
+    QCOMPARE(rebuilds.Count(), 0);
+    // Nothing to undo either: the two Adds only.
+    QCOMPARE(dlg.GetUndoStack()->count(), 2);
     QCOMPARE(fixture.Row(0)->text(0), QStringLiteral("a"));
     QVERIFY(!dlg.GetPhotoList()->IsModified());
     QVERIFY(!fixture.Command(ID_FILE_SAVE)->isEnabled());
@@ -623,13 +636,13 @@ void AlbumDlgTest::openUnreadableList()
     fixture.StoreSetting(QStringLiteral("MRU/TotalFiles"), 1);
     fixture.StoreSetting(QStringLiteral("MRU/File_0"), QString::fromStdString(strGone));
     CAlbumDlg& dlg = fixture.Start();
-    QCOMPARE(fixture.MenuTexts().size(), 11);
+    QCOMPARE(fixture.MenuTexts().size(), 16);
     fixture.Trigger(ID_RECENT_FILE1);
     QCOMPARE(fixture.m_prompts.m_calls.size(), std::size_t(0));
     QCOMPARE(fixture.RowCount(), 0);
     QCOMPARE(dlg.windowTitle(), kTitle);
     QCOMPARE(dlg.GetRecentCount(), 0);
-    QCOMPARE(fixture.MenuTexts().size(), 9);
+    QCOMPARE(fixture.MenuTexts().size(), 14);
     QVERIFY(!dlg.GetPhotoList()->IsModified());
 }
 
@@ -637,6 +650,7 @@ void AlbumDlgTest::generate_data()
 {
     QTest::addColumn<int>("photos"); // 0 none, 1 unreadable only, 2 one good photo
     QTest::addColumn<QString>("message");
+    // An empty list is told at once, without a file dialog first.
     QTest::newRow("empty list") << 0 << "Error During Generate";
     QTest::newRow("no picture loaded") << 1 << "Error During Generate";
     QTest::newRow("one photo") << 2 << "Generate Over";
@@ -655,14 +669,21 @@ void AlbumDlgTest::generate()
     const int bModified = dlg.GetPhotoList()->IsModified();
     const std::string strRom = fixture.Dir() + "album.gba";
     fixture.m_prompts.m_files.push_back(strRom);
+    const std::size_t nBefore = fixture.m_prompts.m_calls.size();
     fixture.Click("generate");
 
     QCOMPARE(fixture.m_prompts.m_calls.back().kind, PromptCall::Message);
     QCOMPARE(fixture.m_prompts.Messages(), QStringList({message}));
     QCOMPARE(fixture.m_prompts.m_calls.back().messageKind,
              photos == 2 ? MessageKind::Information : MessageKind::Error);
-    QCOMPARE(fixture.m_prompts.m_calls.at(fixture.m_prompts.m_calls.size() - 2).fileDialog,
-             FileDialogId::GenerateRom);
+    const std::size_t nCalls = fixture.m_prompts.m_calls.size();
+    QCOMPARE(nCalls - nBefore, std::size_t(photos == 0 ? 1 : 2));
+    if (photos != 0)
+        QCOMPARE(fixture.m_prompts.m_calls.at(nCalls - 2).fileDialog, FileDialogId::GenerateRom);
+    // The error's second line says why.
+    const QString details[] = {"The list has no photos.", "No photo of the list has a picture.", ""};
+    if (photos != 2)
+        QCOMPARE(fixture.m_prompts.m_calls.back().strDetails, details[photos]);
     QCOMPARE(dlg.GetPhotoList()->IsModified(), bModified);
     QCOMPARE(dlg.windowTitle(), kTitle);
     if (photos == 2) {
@@ -682,7 +703,7 @@ void AlbumDlgTest::colourChange()
     CAlbumDlg& dlg = fixture.Start();
     fixture.m_prompts.m_files.push_back(strList);
     fixture.Trigger(ID_FILE_OPEN);
-    fixture.Row(0)->setData(0, Qt::UserRole + 1, QStringLiteral("mark"));
+    const CRowRebuildSpy rebuilds(dlg.GetListModel());
     const qint64 nBitmap = dlg.GetPreview()->GetBitmap().cacheKey();
 
     fixture.m_prompts.m_colors.push_back(RGB(255, 255, 0));
@@ -694,7 +715,7 @@ void AlbumDlgTest::colourChange()
     QTRY_COMPARE(ColorAt(fixture.PreviewImage(), 0, 0), QStringLiteral("#ffff00"));
     QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#ff0000"));
     QCOMPARE(dlg.GetPreview()->GetBitmap().cacheKey(), nBitmap); // repainted, not rebuilt
-    QCOMPARE(fixture.Row(0)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("mark"));
+    QCOMPARE(rebuilds.Count(), 0);
     QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
 }
 
@@ -837,22 +858,28 @@ void AlbumDlgTest::rebuildKeepsCurrentAndPreview()
     QCOMPARE(dlg.GetPreview()->GetPhoto(), nullptr);
 }
 
-void AlbumDlgTest::selectionDrawnOnlyWithFocus()
+void AlbumDlgTest::selectionPalerWithoutFocus()
 {
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     fixture.AddPhoto(fixture.MakePhoto("a.png", 240, 160, Qt::red));
     CPhotoListView* pView = dlg.GetListView();
     // Past the end of the name "a", where only the row's background shows.
-    const QPoint inRow(140, pView->visualItemRect(fixture.Row(0)).center().y());
+    const QPoint inRow(140, pView->visualRect(pView->model()->index(0, 0)).center().y());
     const QColor base = pView->palette().color(QPalette::Active, QPalette::Base);
     QCOMPARE(fixture.FocusName(), QStringLiteral("photoList"));
-    QVERIFY(pView->viewport()->grab().toImage().pixelColor(inRow) != base);
+    const QColor focused = pView->viewport()->grab().toImage().pixelColor(inRow);
+    QVERIFY(focused != base);
 
+    // The rows a command acts on stay in sight, plainly not where the keys go.
     fixture.Click("up"); // the only photo: nothing moves, the button keeps the focus
     QCOMPARE(fixture.FocusName(), QStringLiteral("up"));
     QCOMPARE(fixture.SelectedRows(), QList<int>({0}));
-    QCOMPARE(pView->viewport()->grab().toImage().pixelColor(inRow), base);
+    const QColor unfocused = pView->viewport()->grab().toImage().pixelColor(inRow);
+    QVERIFY(unfocused != base);
+    QVERIFY(unfocused != focused);
+    QVERIFY(std::abs(unfocused.lightness() - base.lightness()) <
+            std::abs(focused.lightness() - base.lightness()));
 }
 
 QTEST_MAIN(AlbumDlgTest)

@@ -1,24 +1,30 @@
 // The dialog's files: the question before Save As, a save before losing
 // changes and Generate replace a file; what Generate tells and where it
-// proposes to write; Generate waiting for photos still loading; the boot-logo
-// ROM chosen in the File menu, checked, kept and copied into every image; and
+// proposes to write, and what its message and the File menu offer for the
+// image written; Generate waiting for photos still loading; the boot-logo ROM
+// chosen, refused or removed in its box, kept and copied into every image; and
 // the folder and window size kept for the next run.
 
 #include "DialogFixture.h"
+#include "ProgramTitle.h"
 
 #include "cartridge/kd_format.h"
+#include "app/CommandTexts.h"
 #include "model/PhotoList.h"
 #include "ui/PhotoListView.h"
 #include "ui/ProgressLine.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -52,6 +58,74 @@ QByteArray MakeRom(int nSize, QByteArray* pLogo)
     return rom;
 }
 
+// The texts of the boot logo's box and messages, written here on their own.
+struct LogoWords
+{
+    QString strNone, strChosen, strUnusable, strWhy, strChoose, strRemove, strTaken, strRefused,
+        strStays;
+    QStringList reasons; // by kind of broken ROM, 1 to 4
+};
+
+LogoWords Words(int nLanguage)
+{
+    if (nLanguage == 0)
+        return {"No boot logo is chosen: the images generated run in emulators only.",
+                "The images generated carry the console boot logo of this ROM:\n%1",
+                "The boot logo's ROM cannot be used now, and the images generated run in emulators "
+                "only:\n%1\n\n%2",
+                "A console starts an image only when its header holds the boot logo. Kalidor "
+                "copies it from a cartridge ROM of your own.",
+                "&Choose ROM...",
+                "&Remove",
+                "Boot logo taken from:\n%1\n\nThe images generated from now on will start on a "
+                "console.",
+                "Refused as boot logo:\n%1\n\n%2",
+                "The boot logo stays that of:\n%1",
+                {"", "It cannot be read.",
+                 "It is too small to be a Game Boy Advance ROM (less than 192 bytes).",
+                 "It is not a Game Boy Advance ROM (its header lacks the value 0x96 at 0xB2).",
+                 "Its header's complement check is wrong: the ROM is damaged."}};
+    return {"Aucun logo de démarrage n'est choisi : les images générées ne fonctionnent que dans "
+            "les émulateurs.",
+            "Les images générées portent le logo de démarrage console de cette ROM :\n%1",
+            "La ROM du logo de démarrage ne peut pas servir maintenant, et les images générées ne "
+            "fonctionnent que dans les émulateurs :\n%1\n\n%2",
+            "Une console ne démarre une image que si son en-tête porte le logo de démarrage. "
+            "Kalidor le copie d'une ROM de cartouche qui vous appartient.",
+            "&Choisir Une ROM...",
+            "&Retirer",
+            "Logo de démarrage pris dans :\n%1\n\nLes images générées désormais démarreront sur "
+            "une console.",
+            "Refusé comme logo de démarrage :\n%1\n\n%2",
+            "Le logo de démarrage reste celui de :\n%1",
+            {"", "Il ne peut pas être lu.",
+             "Il est trop petit pour être une ROM Game Boy Advance (moins de 192 octets).",
+             "Ce n'est pas une ROM Game Boy Advance (son en-tête n'a pas la valeur 0x96 en 0xB2).",
+             "Le complément de contrôle de son en-tête est faux : la ROM est abîmée."}};
+}
+
+// What the boot logo's box was set to before the command.
+enum class LogoBefore { None, Rom, RomGone };
+// What the user does in the box: OK, Choose ROM... then a file, or Remove.
+enum class LogoAct { Ok, Choose, ChooseCancelled, Remove };
+// What the choice is afterwards.
+enum class LogoAfter { None, Before, New };
+
+// A ROM of kind 0 (good) or broken: 1 missing, 2 too small, 3 without the
+// fixed byte, 4 with a wrong complement.
+void WriteRom(const std::string& strPath, int nKind)
+{
+    QByteArray rom = MakeRom(4096, nullptr);
+    if (nKind == 2)
+        rom.truncate(191);
+    if (nKind == 3)
+        rom[0xB2] = char(0x95);
+    if (nKind == 4)
+        rom[0xBD] = char(rom[0xBD] + 1);
+    if (nKind != 1)
+        WriteAll(strPath, rom);
+}
+
 enum class Saving { SaveAs, SaveBeforeNew, Generate };
 
 } // namespace
@@ -62,11 +136,14 @@ class DialogFilesTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void askBeforeReplacing_data();
     void askBeforeReplacing();
     void generateTellsWhatItWrote();
     void generateProposesListName();
+    void afterGenerate_data();
+    void afterGenerate();
     void generateWaitsForLoads();
     void longGenerateShowsProgress();
     void cancelGivesUpWaitingGenerate();
@@ -81,6 +158,12 @@ private slots:
 void DialogFilesTest::initTestCase()
 {
     InitProgramGlobalsInEnglish();
+}
+
+// A test that set another language leaves English behind, even when it failed.
+void DialogFilesTest::cleanup()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void DialogFilesTest::askBeforeReplacing_data()
@@ -184,6 +267,111 @@ void DialogFilesTest::generateProposesListName()
     fixture.Click("generate");
     QCOMPARE(fixture.m_prompts.m_calls.back().fileDialog, FileDialogId::GenerateRom);
     QCOMPARE(fixture.m_prompts.m_calls.back().strStart, fixture.Dir() + "lists/trip.gba");
+}
+
+void DialogFilesTest::afterGenerate_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("press"); // in the message: -1 OK, 0 Open in Emulator, 1 Show in Folder
+    QTest::addColumn<bool>("opens"); // whether the desktop opens what it is asked to
+    for (int nLanguage : {0, 1}) {
+        const char* szLanguage = nLanguage == 0 ? "en" : "fr";
+        QTest::addRow("%s, OK", szLanguage) << nLanguage << -1 << true;
+        QTest::addRow("%s, Open in Emulator", szLanguage) << nLanguage << 0 << true;
+        QTest::addRow("%s, Show in Folder", szLanguage) << nLanguage << 1 << true;
+        QTest::addRow("%s, Open in Emulator, no handler", szLanguage) << nLanguage << 0 << false;
+        QTest::addRow("%s, Show in Folder, no handler", szLanguage) << nLanguage << 1 << false;
+    }
+}
+
+void DialogFilesTest::afterGenerate()
+{
+    QFETCH(int, language);
+    QFETCH(int, press);
+    QFETCH(bool, opens);
+    const bool bFrench = language == 1;
+    QLocale::setDefault(QLocale(bFrench ? QLocale::French : QLocale::English));
+    CDialogFixture fixture;
+    fixture.m_desktop.m_bSucceeds = opens;
+    fixture.Start();
+    CScriptedPrompts& prompts = fixture.m_prompts;
+    const auto enabled = [&fixture] {
+        return QList<bool>{fixture.Command(ID_FILE_OPEN_IN_EMULATOR)->isEnabled(),
+                           fixture.Command(ID_FILE_SHOW_IN_FOLDER)->isEnabled()};
+    };
+
+    // Nothing to open before an image is written, nor after a Generate that failed
+    // (an empty list's, which asks for no file).
+    QCOMPARE(enabled(), QList<bool>({false, false}));
+    fixture.Click("generate");
+    QCOMPARE(prompts.Messages(),
+             QStringList{bFrench ? "Erreur Durant La Génération" : "Error During Generate"});
+    QCOMPARE(enabled(), QList<bool>({false, false}));
+
+    fixture.AddPhoto(fixture.MakePhoto("a.png", 20, 20, Qt::red));
+    const std::string strRom = fixture.Dir() + "album.gba";
+    prompts.m_calls.clear();
+    prompts.m_files.push_back(strRom);
+    if (press >= 0)
+        prompts.m_buttons.push_back(std::size_t(press));
+    fixture.Click("generate");
+    QCOMPARE(prompts.m_nUnscripted, 0);
+
+    // The message keeps its text and OK, with the two buttons beside it.
+    const PromptCall& box = prompts.m_calls.at(1);
+    QCOMPARE(box.strText,
+             bFrench ? QStringLiteral("Génération Terminée") : QStringLiteral("Generate Over"));
+    QCOMPARE(box.messageKind, MessageKind::Information);
+    QVERIFY(box.strDetails.contains(QString::fromStdString(strRom)));
+    QStringList buttons;
+    for (const MessageButton& button : box.buttons) {
+        buttons << button.strText;
+        QVERIFY(button.bEnabled);
+    }
+    const QStringList buttonTexts =
+        bFrench ? QStringList{"Ouvrir Dans L'É&mulateur", "Afficher Dans Le &Dossier"}
+                : QStringList{"Open in &Emulator", "Show in &Folder"};
+    QCOMPARE(buttons, buttonTexts);
+
+    const QString strImage = QString::fromStdString(strRom);
+    const QString strFolder = QString::fromStdString(fixture.Dir()).chopped(1);
+    const QString strOpenImage = "open " + QUrl::fromLocalFile(strImage).toString();
+#ifdef _WIN32
+    const QString strShowFolder =
+        "start explorer.exe /select, " + QDir::toNativeSeparators(strImage);
+#else
+    const QString strShowFolder = "open " + QUrl::fromLocalFile(strFolder).toString();
+#endif
+    const QString strNoHandler =
+        bFrench ? QStringLiteral("Le bureau n'a pas pu ouvrir :\n%1")
+                : QStringLiteral("The desktop could not open:\n%1");
+    const QString strGone =
+        bFrench ? QStringLiteral("Cette image n'est plus là :\n%1")
+                : QStringLiteral("This image is no longer there:\n%1");
+    const QStringList desktopCalls[] = {{}, {strOpenImage}, {strShowFolder}};
+    QCOMPARE(fixture.m_desktop.m_calls, desktopCalls[press + 1]);
+    const QStringList failures[] = {{}, {strNoHandler.arg(QDir::toNativeSeparators(strImage))},
+                                    {strNoHandler.arg(QDir::toNativeSeparators(strFolder))}};
+    QCOMPARE(prompts.Messages().mid(1), opens ? QStringList() : failures[press + 1]);
+
+    // The File menu offers both for the image written last.
+    QCOMPARE(enabled(), QList<bool>({true, true}));
+    fixture.m_desktop.m_calls.clear();
+    prompts.m_calls.clear();
+    fixture.Trigger(ID_FILE_OPEN_IN_EMULATOR);
+    fixture.Trigger(ID_FILE_SHOW_IN_FOLDER);
+    QCOMPARE(fixture.m_desktop.m_calls, QStringList({strOpenImage, strShowFolder}));
+    QCOMPARE(prompts.Messages(), opens ? QStringList() : failures[1] + failures[2]);
+
+    // An image gone since is told as gone, and nothing is opened.
+    QVERIFY(QFile::remove(strImage));
+    fixture.m_desktop.m_calls.clear();
+    prompts.m_calls.clear();
+    fixture.Trigger(ID_FILE_OPEN_IN_EMULATOR);
+    fixture.Trigger(ID_FILE_SHOW_IN_FOLDER);
+    QCOMPARE(fixture.m_desktop.m_calls, QStringList());
+    QCOMPARE(prompts.Messages(), QStringList(2, strGone.arg(QDir::toNativeSeparators(strImage))));
+    QCOMPARE(prompts.m_calls.back().messageKind, MessageKind::Error);
 }
 
 void DialogFilesTest::generateWaitsForLoads()
@@ -309,54 +497,120 @@ void DialogFilesTest::waitingGenerateAfterOpenQuestion()
 
 void DialogFilesTest::bootLogo_data()
 {
-    QTest::addColumn<int>("kind"); // 0 a good ROM, else how it is broken
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a ROM") << 0 << QString();
-    QTest::newRow("no such file") << 1 << "It cannot be read.";
-    QTest::newRow("too small") << 2 << "It is too small to be a Game Boy Advance ROM (less than 192 bytes).";
-    QTest::newRow("no fixed byte") << 3 << "It is not a Game Boy Advance ROM (its header lacks the value 0x96 at 0xB2).";
-    QTest::newRow("bad complement") << 4 << "Its header's complement check is wrong: the ROM is damaged.";
+    QTest::addColumn<int>("language");
+    QTest::addColumn<LogoBefore>("before");
+    QTest::addColumn<LogoAct>("act");
+    QTest::addColumn<int>("kind"); // of the ROM chosen: 0 good, else how it is broken
+    QTest::addColumn<LogoAfter>("after");
+    for (int nLanguage : {0, 1}) {
+        const char* szLanguage = nLanguage == 0 ? "en" : "fr";
+        const auto row = [szLanguage, nLanguage](const char* szName, LogoBefore before, LogoAct act,
+                                                 int nKind, LogoAfter after) {
+            QTest::addRow("%s, %s", szLanguage, szName)
+                << nLanguage << before << act << nKind << after;
+        };
+        row("none, OK", LogoBefore::None, LogoAct::Ok, 0, LogoAfter::None);
+        row("none, chosen", LogoBefore::None, LogoAct::Choose, 0, LogoAfter::New);
+        row("none, file dialog cancelled", LogoBefore::None, LogoAct::ChooseCancelled, 0,
+            LogoAfter::None);
+        row("none, missing file refused", LogoBefore::None, LogoAct::Choose, 1, LogoAfter::None);
+        row("none, too small refused", LogoBefore::None, LogoAct::Choose, 2, LogoAfter::None);
+        row("none, no fixed byte refused", LogoBefore::None, LogoAct::Choose, 3, LogoAfter::None);
+        row("none, bad complement refused", LogoBefore::None, LogoAct::Choose, 4, LogoAfter::None);
+        row("ROM, another chosen", LogoBefore::Rom, LogoAct::Choose, 0, LogoAfter::New);
+        row("ROM, too small refused", LogoBefore::Rom, LogoAct::Choose, 2, LogoAfter::Before);
+        row("ROM, bad complement refused", LogoBefore::Rom, LogoAct::Choose, 4, LogoAfter::Before);
+        row("ROM, removed", LogoBefore::Rom, LogoAct::Remove, 0, LogoAfter::None);
+        row("ROM, OK", LogoBefore::Rom, LogoAct::Ok, 0, LogoAfter::Before);
+        row("ROM gone since, removed", LogoBefore::RomGone, LogoAct::Remove, 0, LogoAfter::None);
+    }
 }
 
 void DialogFilesTest::bootLogo()
 {
+    QFETCH(int, language);
+    QFETCH(LogoBefore, before);
+    QFETCH(LogoAct, act);
     QFETCH(int, kind);
-    QFETCH(QString, reason);
+    QFETCH(LogoAfter, after);
+    QLocale::setDefault(QLocale(language == 0 ? QLocale::English : QLocale::French));
+    const LogoWords words = Words(language);
     CDialogFixture fixture;
-    const std::string strGood = fixture.Dir() + "mine.gba";
-    WriteAll(strGood, MakeRom(4096, nullptr));
-    const std::string strOther = fixture.Dir() + "other.gba";
-    QByteArray rom = MakeRom(4096, nullptr);
-    if (kind == 2)
-        rom.truncate(191);
-    if (kind == 3)
-        rom[0xB2] = char(0x95);
-    if (kind == 4)
-        rom[0xBD] = char(rom[0xBD] + 1);
-    if (kind != 1)
-        WriteAll(strOther, rom);
+    const std::string strBefore = fixture.Dir() + "mine.gba";
+    if (before == LogoBefore::Rom)
+        WriteRom(strBefore, 0);
+    if (before != LogoBefore::None)
+        fixture.StoreSetting(QStringLiteral("Window/BootLogoRom"),
+                             QString::fromStdString(strBefore));
+    const std::string strChosen = fixture.Dir() + "other.gba";
+    WriteRom(strChosen, kind);
     CAlbumDlg& dlg = fixture.Start();
-    QCOMPARE(fixture.Command(ID_FILE_BOOT_LOGO)->text(), QStringLiteral("Console Boot &Logo..."));
-    fixture.m_prompts.m_files.push_back(strGood);
-    fixture.Trigger(ID_FILE_BOOT_LOGO);
-    QCOMPARE(dlg.GetBootLogoRom(), strGood);
-    QCOMPARE(fixture.m_prompts.m_calls.back().fileDialog, FileDialogId::BootLogoRom);
+    QCOMPARE(dlg.GetBootLogoRom(), before == LogoBefore::None ? std::string() : strBefore);
 
-    fixture.m_prompts.m_files.push_back(strOther);
+    CScriptedPrompts& prompts = fixture.m_prompts;
+    const std::size_t kChoose = 0;
+    const std::size_t kRemove = 1;
+    if (act == LogoAct::Ok)
+        prompts.m_buttons.push_back(std::nullopt);
+    else
+        prompts.m_buttons.push_back(act == LogoAct::Remove ? kRemove : kChoose);
+    if (act == LogoAct::Choose)
+        prompts.m_files.push_back(strChosen);
+    if (act == LogoAct::ChooseCancelled)
+        prompts.m_files.push_back(std::nullopt);
     fixture.Trigger(ID_FILE_BOOT_LOGO);
-    // The dialog opens at the ROM chosen before.
-    QCOMPARE(fixture.m_prompts.m_calls.at(fixture.m_prompts.m_calls.size() - (kind ? 2 : 1)).strStart, strGood);
-    if (kind == 0) {
-        QCOMPARE(dlg.GetBootLogoRom(), strOther);
-        QCOMPARE(fixture.m_prompts.Messages(), QStringList());
-        return;
+    QCOMPARE(prompts.m_nUnscripted, 0);
+
+    // The box tells the choice as it is, and offers Remove only when there is one.
+    const PromptCall& box = prompts.m_calls.at(0);
+    const QString strBeforeShown = QString::fromStdString(strBefore);
+    switch (before) {
+    case LogoBefore::None:
+        QCOMPARE(box.strText, words.strNone);
+        break;
+    case LogoBefore::Rom:
+        QCOMPARE(box.strText, words.strChosen.arg(strBeforeShown));
+        break;
+    case LogoBefore::RomGone:
+        QCOMPARE(box.strText, words.strUnusable.arg(strBeforeShown, words.reasons[1]));
+        break;
     }
-    QCOMPARE(dlg.GetBootLogoRom(), strGood);
-    const PromptCall& refusal = fixture.m_prompts.m_calls.back();
-    QCOMPARE(refusal.messageKind, MessageKind::Error);
-    QCOMPARE(refusal.strText,
-             QStringLiteral("This file was not taken as boot logo, the previous choice stays:\n%1\n\n%2")
-                 .arg(QString::fromStdString(strOther), reason));
+    QCOMPARE(box.messageKind, MessageKind::Information);
+    QCOMPARE(box.strDetails, words.strWhy);
+    QCOMPARE(box.strCaption, ProgramTitle());
+    QCOMPARE(box.buttons.size(), std::size_t(2));
+    QCOMPARE(box.buttons[0].strText, words.strChoose);
+    QCOMPARE(box.buttons[1].strText, words.strRemove);
+    QVERIFY(box.buttons[0].bEnabled);
+    QCOMPARE(box.buttons[1].bEnabled, before != LogoBefore::None);
+
+    QStringList expected;
+    if (act == LogoAct::Choose || act == LogoAct::ChooseCancelled) {
+        const PromptCall& file = prompts.m_calls.at(1);
+        QCOMPARE(file.kind, PromptCall::File);
+        QCOMPARE(file.fileDialog, FileDialogId::BootLogoRom);
+        // The dialog opens at the ROM chosen before.
+        QCOMPARE(file.strStart, before == LogoBefore::None ? std::string() : strBefore);
+    }
+    const QString strChosenShown = QString::fromStdString(strChosen);
+    if (act == LogoAct::Choose && kind == 0)
+        expected << words.strTaken.arg(strChosenShown);
+    if (act == LogoAct::Choose && kind != 0)
+        expected << words.strRefused.arg(strChosenShown, words.reasons[kind]) + "\n\n" +
+                        (before == LogoBefore::None ? words.strNone
+                                                    : words.strStays.arg(strBeforeShown));
+    QCOMPARE(prompts.Messages().mid(1), expected);
+    if (!expected.isEmpty())
+        QCOMPARE(prompts.m_calls.back().messageKind,
+                 kind == 0 ? MessageKind::Information : MessageKind::Error);
+
+    const std::string strAfter = after == LogoAfter::None     ? std::string()
+                                 : after == LogoAfter::Before ? strBefore
+                                                              : strChosen;
+    QCOMPARE(dlg.GetBootLogoRom(), strAfter);
+    fixture.Stop();
+    const QSettings settings(fixture.SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("Window/BootLogoRom").toString(), QString::fromStdString(strAfter));
 }
 
 void DialogFilesTest::bootLogoCopiedAndKept()
@@ -366,6 +620,7 @@ void DialogFilesTest::bootLogoCopiedAndKept()
     const std::string strOwned = fixture.Dir() + "owned.gba";
     WriteAll(strOwned, MakeRom(1024, &logo));
     fixture.Start();
+    fixture.m_prompts.m_buttons.push_back(0); // Choose ROM...
     fixture.m_prompts.m_files.push_back(strOwned);
     fixture.Trigger(ID_FILE_BOOT_LOGO);
     fixture.Click("quit");

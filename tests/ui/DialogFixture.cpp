@@ -22,7 +22,7 @@ MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind 
                                             const QString& strDetails)
 {
     m_calls.push_back({PromptCall::Message, strText, kind, FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), strDetails, {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), strDetails, {}, {}});
     if (kind != MessageKind::Question)
         return MessageAnswer::Ok;
     if (m_answers.empty()) {
@@ -34,11 +34,29 @@ MessageAnswer CScriptedPrompts::ShowMessage(const QString& strText, MessageKind 
     return answer;
 }
 
+std::optional<std::size_t> CScriptedPrompts::ShowMessageWithButtons(
+    const QString& strText, MessageKind kind, const QString& strDetails,
+    const std::vector<MessageButton>& buttons)
+{
+    ShowMessage(strText, kind, strDetails);
+    m_calls.back().buttons = buttons;
+    if (m_buttons.empty())
+        return std::nullopt;
+    const std::optional<std::size_t> nPressed = m_buttons.front();
+    m_buttons.pop_front();
+    if (nPressed && (*nPressed >= buttons.size() || !buttons[*nPressed].bEnabled)) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    return nPressed;
+}
+
 std::optional<std::string> CScriptedPrompts::AskFileName(FileDialogId which,
                                                          const std::string& strStart)
 {
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     if (m_files.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -56,7 +74,8 @@ std::vector<std::string> CScriptedPrompts::AskFileNames(FileDialogId which,
         return strPath ? std::vector<std::string>{*strPath} : std::vector<std::string>();
     }
     m_calls.push_back({PromptCall::File, QString(), MessageKind::Information, which, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart,
+                       {}});
     std::vector<std::string> paths = m_fileLists.front();
     m_fileLists.pop_front();
     return paths;
@@ -66,7 +85,7 @@ bool CScriptedPrompts::AskReplace(const std::string& strPath)
 {
     m_calls.push_back({PromptCall::Replace, QString::fromStdString(strPath),
                        MessageKind::Question, FileDialogId::AddPhoto, 0,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}, {}});
     if (m_replaces.empty()) {
         ++m_nUnscripted;
         return false;
@@ -80,7 +99,7 @@ std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
 {
     m_calls.push_back({PromptCall::Color, QString(), MessageKind::Information,
                        FileDialogId::AddPhoto, crInitial,
-                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}});
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), {}, {}});
     if (m_colors.empty()) {
         ++m_nUnscripted;
         return std::nullopt;
@@ -88,6 +107,20 @@ std::optional<COLORREF> CScriptedPrompts::AskColor(COLORREF crInitial)
     const std::optional<COLORREF> crColor = m_colors.front();
     m_colors.pop_front();
     return crColor;
+}
+
+std::optional<std::string> CScriptedPrompts::AskFolder(const std::string& strStart)
+{
+    m_calls.push_back({PromptCall::Folder, QString(), MessageKind::Information,
+                       FileDialogId::AddPhoto, 0,
+                       m_pWatched ? m_pWatched->windowTitle() : QString(), QString(), strStart, {}});
+    if (m_files.empty()) {
+        ++m_nUnscripted;
+        return std::nullopt;
+    }
+    std::optional<std::string> strFolder = m_files.front();
+    m_files.pop_front();
+    return strFolder;
 }
 
 QStringList CScriptedPrompts::Messages() const
@@ -100,15 +133,32 @@ QStringList CScriptedPrompts::Messages() const
     return messages;
 }
 
+bool CRecordedDesktop::OpenUrl(const QUrl& url)
+{
+    m_calls << QStringLiteral("open ") + url.toString();
+    return m_bSucceeds;
+}
+
+bool CRecordedDesktop::StartProgram(const QString& strProgram, const QStringList& args)
+{
+    m_calls << (QStringList{QStringLiteral("start"), strProgram} + args).join(QLatin1Char(' '));
+    return m_bSucceeds;
+}
+
 void InitProgramGlobals()
 {
     std::snprintf(g_szAppTitle, sizeof g_szAppTitle, "%s",
                   FormatAppTitle(GetProgramVersion()).c_str());
     static QTemporaryDir appDir;
-    QFile stub(appDir.filePath(QStringLiteral("KD.BIN")));
-    if (stub.open(QIODevice::WriteOnly))
-        stub.write(QByteArray(192, '\x2a'));
     std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", QFile::encodeName(appDir.path()).constData());
+    WriteViewer(192);
+}
+
+void WriteViewer(qint64 nBytes)
+{
+    QFile stub(QFile::decodeName(g_szAppDir) + QStringLiteral("KD.BIN"));
+    if (!stub.open(QIODevice::WriteOnly) || stub.write(QByteArray(nBytes, '\x2a')) != nBytes)
+        qFatal("cannot write the viewer's stand-in");
 }
 
 void InitProgramGlobalsInEnglish()
@@ -176,6 +226,7 @@ CAlbumDlg& CDialogFixture::Start()
 {
     m_pDlg = std::make_unique<CAlbumDlg>(CSettingsStore(m_strSettings), &m_prompts);
     m_prompts.m_pWatched = m_pDlg.get();
+    m_pDlg->SetDesktopServices(m_desktop);
     m_pDlg->Create();
     m_pDlg->show();
     if (!QTest::qWaitForWindowActive(m_pDlg.get()))
@@ -220,6 +271,9 @@ void CDialogFixture::WaitIdle()
 
 QAction* CDialogFixture::Command(int nCommand) const
 {
+    if (QAction* pAction = m_pDlg->FindCommand(nCommand))
+        return pAction;
+    // The recent lists are the File menu's own.
     for (QAction* pAction : m_pDlg->GetFileMenu()->actions()) {
         if (!pAction->isSeparator() && pAction->data().toInt() == nCommand)
             return pAction;
@@ -238,20 +292,56 @@ void CDialogFixture::Trigger(int nCommand)
 
 QStringList CDialogFixture::MenuTexts() const
 {
+    return MenuTexts(m_pDlg->GetFileMenu());
+}
+
+QStringList CDialogFixture::MenuTexts(const QMenu* pMenu) const
+{
     QStringList texts;
-    for (QAction* pAction : m_pDlg->GetFileMenu()->actions())
+    for (QAction* pAction : pMenu->actions())
         texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return texts;
 }
 
-QTreeWidgetItem* CDialogFixture::Row(int i) const
+QVariant CRow::data(int nColumn, int nRole) const
 {
-    return m_pDlg->GetListView()->topLevelItem(i);
+    return m_pModel->index(m_nRow, nColumn).data(nRole);
+}
+
+CRowRebuildSpy::CRowRebuildSpy(const QAbstractItemModel* pModel)
+{
+    const auto count = [this] { ++m_nCount; };
+    QObject::connect(pModel, &QAbstractItemModel::modelReset, count);
+    QObject::connect(pModel, &QAbstractItemModel::layoutChanged, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(pModel, &QAbstractItemModel::rowsRemoved, count);
+}
+
+CRow CDialogFixture::Row(int i) const
+{
+    return CRow(m_pDlg->GetListView()->model(), i);
+}
+
+QStringList CDialogFixture::RowNames() const
+{
+    QStringList names;
+    for (int i = 0; i < RowCount(); ++i)
+        names << Row(i)->text(0);
+    return names;
+}
+
+QStringList CDialogFixture::Headings() const
+{
+    QStringList headings;
+    const QAbstractItemModel* pModel = m_pDlg->GetListView()->model();
+    for (int i = 0; i < pModel->columnCount(); ++i)
+        headings << pModel->headerData(i, Qt::Horizontal).toString();
+    return headings;
 }
 
 int CDialogFixture::RowCount() const
 {
-    return m_pDlg->GetListView()->topLevelItemCount();
+    return m_pDlg->GetListView()->model()->rowCount();
 }
 
 QList<int> CDialogFixture::SelectedRows() const
@@ -266,7 +356,7 @@ QList<int> CDialogFixture::SelectedRows() const
 void CDialogFixture::ClickRow(int i, Qt::KeyboardModifiers modifiers)
 {
     CPhotoListView* pView = m_pDlg->GetListView();
-    const QRect rect = pView->visualItemRect(Row(i));
+    const QRect rect = pView->visualRect(pView->model()->index(i, 0));
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 

@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -63,11 +64,44 @@ void LanguageTest::languageOfRun()
     QCOMPARE(dlg.GetFileMenu()->title(), bFrench ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
     const QStringList menu =
         bFrench ? QStringList{"&Nouveau (Ctrl+N)", "&Ouvrir... (Ctrl+O)", "-", "&Enregistrer (Ctrl+S)",
-                              "Enregistrer &Sous...", "-", "&Logo De Démarrage Console...", "-",
-                              "&Quitter"}
+                              "Enregistrer &Sous...", "-", "Retrouver Les Photos &Manquantes...",
+                              "-", "Ouvrir Dans L'É&mulateur", "Afficher Dans Le &Dossier", "-",
+                              "&Logo De Démarrage Console...", "-", "&Quitter"}
                 : QStringList{"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                              "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+                              "Save &As...", "-", "Find &Missing Photos...", "-",
+                              "Open in &Emulator", "Show in &Folder", "-",
+                              "Console Boot &Logo...", "-", "&Quit"};
     QCOMPARE(fixture.MenuTexts(), menu);
+    // The other menus name their keys in their texts as the File menu does.
+    QCOMPARE(dlg.GetMenu(MenuId::Edit)->title(), bFrench ? QStringLiteral("É&dition") : QStringLiteral("&Edit"));
+    const QStringList editMenu =
+             bFrench ? QStringList{"&Annuler (Ctrl+Z)", "&Rétablir (Ctrl+Maj+Z)", "-",
+                                   "&Tout Sélectionner (Ctrl+A)", "-",
+                                   "Trier Par &Date De Prise De Vue", "Trier Par &Nom"}
+                     : QStringList{"&Undo (Ctrl+Z)", "&Redo (Ctrl+Shift+Z)", "-",
+                                   "Select &All (Ctrl+A)", "-", "Sort by &Date Taken",
+                                   "Sort by &Name"};
+    QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Edit)), editMenu);
+    const QStringList photoMenu =
+             bFrench ? QStringList{"&Ajuster", "&Remplir", "-", "Tourner À &Gauche",
+                                   "Tourner À &Droite", "Modifier La &Légende (F2)", "-",
+                                   "Utiliser La Date De &Prise De Vue"}
+                     : QStringList{"&Fit", "F&ill", "-", "Turn &Left", "Turn &Right",
+                                   "Edit &Caption (F2)", "-", "Use &Date Taken"};
+    QCOMPARE(fixture.MenuTexts(dlg.GetMenu(MenuId::Photo)), photoMenu);
+    // Help comes last in the menu bar.
+    const QList<QAction*> bar = dlg.findChild<QMenuBar*>()->actions();
+    QVERIFY(!bar.isEmpty());
+    QMenu* pHelp = bar.constLast()->menu();
+    QVERIFY(pHelp != nullptr);
+    QCOMPARE(pHelp->title(), bFrench ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    QStringList help;
+    for (QAction* pAction : pHelp->actions())
+        help << pAction->text();
+    const QStringList helpTexts =
+        bFrench ? QStringList{"&Touches De La Console...", "À &Propos De Kalidor..."}
+                : QStringList{"Console &Keys...", "&About Kalidor..."};
+    QCOMPARE(help, helpTexts);
     const struct
     {
         const char* szButton;
@@ -83,10 +117,8 @@ void LanguageTest::languageOfRun()
     for (const auto& button : buttons)
         QCOMPARE(fixture.Button(button.szButton)->text(),
                  QString::fromUtf8(bFrench ? button.szFrench : button.szEnglish));
-    QTreeWidgetItem* pHeader = dlg.GetListView()->headerItem();
-    QCOMPARE(pHeader->text(0), bFrench ? QStringLiteral("Nom") : QStringLiteral("Name"));
-    QCOMPARE(pHeader->text(1), bFrench ? QStringLiteral("Taille") : QStringLiteral("Size"));
-    QCOMPARE(pHeader->text(2), bFrench ? QStringLiteral("Chemin") : QStringLiteral("Path"));
+    QCOMPARE(fixture.Headings(), bFrench ? QStringList({"Nom", "Taille", "Chemin"})
+                                         : QStringList({"Name", "Size", "Path"}));
     QCOMPARE(dlg.windowTitle(), ProgramTitle());
 
     fixture.Stop();

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -86,6 +87,8 @@ private slots:
     void replaceQuestion_data();
     void replaceQuestion();
     void informativeText();
+    void messageButtons_data();
+    void messageButtons();
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogKeepsLastFile();
@@ -182,6 +185,60 @@ void QtPromptsTest::informativeText()
     QCOMPARE(shown.icon, QMessageBox::Information);
     QCOMPARE(shown.strText, QStringLiteral("Generate Over"));
     QCOMPARE(shown.strDetails, QStringLiteral("File written: /a.gba"));
+}
+
+void QtPromptsTest::messageButtons_data()
+{
+    QTest::addColumn<int>("press"); // an own button's index, -1 OK, -2 the Escape key
+    QTest::newRow("first own") << 0;
+    QTest::newRow("second own") << 1;
+    QTest::newRow("OK") << -1;
+    QTest::newRow("Escape") << -2;
+}
+
+void QtPromptsTest::messageButtons()
+{
+    QFETCH(int, press);
+    QWidget owner;
+    CQtDialogPrompts prompts(&owner);
+    const std::vector<MessageButton> own = {{QStringLiteral("Open in &Emulator")},
+                                            {QStringLiteral("Show in &Folder")},
+                                            {QStringLiteral("&Remove"), false}};
+    ShownBox shown;
+    bool bOkIsDefault = false;
+    QList<bool> enabled;
+    WhenShown<QMessageBox>([&](QMessageBox* pBox) {
+        shown = {pBox->windowTitle(), pBox->text(), pBox->informativeText(), ButtonTexts(pBox),
+                 pBox->icon()};
+        bOkIsDefault = pBox->defaultButton() == pBox->button(QMessageBox::Ok);
+        QList<QAbstractButton*> buttons;
+        for (const MessageButton& button : own) {
+            const QList<QAbstractButton*> all = pBox->buttons();
+            const auto it =
+                std::find_if(all.begin(), all.end(), [&button](QAbstractButton* pButton) {
+                    return pButton->text() == button.strText;
+                });
+            buttons << (it == all.end() ? nullptr : *it);
+            enabled << (it != all.end() && (*it)->isEnabled());
+        }
+        if (press >= 0 && buttons[press] != nullptr)
+            buttons[press]->click();
+        else if (press == -1)
+            pBox->button(QMessageBox::Ok)->click();
+        else
+            QTest::keyClick(pBox, Qt::Key_Escape);
+    });
+    const std::optional<std::size_t> nPressed =
+        prompts.ShowMessageWithButtons(QStringLiteral("Generate Over"), MessageKind::Information,
+                                       QStringLiteral("File written: /a.gba"), own);
+    QCOMPARE(nPressed, press >= 0 ? std::optional<std::size_t>(std::size_t(press)) : std::nullopt);
+    QCOMPARE(shown.strCaption, ProgramTitle());
+    QCOMPARE(shown.strText, QStringLiteral("Generate Over"));
+    QCOMPARE(shown.strDetails, QStringLiteral("File written: /a.gba"));
+    QCOMPARE(shown.icon, QMessageBox::Information);
+    QCOMPARE(shown.buttons, QStringList({"OK", "Open in Emulator", "Remove", "Show in Folder"}));
+    QCOMPARE(enabled, QList<bool>({true, true, false}));
+    QVERIFY(bOkIsDefault);
 }
 
 void QtPromptsTest::fileDialogs_data()

@@ -11,12 +11,15 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
-const QStringList kFileMenu = {"&New (Ctrl+N)", "&Open... (Ctrl+O)", "-", "&Save (Ctrl+S)",
-                               "Save &As...", "-", "Console Boot &Logo...", "-", "&Quit"};
+const QStringList kFileMenu = {"&New (Ctrl+N)",     "&Open... (Ctrl+O)", "-",
+                               "&Save (Ctrl+S)",    "Save &As...",       "-",
+                               "Find &Missing Photos...", "-",
+                               "Open in &Emulator", "Show in &Folder",   "-",
+                               "Console Boot &Logo...", "-",             "&Quit"};
 
 // The File menu's recent-list block: "&<n> <path>" with its command.
 QStringList RecentBlock(CDialogFixture& fixture)

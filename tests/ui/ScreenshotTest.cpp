@@ -1,20 +1,36 @@
 // Writes pictures of the main dialog, in English and in French, with three
 // photos, for people to look at; and checks that no two controls overlap and
-// that every text fits its control.
+// that every text fits its control. Likewise for the message after Generate
+// with its buttons, the boot logo's box and the two Help windows.
 
 #include "DialogFixture.h"
 
+#include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
+#include "app/QtTranslations.h"
+#include "model/PhotoList.h"
+#include "picture/PictureLibrary.h"
+#include "ui/AboutDialog.h"
+#include "ui/BootLogoChoice.h"
+#include "ui/CapacityGauge.h"
+#include "ui/HelpMenu.h"
+#include "ui/KeysDialog.h"
+#include "ui/LastImage.h"
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -35,6 +51,40 @@ QImage Landscape(int w, int h, QColor sky, QColor sea)
     return image;
 }
 
+// Every push button of the window wide enough for its text.
+void CheckButtonTexts(QWidget* pWindow)
+{
+    for (QPushButton* pButton : pWindow->findChildren<QPushButton*>()) {
+        const QString strText = QString(pButton->text()).remove(QLatin1Char('&'));
+        if (pButton->isVisible())
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(strText) + 6 <= pButton->width(),
+                     qPrintable(strText));
+    }
+}
+
+void SavePicture(QWidget* pWindow, const QString& strFile)
+{
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(pWindow->grab().save(strDir + QLatin1Char('/') + strFile));
+}
+
+// The picture of the message box the next call opens, then its OK.
+void PictureOfNextBox(const QString& strFile, bool& bTaken)
+{
+    QTimer::singleShot(0, [strFile, &bTaken] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pBox == nullptr)
+            qFatal("no message box to take a picture of");
+        CheckButtonTexts(pBox);
+        SavePicture(pBox, strFile);
+        bTaken = true;
+        pBox->button(QMessageBox::Ok)->click();
+    });
+}
+
+enum class Window { GenerateOver, BootLogo, Keys, About };
+
 } // namespace
 
 class ScreenshotTest : public QObject
@@ -45,6 +95,11 @@ private slots:
     void initTestCase() { InitProgramGlobals(); }
     void window_data();
     void window();
+    void portraitFramings_data();
+    void portraitFramings();
+    void selectionAfterBackgroundColor();
+    void smallWindows_data();
+    void smallWindows();
 };
 
 void ScreenshotTest::window_data()
@@ -76,7 +131,8 @@ void ScreenshotTest::window()
     const QList<QWidget*> controls = {
         fixture.Button("quit"), dlg.GetListView(), fixture.Button("add"), fixture.Button("delete"),
         fixture.Button("up"), fixture.Button("down"), dlg.GetPreview(), fixture.Button("generate"),
-        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel"))};
+        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel")),
+        dlg.GetGauge()};
     const QRect client = dlg.GetListView()->parentWidget()->rect();
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
@@ -93,6 +149,162 @@ void ScreenshotTest::window()
     QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::portraitFramings_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size"); // of the framed picture
+    for (const QString& strLocale : {QStringLiteral("en_US"), QStringLiteral("fr_FR")}) {
+        const QString strLanguage = strLocale.left(2);
+        QTest::addRow("fit, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>() << "kalidor-portrait-fit-" + strLanguage + ".png" << QSize(120, 160);
+        QTest::addRow("fill, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_FILL} << "kalidor-portrait-fill-" + strLanguage + ".png"
+            << QSize(240, 160);
+        QTest::addRow("turned right, %s", qPrintable(strLanguage))
+            << strLocale << QList<int>{ID_PHOTO_TURN_RIGHT}
+            << "kalidor-portrait-turned-" + strLanguage + ".png" << QSize(213, 160);
+    }
+}
+
+// A phone's portrait photo (3:4) as Fit, Fill and turned show it, with the
+// rows' thumbnails on their colours and the capacity gauge under the list.
+void ScreenshotTest::portraitFramings()
+{
+    QFETCH(QString, locale);
+    QFETCH(QList<int>, commands);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QLocale::setDefault(QLocale(locale));
+
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.m_prompts.m_colors.push_back(RGB(200, 60, 60));
+    fixture.Click("backgroundColor");
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/harbour.png"),
+                                       Landscape(756, 1008, QColor(120, 170, 230), QColor(30, 80, 120))));
+    fixture.m_prompts.m_colors.push_back(RGB(40, 90, 60));
+    fixture.Click("backgroundColor");
+    for (const int nCommand : commands)
+        fixture.Trigger(nCommand);
+    fixture.ClickRow(1);
+    const PPL_Picture* pPicture = dlg.GetPhotoList()->GetCurrent()->GetPicture();
+    QVERIFY(pPicture != nullptr);
+    QCOMPARE(QSize(pPicture->width, pPicture->height), size);
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+// After Background Color on two rows, the button keeps the focus and the two
+// rows stay in sight, each thumbnail on its new colour.
+void ScreenshotTest::selectionAfterBackgroundColor()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.AddPhotos({fixture.SavePhoto(QStringLiteral("photos/tower.png"),
+                                         Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))),
+                       fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                         Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))),
+                       fixture.SavePhoto(QStringLiteral("photos/mill.png"),
+                                         Landscape(200, 400, QColor(230, 120, 40), QColor(60, 40, 90)))});
+    fixture.ClickRow(0);
+    fixture.ClickRow(2, Qt::ControlModifier);
+    fixture.m_prompts.m_colors.push_back(RGB(230, 200, 40));
+    fixture.Click("backgroundColor");
+    QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({0, 2}));
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(strDir));
+    QVERIFY(dlg.grab().save(strDir + QStringLiteral("/kalidor-selection-en.png")));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::smallWindows_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("file");
+    for (const auto& [szLocale, szLanguage] :
+         {std::pair{"en_US", "en"}, std::pair{"fr_FR", "fr"}}) {
+        const auto row = [szLocale, szLanguage](const char* szName, Window window) {
+            QTest::addRow("%s, %s", szLanguage, szName)
+                << QString::fromLatin1(szLocale) << window
+                << QStringLiteral("%1-%2.png")
+                       .arg(QLatin1String(szName), QLatin1String(szLanguage));
+        };
+        row("generate-over", Window::GenerateOver);
+        row("boot-logo", Window::BootLogo);
+        row("keys", Window::Keys);
+        row("about", Window::About);
+    }
+}
+
+void ScreenshotTest::smallWindows()
+{
+    QFETCH(QString, locale);
+    QFETCH(Window, window);
+    QFETCH(QString, file);
+    QLocale::setDefault(QLocale(locale));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    const int nLanguage = dlg.GetLanguage();
+    // Qt's own buttons in the language, as the program installs them at start.
+    const std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(nLanguage);
+    CQtDialogPrompts prompts(&dlg);
+    bool bTaken = false;
+    switch (window) {
+    case Window::GenerateOver: {
+        CLastImage image(nLanguage, prompts, fixture.m_desktop, nullptr);
+        const QString strDetails =
+            QString::fromUtf8(GetMoreText(nLanguage, MoreTextId::GenerateDetails))
+                .arg(QStringLiteral("/home/anna/Pictures/summer.gba"))
+                .arg(3)
+                .arg(0);
+        PictureOfNextBox(file, bTaken);
+        image.ShowWritten("/home/anna/Pictures/summer.gba",
+                          QString::fromUtf8(GetLanguageText(nLanguage, TextId::GenerateOver)),
+                          strDetails);
+        break;
+    }
+    case Window::BootLogo:
+        PictureOfNextBox(file, bTaken);
+        AskBootLogo(prompts, nLanguage, std::string(), fixture.Dir());
+        break;
+    case Window::Keys:
+    case Window::About: {
+        CHelpMenu menu(nLanguage, fixture.m_desktop, &dlg);
+        QWidget* pShown = nullptr;
+        if (window == Window::Keys) {
+            menu.ShowKeys();
+            pShown = dlg.findChild<CKeysDialog*>();
+        }
+        else {
+            menu.ShowAbout();
+            pShown = dlg.findChild<CAboutDialog*>();
+        }
+        QVERIFY(pShown != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(pShown));
+        CheckButtonTexts(pShown);
+        SavePicture(pShown, file);
+        bTaken = true;
+        break;
+    }
+    }
+    QVERIFY(bTaken);
+    QCOMPARE(fixture.m_desktop.m_calls, QStringList());
+    fixture.Stop();
 }
 
 QTEST_MAIN(ScreenshotTest)

@@ -6,9 +6,17 @@
 #include <mgba/gba/core.h>
 #include <mgba/internal/arm/arm.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <random>
+
+// blip_buf's reading end, which libmgba exports without a header.
+extern "C" {
+struct blip_t;
+int blip_samples_avail(const blip_t* pBuffer);
+int blip_read_samples(blip_t* pBuffer, short* pOut, int nCount, int bStereo);
+}
 
 namespace {
 
@@ -65,10 +73,90 @@ void CGbaHarness::FillStartStateWithGarbage(std::uint32_t seed)
     pCpu->bankedRegisters[BANK_SUPERVISOR][0] = std::int32_t(0x06003000 + (rng() & 0xFFC));
 }
 
+void CGbaHarness::LeaveRunning(Leftover what)
+{
+    const auto write = [this](std::uint32_t nAddress, std::uint32_t value) {
+        m_pCore->busWrite16(m_pCore, nAddress, std::uint16_t(value));
+    };
+    const auto write32 = [this](std::uint32_t nAddress, std::uint32_t value) {
+        m_pCore->busWrite32(m_pCore, nAddress, value);
+    };
+    switch (what) {
+    case Leftover::kTone:
+        write(0x04000084, 0x0080); // master on
+        write(0x04000080, 0xFF77); // every channel to both sides, full volume
+        write(0x04000082, 0x0002); // the channels at 100%
+        write(0x04000062, 0xF080); // channel 1: volume 15, no envelope, half duty
+        write(0x04000064, 0x8600); // its frequency, restarted, no length
+        write(0x04000068, 0xF0C0);
+        write(0x0400006C, 0x8500);
+        for (std::uint32_t i = 0; i < 16; i += 2)
+            write(0x04000090 + i, i < 8 ? 0xFFFF : 0x0000); // a square wave
+        write(0x04000070, 0x0080); // channel 3's output on
+        write(0x04000072, 0x2000); // at full volume
+        write(0x04000074, 0x8400);
+        write(0x04000078, 0xF000); // noise: volume 15
+        write(0x0400007C, 0x8020);
+        break;
+    case Leftover::kDirectSound:
+        write(0x04000084, 0x0080);
+        write(0x04000082, 0x0304); // FIFO A at 100% to both sides, timer 0
+        write32(0x040000BC, 0x08000000);
+        write32(0x040000C0, 0x040000A0);
+        write(0x040000C6, 0xB640); // DMA 1: on, at the FIFO's request, 32-bit, repeat, fixed destination
+        write(0x04000100, 0xFC00); // timer 0 at 16 kHz
+        write(0x04000102, 0x0080);
+        break;
+    case Leftover::kDmaToVram:
+        write32(0x040000D4, 0x08000000);
+        write32(0x040000D8, 0x06004B00); // the frame buffer's middle rows
+        write(0x040000DC, 0x0040);
+        write(0x040000DE, 0xA260); // DMA 3: on, at each horizontal blank, repeat, reloaded destination
+        break;
+    case Leftover::kTimers:
+        write(0x04000100, 0xFF00);
+        write(0x04000102, 0x00C0); // running, its overflow interrupt on
+        write(0x04000106, 0x00C4); // cascaded
+        write(0x04000200, 0x0018); // both interrupts enabled
+        write(0x04000208, 0x0001);
+        break;
+    }
+}
+
+std::uint16_t CGbaHarness::Io(std::uint32_t nAddress) const
+{
+    return std::uint16_t(m_pCore->busRead16(m_pCore, nAddress));
+}
+
+int CGbaHarness::RunFramesListening(int nFrames)
+{
+    m_bHeard = false;
+    RunFrames(nFrames);
+    return m_bHeard ? m_nHigh - m_nLow : 0;
+}
+
+// Both sides' samples, taken every frame so that the buffers never fill.
+void CGbaHarness::Listen()
+{
+    for (int ch = 0; ch < 2; ++ch) {
+        blip_t* pBuffer = m_pCore->getAudioChannel(m_pCore, ch);
+        const int n = blip_samples_avail(pBuffer);
+        m_samples.resize(std::size_t(std::max(n, 1)));
+        const int nRead = blip_read_samples(pBuffer, m_samples.data(), n, 0);
+        for (int k = 0; k < nRead; ++k) {
+            const int v = m_samples[std::size_t(k)];
+            m_nLow = m_bHeard ? std::min(m_nLow, v) : v;
+            m_nHigh = m_bHeard ? std::max(m_nHigh, v) : v;
+            m_bHeard = true;
+        }
+    }
+}
+
 void CGbaHarness::RunFrames(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i) {
         m_pCore->runFrame(m_pCore);
+        Listen();
         ++m_nFrames;
     }
 }

@@ -4,6 +4,7 @@
 // viewer reports, its VRAM and the emulator's picture. Shared by the viewer's
 // tests and its benchmark.
 
+#include "console/ConsoleModel.h"
 #include "status.h"
 
 #include <cstdint>
@@ -19,17 +20,9 @@ public:
     static constexpr int kPixels = kWidth * kHeight;
     static constexpr std::uint32_t kCyclesPerFrame = 280896;
 
-    // The console's keys, as libmgba numbers them.
-    enum Key : std::uint32_t {
-        kKeyA = 1u << 0,
-        kKeyStart = 1u << 3,
-        kKeyRight = 1u << 4,
-        kKeyLeft = 1u << 5,
-        kKeyUp = 1u << 6,
-        kKeyDown = 1u << 7,
-        kKeyR = 1u << 8,
-        kKeyL = 1u << 9,
-    };
+    // The console's keys: libmgba numbers them as KEYINPUT does, and so does
+    // the console on the host.
+    using enum CConsoleModel::Key;
 
     CGbaHarness();
     ~CGbaHarness();
@@ -43,7 +36,21 @@ public:
     // the seed, and the user, IRQ and supervisor stack pointers point into the
     // frame buffer, so that a viewer relying on any of them draws wrong.
     void FillStartStateWithGarbage(std::uint32_t seed);
+    // After Boot, before the first frame: what a flash cartridge's menu may
+    // leave running.
+    enum class Leftover {
+        kTone,        // the four tone and noise channels at full volume, both sides
+        kDirectSound, // DMA 1 feeding FIFO A from the cartridge at timer 0's rate
+        kDmaToVram,   // DMA 3 repeating into the frame buffer at every horizontal blank
+        kTimers,      // timers 0 and 1 counting, their interrupts asked for
+    };
+    void LeaveRunning(Leftover what);
     void RunFrames(int nFrames);
+    // Runs the frames and returns the sound's swing over them: the largest
+    // sample less the smallest, both sides; 0 is silence.
+    int RunFramesListening(int nFrames);
+    // An I/O register as the program would read it.
+    std::uint16_t Io(std::uint32_t nAddress) const;
     // Holds the keys for two frames, so the viewer's once-a-frame poll sees them.
     void Press(std::uint32_t keys);
     // Holds the keys for nFrames frames, then releases them.
@@ -67,7 +74,12 @@ public:
     std::uint64_t Frames() const { return m_nFrames; }
 
 private:
+    void Listen();
+
     mCore* m_pCore = nullptr;
+    std::vector<short> m_samples;
+    int m_nLow = 0, m_nHigh = 0;
+    bool m_bHeard = false;
     std::vector<std::uint32_t> m_picture;
     std::uint64_t m_nFrames = 0;
 };

@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
 #include "cartridge/RecordEncoding.h"
+#include "console/ConsoleModel.h"
 #include "model/PhotoList.h"
 #include "status.h"
 
@@ -236,6 +237,51 @@ TEST_F(ViewerEmulator, ShowsEveryPhotoExactlyWhilePagingBothWays)
     PressAndExpectShows(gba, CGbaHarness::kKeyL, records, 3);
 }
 
+TEST_F(ViewerEmulator, APortraitAtFitFillAndTurnedShowsAsItsRecords)
+{
+    // A phone's portrait: sky above, a band of sea, sand below, a red mark top left.
+    const std::string path = m_folder.Path("portrait.png");
+    WritePicture(path, 300, 400, [](int x, int y) {
+        if (x < 40 && y < 40)
+            return QColor(220, 30, 30);
+        return y < 160 ? QColor(90, 160, 230) : y < 240 ? QColor(20, 60, 140) : QColor(230, 200, 140);
+    });
+    CPhotoList list;
+    const PhotoFrame frames[] = {PhotoFrame{}, PhotoFrame{FrameMode::Fill},
+                                 PhotoFrame{FrameMode::Fill, 0, PhotoFrame::kCropCentre, 0},
+                                 PhotoFrame{}.Turned(1)};
+    for (const PhotoFrame& frame : frames) {
+        CPhotoItem* pPhoto = list.Insert(path, nullptr);
+        pPhoto->SetFrame(frame);
+        pPhoto->LoadPicture();
+        pPhoto->SetColor(0x303030);
+    }
+    list.GetFirst()->SetCaption("Fit");
+    const std::string target = m_folder.Path("framed.gba");
+    ASSERT_EQ(list.GenerateRom(target, 0), 1);
+    const auto records = ReadRecords(ReadBytes(target), m_viewer.size());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].width, 120);
+    EXPECT_EQ(records[0].height, 160);
+    for (std::size_t n : {1, 2}) {
+        EXPECT_EQ(records[n].width, 240);
+        EXPECT_EQ(records[n].height, 160);
+    }
+    EXPECT_EQ(records[3].width, 213);
+    EXPECT_EQ(records[3].height, 160);
+
+    CGbaHarness gba;
+    Boot(gba, ReadBytes(target));
+    ExpectShows(gba, records[0], 0);
+    SavePicture(gba, "viewer-portrait-fit.png");
+    const char* names[] = {"viewer-portrait-fill.png", "viewer-portrait-fill-top.png",
+                           "viewer-portrait-turned.png"};
+    for (std::size_t n = 1; n < records.size(); ++n) {
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, n);
+        SavePicture(gba, names[n - 1]);
+    }
+}
+
 TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
 {
     const Bytes image = Generate(kPhotos);
@@ -260,9 +306,11 @@ TEST_F(ViewerEmulator, CaptionCoversOnlyItsBandAndLeavesNoTrace)
     ExpectShows(gba, records[1], 1);
 }
 
+// A title with every descender, and accents folded.
 TEST_F(ViewerEmulator, LanguageOfTheImageSelectsTheCaptionsTexts)
 {
-    const std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 2);
+    std::vector<PhotoSpec> photos(kPhotos.begin(), kPhotos.begin() + 2);
+    photos[0].name = "Aqua, jumpy puppy; \xC3\xA9t\xC3\xA9 gj.png";
     std::vector<std::uint16_t> bands[2];
     for (int nLanguage : {0, 1}) {
         CGbaHarness gba;
@@ -270,6 +318,7 @@ TEST_F(ViewerEmulator, LanguageOfTheImageSelectsTheCaptionsTexts)
         EXPECT_EQ(gba.Status().language, std::uint32_t(nLanguage));
         ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
         bands[nLanguage] = gba.Screen();
+        SavePicture(gba, nLanguage == 0 ? "viewer-caption-en.png" : "viewer-caption-fr.png");
     }
     // The same title and position; the date's form differs.
     EXPECT_EQ(Differences(bands[0], bands[1], nullptr, 0, 147), 0);
@@ -438,6 +487,78 @@ TEST_F(ViewerEmulator, GarbageStartStateLeavesEveryScreenExact)
         EXPECT_EQ(Differences(gba.Screen(), Render(records[1]), nullptr, 0, 136), 0);
         ASSERT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
         PressAndExpectShows(gba, CGbaHarness::kKeyLeft, records, 0);
+    }
+}
+
+// What a flash cartridge's menu may leave running, alone and all at once: the
+// viewer stops it at start, so the console is silent, no DMA or timer of its
+// own runs on, and the first screens are exact. Under a program that only
+// loops, the same leftovers run on, so each check here can fail.
+TEST_F(ViewerEmulator, LeftoversOfAMenuAreStoppedAtStart)
+{
+    using Leftover = CGbaHarness::Leftover;
+    constexpr int kSilenceFrames = 60;
+    const Bytes image = Generate({kPhotos[0], kPhotos[1]});
+    const auto records = ReadRecords(image, m_viewer.size());
+    // A branch to itself, then bytes for the direct sound to play.
+    Bytes idle(0x100);
+    for (std::size_t i = 0; i < idle.size(); ++i)
+        idle[i] = std::uint8_t(i * 37 >> 3);
+    const std::uint8_t kBranchToItself[] = {0xFE, 0xFF, 0xFF, 0xEA};
+    std::copy(std::begin(kBranchToItself), std::end(kBranchToItself), idle.begin());
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Leftover> leftovers;
+        bool bAudible;
+    };
+    const std::vector<Case> cases = {
+        {"a tone", {Leftover::kTone}, true},
+        {"direct sound fed by DMA", {Leftover::kDirectSound}, true},
+        {"DMA into the frame buffer", {Leftover::kDmaToVram}, false},
+        {"timers with their interrupts", {Leftover::kTimers}, false},
+        {"all of them", {Leftover::kTone, Leftover::kDirectSound, Leftover::kDmaToVram, Leftover::kTimers},
+         true},
+    };
+    const auto dmaRunning = [](const CGbaHarness& gba) {
+        int n = 0;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            n += (gba.Io(0x040000BA + 12 * i) & 0x8000) != 0;
+        return n;
+    };
+    const auto timersRunning = [](const CGbaHarness& gba) {
+        return ((gba.Io(0x04000102) | gba.Io(0x04000106)) & 0x0080) != 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGbaHarness before;
+        ASSERT_TRUE(before.Boot(idle));
+        for (const Leftover what : c.leftovers)
+            before.LeaveRunning(what);
+        before.RunFrames(kBootFrames);
+        const int nSwingBefore = before.RunFramesListening(kSilenceFrames);
+        if (c.bAudible) {
+            EXPECT_GT(nSwingBefore, 0) << "the fixture plays nothing";
+        }
+        EXPECT_GT(dmaRunning(before) + int(timersRunning(before)) + nSwingBefore, 0);
+
+        CGbaHarness gba;
+        ASSERT_TRUE(gba.Boot(image));
+        for (const Leftover what : c.leftovers)
+            gba.LeaveRunning(what);
+        ASSERT_TRUE(gba.WaitForScreen(0, kBootFrames));
+        ExpectShows(gba, records[0], 0);
+        // The speaker's filter settles from the sound cut off at start.
+        gba.RunFrames(kBootFrames - int(gba.Frames()));
+        EXPECT_EQ(gba.RunFramesListening(kSilenceFrames), 0);
+        EXPECT_EQ(gba.Io(0x04000084) & 0x008F, 0) << "master on, or a channel playing";
+        EXPECT_EQ(gba.Io(0x04000080), 0) << "channels routed to the speakers";
+        EXPECT_EQ(gba.Io(0x04000082) & 0x3F0F, 0) << "direct sound on";
+        EXPECT_EQ(dmaRunning(gba), 0);
+        EXPECT_FALSE(timersRunning(gba));
+        PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
+        EXPECT_EQ(gba.RunFramesListening(30), 0);
     }
 }
 
@@ -820,6 +941,129 @@ TEST_F(ViewerEmulator, TableBuilderGivesItsTwinsTables)
         EXPECT_EQ(table(offsetof(kd_inflater, litlen), sizeof host->litlen), bytes(host->litlen));
         EXPECT_EQ(table(offsetof(kd_inflater, dist), sizeof host->dist), bytes(host->dist));
         EXPECT_EQ(table(offsetof(kd_inflater, precode), sizeof host->precode), bytes(host->precode));
+    }
+}
+
+// The console on the host against libmgba, on the same image through the
+// same keys: at every screen the viewer publishes as drawn, the host's screen
+// is libmgba's, pixel for pixel, and the status says the same. The keys visit
+// every kind of screen: photos of every shape, the caption and its paging,
+// the wrap at both ends, jumps of ten, the slideshow and its stop, and the
+// error screens of damaged images.
+class HostAndEmulator
+{
+public:
+    HostAndEmulator(const Bytes& image, std::size_t nStub) : m_host(image, std::uint32_t(nStub))
+    {
+        EXPECT_TRUE(m_gba.Boot(image));
+        Expect(Wait(), "the first screen");
+    }
+
+    // Presses the key on both, or none, and compares the next screens.
+    void Step(std::uint32_t key, const std::string& strWhat)
+    {
+        const std::uint32_t gbaSerial = m_gba.Status().serial, hostSerial = m_host.Status().serial;
+        if (key != 0) {
+            m_gba.Press(key);
+            for (int i = 0; i < 2; ++i)
+                m_host.RunFrame(key);
+        }
+        Expect(Wait(gbaSerial, hostSerial), strWhat);
+    }
+
+    int Screens() const { return m_nScreens; }
+    void SavePicture(const std::string& strName) const { ::SavePicture(m_gba, strName); }
+
+private:
+    static constexpr int kMaxFrames = 400; // a slideshow's change comes in 300
+
+    bool Wait(std::uint32_t gbaSerial = 0, std::uint32_t hostSerial = 0)
+    {
+        const bool bGba = m_gba.WaitForScreen(gbaSerial, kMaxFrames);
+        for (int n = 0; m_host.Status().serial == hostSerial && n < kMaxFrames; ++n)
+            m_host.RunFrame(0);
+        return bGba && m_host.Status().serial != hostSerial;
+    }
+
+    void Expect(bool bShown, const std::string& strWhat)
+    {
+        SCOPED_TRACE(strWhat);
+        ASSERT_TRUE(bShown);
+        ++m_nScreens;
+        const kd_status a = m_gba.Status(), b = m_host.Status();
+        EXPECT_EQ(b.magic, std::uint32_t(KD_STATUS_MAGIC));
+        EXPECT_EQ(b.screen, a.screen);
+        EXPECT_EQ(b.error, a.error);
+        EXPECT_EQ(b.entry, a.entry);
+        EXPECT_EQ(b.entries, a.entries);
+        EXPECT_EQ(b.caption, a.caption);
+        EXPECT_EQ(b.slideshow, a.slideshow);
+        EXPECT_EQ(b.language, a.language);
+        std::string first;
+        EXPECT_EQ(Differences(m_host.Screen(), m_gba.Screen(), &first), 0) << "host against libmgba, " << first;
+    }
+
+    CGbaHarness m_gba;
+    CConsoleModel m_host;
+    int m_nScreens = 0;
+};
+
+TEST_F(ViewerEmulator, HostShowsLibmgbasScreenAtEveryScreen)
+{
+    using G = CGbaHarness;
+    std::vector<PhotoSpec> photos = kPhotos;
+    photos[1].name = "Aqua, jumpy puppy.png"; // descenders in the caption
+    for (const PhotoSpec& p : Photos(8, 120, 90, false))
+        photos.push_back(p);
+    for (int nLanguage : {0, 1}) {
+        SCOPED_TRACE(nLanguage == 0 ? "English" : "French");
+        const Bytes image = Generate(photos, nLanguage);
+        HostAndEmulator both(image, m_viewer.size());
+        const std::vector<std::pair<std::uint32_t, const char*>> steps = {
+            {G::kKeyRight, "the next photo"}, {G::kKeyA, "the caption"},
+            {G::kKeyRight, "the caption follows"}, {G::kKeyR, "R"},
+            {G::kKeyLeft, "back"}, {G::kKeyL, "L"}, {G::kKeyL, "around the start"},
+            {G::kKeyRight, "around the end"}, {G::kKeyDown, "ten on"},
+            {G::kKeyDown, "ten on, around"}, {G::kKeyUp, "ten back, around"},
+            {G::kKeyA, "the caption hidden"}, {G::kKeyStart, "the slideshow"},
+            {0, "the slideshow's next"}, {0, "and the next"},
+            {G::kKeyLeft, "a key stops it"}, {G::kKeyA, "the caption again"},
+            {G::kKeyStart, "the slideshow with the caption"}, {0, "its next"},
+            {G::kKeyStart, "Start stops it"},
+        };
+        for (const auto& [key, what] : steps)
+            both.Step(key, what);
+        EXPECT_EQ(both.Screens(), int(steps.size()) + 1);
+    }
+}
+
+// Damaged images: the first screen, then a step on and back. An image cut
+// short is left out: past its end, the console reads the bus's leftover
+// values, which the host's model has no reason to imitate.
+TEST_F(ViewerEmulator, HostShowsLibmgbasErrorScreens)
+{
+    for (int nLanguage : {0, 1}) {
+        SCOPED_TRACE(nLanguage == 0 ? "English" : "French");
+        const Bytes good = Generate({kPhotos[0], kPhotos[2]}, nLanguage);
+        for (const Damage& d : kDamages) {
+            if (d.name == "cut inside the stream")
+                continue;
+            SCOPED_TRACE(d.name);
+            Bytes image = good;
+            d.apply(image, m_viewer.size());
+            HostAndEmulator both(image, m_viewer.size());
+            if (d.nEntries > 1) {
+                both.Step(CGbaHarness::kKeyRight, "on");
+                both.Step(CGbaHarness::kKeyLeft, "back");
+            }
+        }
+        Bytes image = good;
+        PutU32(image, m_viewer.size() + 12, 3); // a count past the records
+        HostAndEmulator both(image, m_viewer.size());
+        both.Step(CGbaHarness::kKeyLeft, "the error screen past the last photo");
+        both.Step(CGbaHarness::kKeyA, "its caption");
+        both.SavePicture(nLanguage == 0 ? "viewer-error-caption-en.png" : "viewer-error-caption-fr.png");
+        both.Step(CGbaHarness::kKeyRight, "around to the first");
     }
 }
 

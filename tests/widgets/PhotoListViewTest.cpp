@@ -5,9 +5,10 @@
 
 #include "TestFiles.h"
 #include "app/LanguageTexts.h"
-#include "model/PhotoItem.h"
+#include "model/PhotoList.h"
 #include "picture/PictureLibrary.h"
 #include "picture/PictureStatus.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +78,7 @@ private slots:
     void dropLineShowsWhereTheRowsGo();
     void deleteKeyAsksForDeletion_data();
     void deleteKeyAsksForDeletion();
+    void doubleClickOnTheNameEditsTheCaption();
     void screenshotOfEveryLook();
 
 private:
@@ -89,20 +93,36 @@ private:
     void DragAndDrop(const QMimeData& data, const QPoint& pos, Qt::DropActions actions,
                      bool* pAccepted = nullptr, Qt::DropAction* pAction = nullptr);
     void SelectRows(const QList<int>& rows);
+    CPhotoItem* Append(std::unique_ptr<CPhotoItem> photo);
+    QModelIndex Cell(int nRow, int nColumn) const { return m_pModel->index(nRow, nColumn); }
+    QString Text(int nRow, int nColumn) const { return Cell(nRow, nColumn).data().toString(); }
+    QString Tip(int nRow, int nColumn) const
+    {
+        return Cell(nRow, nColumn).data(Qt::ToolTipRole).toString();
+    }
+    QPixmap Decoration(int nRow) const
+    {
+        return Cell(nRow, 0).data(Qt::DecorationRole).value<QPixmap>();
+    }
+    int Rows() const { return m_pModel->rowCount(); }
 
     std::unique_ptr<TempFolder> m_pRoot;
     std::unique_ptr<QWidget> m_pWindow;
+    std::unique_ptr<CPhotoList> m_pList;
+    std::unique_ptr<CPhotoListModel> m_pModel;
     CPhotoListView* m_pView = nullptr;
-    std::vector<std::unique_ptr<CPhotoItem>> m_photos;
 };
 
 void PhotoListViewTest::init()
 {
     m_pRoot = std::make_unique<TempFolder>();
     m_pWindow = std::make_unique<QWidget>();
+    m_pList = std::make_unique<CPhotoList>();
+    m_pModel = std::make_unique<CPhotoListModel>();
+    m_pModel->SetList(m_pList.get());
+    m_pModel->SetHeadings({"Name", "Size", "Path"});
     m_pView = new CPhotoListView(m_pWindow.get());
-    m_pView->setColumnCount(3);
-    m_pView->setHeaderLabels({"Name", "Size", "Path"});
+    m_pView->setModel(m_pModel.get());
     const int widths[] = {148, 64, 256};
     for (int i = 0; i < 3; ++i)
         m_pView->header()->resizeSection(i, widths[i]);
@@ -115,7 +135,8 @@ void PhotoListViewTest::init()
 void PhotoListViewTest::cleanup()
 {
     m_pWindow.reset();
-    m_photos.clear();
+    m_pModel.reset();
+    m_pList.reset();
     m_pRoot.reset();
 }
 
@@ -127,9 +148,16 @@ CPhotoItem* PhotoListViewTest::AddLoaded(const std::string& strName, int w, int 
     WritePicture(strPath, w, h, pixel);
     auto pPhoto = std::make_unique<CPhotoItem>();
     pPhoto->Load(strPath);
-    m_photos.push_back(std::move(pPhoto));
-    m_pView->AddPhotoRow(m_photos.back().get());
-    return m_photos.back().get();
+    return Append(std::move(pPhoto));
+}
+
+CPhotoItem* PhotoListViewTest::Append(std::unique_ptr<CPhotoItem> photo)
+{
+    CPhotoItem* pPhoto = photo.get();
+    std::vector<std::unique_ptr<CPhotoItem>> photos;
+    photos.push_back(std::move(photo));
+    m_pModel->InsertPhotos({Rows()}, std::move(photos));
+    return pPhoto;
 }
 
 CPhotoItem* PhotoListViewTest::AddWithStatus(const std::string& strName, PictureStatus status)
@@ -137,22 +165,20 @@ CPhotoItem* PhotoListViewTest::AddWithStatus(const std::string& strName, Picture
     auto pPhoto = std::make_unique<CPhotoItem>();
     pPhoto->SetPath(m_pRoot->Path(strName));
     pPhoto->SetPicture(nullptr, status);
-    m_photos.push_back(std::move(pPhoto));
-    m_pView->AddPhotoRow(m_photos.back().get());
-    return m_photos.back().get();
+    return Append(std::move(pPhoto));
 }
 
 void PhotoListViewTest::AddRows(int nCount)
 {
     for (int i = 0; i < nCount; ++i)
         AddWithStatus("row" + std::to_string(i) + ".png", PictureStatus::Pending);
-    QCOMPARE(m_pView->topLevelItemCount(), nCount);
+    QCOMPARE(Rows(), nCount);
 }
 
 QPoint PhotoListViewTest::SpotOf(int nRow, Spot spot) const
 {
-    const int nLast = m_pView->topLevelItemCount() - 1;
-    const QRect rect = m_pView->visualItemRect(m_pView->topLevelItem(spot == Spot::Below ? nLast : nRow));
+    const int nLast = Rows() - 1;
+    const QRect rect = m_pView->visualRect(Cell(spot == Spot::Below ? nLast : nRow, 0));
     if (spot == Spot::Below)
         return QPoint(rect.center().x(), rect.bottom() + 10);
     return QPoint(rect.center().x(), spot == Spot::Upper ? rect.top() + 2 : rect.bottom() - 2);
@@ -179,7 +205,8 @@ void PhotoListViewTest::SelectRows(const QList<int>& rows)
 {
     m_pView->clearSelection();
     for (int nRow : rows)
-        m_pView->topLevelItem(nRow)->setSelected(true);
+        m_pView->selectionModel()->select(Cell(nRow, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void PhotoListViewTest::rowLooksByStatus_data()
@@ -216,38 +243,34 @@ void PhotoListViewTest::rowLooksByStatus()
                              ? AddLoaded("pics/beach.png", 100, 50)
                              : AddWithStatus("pics/beach.png", status);
     QCOMPARE(pPhoto->GetStatus(), status);
-    QTreeWidgetItem* pRow = m_pView->topLevelItem(0);
-    QCOMPARE(CPhotoListView::PhotoOfRow(m_pView->indexFromItem(pRow)), pPhoto);
-    QCOMPARE(m_pView->FindPhotoRow(pPhoto), pRow);
-    QCOMPARE(pRow->text(0), QStringLiteral("beach"));
-    QCOMPARE(pRow->text(1), size);
-    QCOMPARE(pRow->text(2), QString::fromStdString(m_pRoot->Path("pics/")));
+    QCOMPARE(CPhotoListModel::PhotoOfIndex(Cell(0, 2)), pPhoto);
+    QCOMPARE(m_pModel->RowOf(pPhoto), 0);
+    QCOMPARE(Text(0, 0), QStringLiteral("beach"));
+    QCOMPARE(Text(0, 1), size);
+    QCOMPARE(Text(0, 2), QString::fromStdString(m_pRoot->Path("pics/")));
 
     const QString path = QString::fromStdString(m_pRoot->Path("pics/beach.png"));
     const QString tip = reason.isEmpty() ? path : reason + QLatin1Char('\n') + path;
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(pRow->toolTip(i), tip);
+        QCOMPARE(Tip(0, i), tip);
 
-    const QSize box(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight);
+    const QSize box(CPhotoListModel::kThumbnailWidth, CPhotoListModel::kThumbnailHeight);
     QCOMPARE(m_pView->iconSize(), box);
     QImage expected;
     if (icon == IconKind::Thumbnail)
-        expected = CPhotoListView::MakeThumbnail(*pPhoto->GetPicture()).toImage();
+        expected = CPhotoListModel::MakeThumbnail(*pPhoto->GetPicture(), QColor(64, 64, 64)).toImage();
     else
-        expected = m_pView
-                       ->MarkPixmap(icon == IconKind::Loading ? QStyle::SP_BrowserReload
-                                                              : QStyle::SP_MessageBoxWarning)
-                       .toImage();
-    QCOMPARE(pRow->icon(0).pixmap(box).toImage(), expected);
+        expected = CPhotoListModel::MarkPixmap(icon == IconKind::Loading).toImage();
+    QCOMPARE(Decoration(0).toImage(), expected);
     // Every decoration fills the box, so that every name starts at one place.
-    QCOMPARE(pRow->icon(0).actualSize(box), box);
+    QCOMPARE(Decoration(0).size(), box);
 
     // The text of a row without picture is greyed: its darkest pixel lies well
     // away from the black of the text of a row that shows its picture.
-    QVERIFY(!pRow->isSelected());
+    QVERIFY(!m_pView->selectionModel()->isRowSelected(0));
     QCoreApplication::processEvents();
     const QImage shot = m_pView->viewport()->grab().toImage();
-    const QRect pathCell = m_pView->visualRect(m_pView->indexFromItem(pRow, 2));
+    const QRect pathCell = m_pView->visualRect(Cell(0, 2));
     const int nDarkest = Darkest(shot, pathCell);
     if (icon == IconKind::Thumbnail)
         QVERIFY2(nDarkest < 60, qPrintable(QString::number(nDarkest)));
@@ -257,7 +280,7 @@ void PhotoListViewTest::rowLooksByStatus()
 
 void PhotoListViewTest::reasonsInFrench()
 {
-    m_pView->SetLanguage(LANGUAGE_FRENCH);
+    m_pModel->SetLanguage(LANGUAGE_FRENCH);
     const struct {
         PictureStatus status;
         const char* szReason;
@@ -271,7 +294,7 @@ void PhotoListViewTest::reasonsInFrench()
     };
     for (const auto& c : cases) {
         CPhotoItem* pPhoto = AddWithStatus("x.png", c.status);
-        QCOMPARE(m_pView->FindPhotoRow(pPhoto)->toolTip(0),
+        QCOMPARE(Tip(m_pModel->RowOf(pPhoto), 0),
                  QString::fromUtf8(c.szReason) + QLatin1Char('\n') +
                      QString::fromStdString(m_pRoot->Path("x.png")));
     }
@@ -281,27 +304,31 @@ void PhotoListViewTest::rowFillsInWhenItsPictureArrives()
 {
     CPhotoItem* pOther = AddWithStatus("other.png", PictureStatus::Pending);
     CPhotoItem* pPhoto = AddWithStatus("late.png", PictureStatus::Pending);
-    QTreeWidgetItem* pRow = m_pView->FindPhotoRow(pPhoto);
-    QCOMPARE(pRow, m_pView->topLevelItem(1));
+    QCOMPARE(m_pModel->RowOf(pPhoto), 1);
+    QSignalSpy changes(m_pModel.get(), &QAbstractItemModel::dataChanged);
 
     WritePicture(m_pRoot->Path("late.png"), 480, 320, Qt::blue);
     pPhoto->Load(m_pRoot->Path("late.png"));
     QCOMPARE(pPhoto->GetStatus(), PictureStatus::Loaded);
-    m_pView->UpdatePhotoRow(pPhoto);
+    m_pModel->PhotosChanged({pPhoto});
 
-    QCOMPARE(pRow->text(1), QStringLiteral("240x160"));
-    QCOMPARE(pRow->toolTip(0), QString::fromStdString(m_pRoot->Path("late.png")));
-    const QSize box(CPhotoListView::kThumbnailWidth, CPhotoListView::kThumbnailHeight);
-    QCOMPARE(pRow->icon(0).pixmap(box).toImage(),
-             CPhotoListView::MakeThumbnail(*pPhoto->GetPicture()).toImage());
+    // Its row alone, told as changed.
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(changes[0][1].value<QModelIndex>().row(), 1);
+    QCOMPARE(Text(1, 1), QStringLiteral("240x160"));
+    QCOMPARE(Tip(1, 0), QString::fromStdString(m_pRoot->Path("late.png")));
+    QCOMPARE(Decoration(1).toImage(),
+             CPhotoListModel::MakeThumbnail(*pPhoto->GetPicture(), QColor(64, 64, 64)).toImage());
     // The other row keeps its look.
-    QCOMPARE(m_pView->FindPhotoRow(pOther)->text(1), QString(QChar(0x2026)));
+    QCOMPARE(Text(m_pModel->RowOf(pOther), 1), QString(QChar(0x2026)));
 
     // A photo no row shows changes nothing.
     CPhotoItem stranger;
-    m_pView->UpdatePhotoRow(&stranger);
-    QVERIFY(m_pView->FindPhotoRow(&stranger) == nullptr);
-    QCOMPARE(m_pView->topLevelItemCount(), 2);
+    m_pModel->PhotosChanged({&stranger});
+    QCOMPARE(m_pModel->RowOf(&stranger), -1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(Rows(), 2);
 }
 
 void PhotoListViewTest::thumbnailFitsThePictureIntoItsBox_data()
@@ -313,7 +340,7 @@ void PhotoListViewTest::thumbnailFitsThePictureIntoItsBox_data()
     QTest::newRow("screen-sized fills the box") << 240 << 160 << QRect(0, 0, 36, 24);
     QTest::newRow("upright is centred across") << 100 << 160 << QRect(10, 0, 15, 24);
     QTest::newRow("wide strip is centred down") << 240 << 20 << QRect(0, 10, 36, 3);
-    QTest::newRow("small is not enlarged") << 10 << 6 << QRect(13, 9, 10, 6);
+    QTest::newRow("small is as small as on the screen") << 10 << 6 << QRect(17, 11, 1, 1);
     QTest::newRow("one pixel wide keeps one pixel") << 1 << 160 << QRect(17, 0, 1, 24);
 }
 
@@ -333,12 +360,14 @@ void PhotoListViewTest::thumbnailFitsThePictureIntoItsBox()
             p[2] = bUpper ? 0 : 255;
         }
     const PPL_Picture picture{2, w, h, bytes.data(), w, h};
+    // On the photo's colour, as the console shows the screen around it.
+    const QColor ground(0, 200, 0);
     const QImage thumbnail =
-        CPhotoListView::MakeThumbnail(picture).toImage().convertToFormat(QImage::Format_ARGB32);
+        CPhotoListModel::MakeThumbnail(picture, ground).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(thumbnail.size(), QSize(36, 24));
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 36; ++x)
-            QCOMPARE(qAlpha(thumbnail.pixel(x, y)), placed.contains(x, y) ? 255 : 0);
+            QCOMPARE(QColor(thumbnail.pixel(x, y)) == ground, !placed.contains(x, y));
     if (placed.height() >= 2) {
         const QRgb top = thumbnail.pixel(placed.center().x(), placed.top());
         const QRgb bottom = thumbnail.pixel(placed.center().x(), placed.bottom());
@@ -353,22 +382,22 @@ void PhotoListViewTest::pathIsElidedInItsMiddle()
     // at their starts: with both ends kept, each pair draws differently.
     const std::string strMiddle(60, 'm');
     for (const char* szStart : {"/a", "/a", "/b"}) {
-        m_photos.push_back(std::make_unique<CPhotoItem>());
-        m_photos.back()->SetPath(szStart + strMiddle + (m_photos.size() == 2 ? "/end2/x.png" : "/end1/x.png"));
-        m_pView->AddPhotoRow(m_photos.back().get());
+        auto photo = std::make_unique<CPhotoItem>();
+        photo->SetPath(szStart + strMiddle + (Rows() == 1 ? "/end2/x.png" : "/end1/x.png"));
+        Append(std::move(photo));
     }
     m_pView->header()->resizeSection(2, 150);
     QCoreApplication::processEvents();
     const QImage shot = m_pView->viewport()->grab().toImage();
     const auto cell = [&](int nRow) {
-        const QRect rect = m_pView->visualRect(m_pView->indexFromItem(m_pView->topLevelItem(nRow), 2));
+        const QRect rect = m_pView->visualRect(Cell(nRow, 2));
         return shot.copy(rect);
     };
     const QImage first = cell(0), second = cell(1), third = cell(2);
     QCOMPARE(first.size(), second.size());
     QVERIFY(first != second);
     QVERIFY(first != third);
-    QVERIFY(m_pView->topLevelItem(0)->text(2).size() > 60);
+    QVERIFY(Text(0, 2).size() > 60);
 }
 
 void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow_data()
@@ -418,7 +447,7 @@ void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow()
     QCOMPARE(spy[0][1].toInt(), expectedRow);
     QCOMPARE(spy[0][2].toInt(), 2);
     QCOMPARE(moves.count(), 0);
-    QCOMPARE(m_pView->topLevelItemCount(), 4);
+    QCOMPARE(Rows(), 4);
 }
 
 void PhotoListViewTest::dropWithoutFilesIsRefused()
@@ -465,6 +494,7 @@ void PhotoListViewTest::dragOfRowsAsksForAMove()
     QFETCH(int, toRow);
 
     AddRows(5);
+    const std::vector<CPhotoItem*> photos = m_pModel->GetPhotos();
     SelectRows(selected);
     std::unique_ptr<QMimeData> pData(m_pView->CreateRowsDragData());
     QSignalSpy spy(m_pView, &CPhotoListView::rowsMoveRequested);
@@ -476,10 +506,9 @@ void PhotoListViewTest::dragOfRowsAsksForAMove()
     QCOMPARE(action, Qt::MoveAction);
     QCoreApplication::processEvents();
     QCOMPARE(drops.count(), 0);
-    QCOMPARE(m_pView->topLevelItemCount(), 5);
+    QCOMPARE(Rows(), 5);
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(CPhotoListView::PhotoOfRow(m_pView->indexFromItem(m_pView->topLevelItem(i))),
-                 m_photos[std::size_t(i)].get());
+        QCOMPARE(m_pModel->PhotoAt(i), photos[std::size_t(i)]);
     if (toRow == -2) {
         QCOMPARE(spy.count(), 0);
         return;
@@ -493,10 +522,8 @@ void PhotoListViewTest::rowsDraggedFromAnotherViewAreRefused()
 {
     AddRows(3);
     CPhotoListView other(m_pWindow.get());
-    other.setColumnCount(3);
-    for (const auto& pPhoto : m_photos)
-        other.AddPhotoRow(pPhoto.get());
-    other.topLevelItem(2)->setSelected(true);
+    other.setModel(m_pModel.get());
+    other.selectionModel()->select(Cell(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     std::unique_ptr<QMimeData> pData(other.CreateRowsDragData());
 
     QSignalSpy spy(m_pView, &CPhotoListView::rowsMoveRequested);
@@ -527,7 +554,7 @@ void PhotoListViewTest::mouseDragCarriesTheSelectedRows()
     QCOMPARE(pDrag->mimeData()->formats(), formats);
     QCOMPARE(pDrag->mimeData()->data(formats[0]), pExpected->data(formats[0]));
     QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, start);
-    QCOMPARE(m_pView->topLevelItemCount(), 5);
+    QCOMPARE(Rows(), 5);
 }
 
 void PhotoListViewTest::dropLineShowsWhereTheRowsGo()
@@ -538,7 +565,7 @@ void PhotoListViewTest::dropLineShowsWhereTheRowsGo()
         const QImage shot = m_pView->viewport()->grab().toImage();
         return QColor(shot.pixel(shot.width() / 2, y)) == line;
     };
-    const int nTop = m_pView->visualItemRect(m_pView->topLevelItem(2)).top();
+    const int nTop = m_pView->visualRect(Cell(2, 0)).top();
     QVERIFY(!lineAt(nTop));
 
     QMimeData data;
@@ -578,8 +605,43 @@ void PhotoListViewTest::deleteKeyAsksForDeletion()
     QSignalSpy spy(m_pView, &CPhotoListView::deletePressed);
     QTest::keyClick(m_pView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(spy.count(), requests);
-    QCOMPARE(m_pView->topLevelItemCount(), 3);
-    QCOMPARE(m_pView->selectedItems().size(), 2);
+    QCOMPARE(Rows(), 3);
+    QCOMPARE(m_pView->SelectedRows().size(), 2);
+}
+
+// Only the name is edited; what is typed is folded as the record will hold it
+// and handed on as a request, the photo itself unchanged.
+void PhotoListViewTest::doubleClickOnTheNameEditsTheCaption()
+{
+    CPhotoItem* pPhoto = AddWithStatus("beach.png", PictureStatus::Pending);
+    const auto editor = [this] { return m_pView->findChild<QLineEdit*>(QStringLiteral("captionEditor")); };
+    QWidget* pViewport = m_pView->viewport();
+    const QPoint path = m_pView->visualRect(Cell(0, 2)).center();
+    QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, path);
+    QTest::mouseDClick(pViewport, Qt::LeftButton, Qt::NoModifier, path);
+    QVERIFY(editor() == nullptr);
+
+    // Past the desktop's double-click time, so that the next clicks are a pair
+    // of their own: a click, then the second press and its double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint name = m_pView->visualRect(Cell(0, 0)).center();
+    QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, name);
+    QTest::mouseDClick(pViewport, Qt::LeftButton, Qt::NoModifier, name);
+    QLineEdit* pEditor = editor();
+    QVERIFY(pEditor != nullptr);
+    QCOMPARE(pEditor->text(), QStringLiteral("beach"));
+    QSignalSpy edited(m_pModel.get(), &CPhotoListModel::captionEdited);
+    pEditor->selectAll();
+    for (const QChar c : QString::fromUtf8("Plage d'été")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pEditor, &press);
+    }
+    QCOMPARE(pEditor->text(), QStringLiteral("Plage d'ete"));
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    // The delegate commits from its queue.
+    QTRY_COMPARE(edited.count(), 1);
+    QCOMPARE(edited[0][1].toString(), QStringLiteral("Plage d'ete"));
+    QCOMPARE(pPhoto->GetCaption(), std::string("beach"));
 }
 
 void PhotoListViewTest::screenshotOfEveryLook()

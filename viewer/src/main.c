@@ -11,6 +11,7 @@
 #include "video.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #define FADE_STEP 6          /* 16 levels in 3 frames each way */
 #define SLIDESHOW_FRAMES 300 /* 5 seconds at 59.7 frames a second */
@@ -27,9 +28,7 @@
 #define ERROR_TEXT 0x5EF7
 #define ERROR_DIM 0x3DEF
 
-extern const uint8_t __kd_rom_end[];
-
-volatile struct kd_status kd_status __attribute__((section(".kd_status")));
+volatile struct kd_status kd_status KD_STATUS_BLOCK;
 
 /* The frames screens are prepared in, one a slot: inflated photos start 2
    bytes in when that aligns their rows with VRAM's words. */
@@ -494,17 +493,41 @@ static void prefetch(void)
     }
 }
 
-/* Every display register the viewer relies on, whatever the BIOS or a
-   flash cartridge's menu left in them: BG2 unrotated and unscaled at the
-   origin, no mosaic, no windows, no blending but the fade's, green not
-   swapped, no DMA running. The start-up code set the cartridge's wait
-   states. */
+/* Silence, whatever a flash cartridge's menu left playing: each channel's
+   volume and trigger cleared while the master switch still takes writes, no
+   channel routed to either side, the direct sound FIFOs emptied, then the
+   master switch off. */
+static void silence_sound(void)
+{
+    REG_SOUND1CNT_L = 0;
+    REG_SOUND1CNT_H = 0;
+    REG_SOUND1CNT_X = 0;
+    REG_SOUND2CNT_L = 0;
+    REG_SOUND2CNT_H = 0;
+    REG_SOUND3CNT_L = 0;
+    REG_SOUND3CNT_H = 0;
+    REG_SOUND3CNT_X = 0;
+    REG_SOUND4CNT_L = 0;
+    REG_SOUND4CNT_H = 0;
+    REG_SOUNDCNT_L = 0;
+    REG_SOUNDCNT_H = SNDH_FIFO_RESET;
+    REG_SOUNDCNT_X = 0;
+}
+
+/* Every register the viewer relies on, whatever the BIOS or a flash
+   cartridge's menu left in them: BG2 unrotated and unscaled at the origin,
+   no mosaic, no windows, no blending but the fade's, green not swapped, no
+   DMA and no timer running, no sound. The start-up code set the cartridge's
+   wait states. */
 static void reset_hardware(void)
 {
     REG_DISPCNT = DCNT_BLANK;
     REG_GREENSWAP = 0;
-    for (unsigned i = 0; i < 4; i++)
+    for (unsigned i = 0; i < 4; i++) {
         REG_DMACNT_H(i) = 0;
+        REG_TMCNT_H(i) = 0;
+    }
+    silence_sound();
     REG_BG2CNT = 0;
     REG_BG2PA = 0x100;
     REG_BG2PB = 0;
@@ -525,8 +548,6 @@ static void reset_hardware(void)
 static void start_hardware(void)
 {
     reset_hardware();
-    REG_TM2CNT_H = 0;
-    REG_TM3CNT_H = 0;
     REG_TM2CNT_L = 0;
     REG_TM3CNT_L = 0;
     REG_TM3CNT_H = TM_ENABLE | TM_CASCADE;
@@ -547,21 +568,44 @@ static void start_hardware(void)
     REG_IME = 1;
 }
 
-int main(void)
+#ifdef KD_GBA
+/* The console's memory rates, which the benchmark compares the inflate with. */
+static void measure_floors(void)
 {
-    start_hardware();
-    kd_status.magic = KD_STATUS_MAGIC;
-    kd_status.tables = (uint32_t)(uintptr_t)&s_inflater;
-
     uint32_t floor_start = cycles_now();
     kd_fill_words((uint32_t *)s_frames[0], 0, KD_FLOOR_BYTES / 4);
     kd_status.ewram_floor_cycles = cycles_now() - floor_start;
     floor_start = cycles_now();
     kd_read_halfwords((const uint16_t *)KD_ROM, KD_FLOOR_BYTES / 2);
     kd_status.rom_floor_cycles = cycles_now() - floor_start;
+}
+#else
+/* The host has no such rates to measure. */
+static void measure_floors(void) {}
 
-    kd_album_open(&s_album, KD_ROM, KD_ROM_MAX_BYTES, (uint32_t)(__kd_rom_end - KD_ROM),
-                  s_checkpoints);
+/* What the console's start-up zeroes, zeroed for the host, which runs the
+   viewer again in the same process. */
+void kd_viewer_zero_state(void)
+{
+    memset((void *)&g, 0, sizeof g);
+    memset((void *)&kd_status, 0, sizeof kd_status);
+    memset(s_slots, 0, sizeof s_slots);
+    s_backwards = 0;
+    s_entry = 0;
+    s_caption_on = 0;
+    s_slideshow = 0;
+    s_shown_frame = 0;
+}
+#endif
+
+int KD_VIEWER_MAIN(void)
+{
+    start_hardware();
+    kd_status.magic = KD_STATUS_MAGIC;
+    kd_status.tables = (uint32_t)(uintptr_t)&s_inflater;
+    measure_floors();
+
+    kd_album_open(&s_album, KD_ROM, KD_ROM_LIMIT, KD_BLOCK_OFFSET, s_checkpoints);
     kd_status.language = s_album.language;
     kd_status.entries = s_album.entries;
 

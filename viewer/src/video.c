@@ -94,10 +94,13 @@ void kd_canvas_text_centred(uint16_t *canvas, int y, const char *text, uint16_t 
 }
 
 /* Four 64 x 32 sprites of 4-bit tiles side by side, from y = 136; the band
-   uses their top 24 rows. */
+   uses their top 24 rows: two lines of glyphs with their descenders, two
+   rows apart and two from the band's edges. */
 #define CAPTION_SPRITES 4
 #define CAPTION_Y 136
 #define CAPTION_ROWS 24
+#define CAPTION_TITLE_Y 2
+#define CAPTION_LINE2_Y (CAPTION_TITLE_Y + KD_GLYPH_H + 2)
 #define CAPTION_TILES_PER_SPRITE 32
 #define CAPTION_BYTES (CAPTION_SPRITES * CAPTION_TILES_PER_SPRITE * 32)
 #define CAPTION_FIRST_TILE 512
@@ -153,8 +156,8 @@ void kd_caption_render(const char *title, const char *left, const char *right)
         kd_fill_words(tiles, 0x11111111u * INK_BAND, CAPTION_ROWS / 8 * 8 * 8);
         kd_fill_words(tiles + CAPTION_ROWS / 8 * 8 * 8, 0, (4 - CAPTION_ROWS / 8) * 8 * 8);
     }
-    caption_text(4, 3, title, INK_TEXT);
-    caption_text(4, 14, left, INK_DIM);
-    caption_text(KD_SCREEN_W - 4 - text_width(right, 1), 14, right, INK_DIM);
+    caption_text(4, CAPTION_TITLE_Y, title, INK_TEXT);
+    caption_text(4, CAPTION_LINE2_Y, left, INK_DIM);
+    caption_text(KD_SCREEN_W - 4 - text_width(right, 1), CAPTION_LINE2_Y, right, INK_DIM);
     kd_copy_words((uint32_t *)KD_OBJ_VRAM, (const uint32_t *)s_caption, CAPTION_BYTES / 4);
 }
