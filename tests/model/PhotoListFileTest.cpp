@@ -121,6 +121,22 @@ TEST_F(ListFile, OpenReadsBackPathsColoursAndPictures)
     EXPECT_NE(a->GetNext()->GetNext()->GetPicture(), nullptr);
 }
 
+// Raw bytes on every system: a first path of 26 bytes starts the file with
+// 0x1A, which a reader in Windows' text mode takes for the end, and colours
+// may hold CR LF.
+TEST_F(ListFile, OpenReadsRawBytes)
+{
+    const std::string strPath = "/P/" + std::string(19, 'x') + ".jpg";
+    ASSERT_EQ(strPath.size(), 0x1Au);
+    WriteBytes(m_folder.Path("raw.pl"), Cat({Record(strPath, 0x000A0D1A),
+                                             Record("/P/b.jpg", 0x0D0A0D0A), U32(0)}));
+    CPhotoList list;
+    ASSERT_EQ(list.Open(m_folder.Path("raw.pl"), false), 1);
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{std::string(19, 'x'), "b"}));
+    EXPECT_EQ(list.GetFirst()->GetColor(), 0x000A0D1Au);
+    EXPECT_EQ(list.GetFirst()->GetNext()->GetColor(), 0x0D0A0D0Au);
+}
+
 TEST_F(ListFile, RelativePhotoPathsResolveAgainstTheListsFolder)
 {
     std::filesystem::create_directories(m_folder.Path("trip"));
@@ -189,6 +205,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x9C, 0x41, 0x7F, 0x02, 0xEE, 0x13, 0x00, 0x80, 0x55, 0xAA, 0x01},
                     {}}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+#ifdef _WIN32
+extern "C" __declspec(dllimport) unsigned __stdcall GetACP();
+#endif
+
+// A path is written as the system's programs read it: on Windows in the ANSI
+// code page when every character fits it and those bytes do not also read as
+// UTF-8, in UTF-8 otherwise; elsewhere in UTF-8. Either way it reads back.
+TEST_F(ListFile, PathsAreWrittenInTheEncodingTheSystemsProgramsRead)
+{
+#ifdef _WIN32
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the cases are written for the ANSI code page 1252";
+    const bool bAnsi = true;
+#else
+    const bool bAnsi = false;
+#endif
+    const struct
+    {
+        const char* szTitle; // UTF-8
+        const char* szAnsi;  // the bytes on Windows, in code page 1252
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"},       // "Été" fits 1252
+        {"\xCE\xA9mega", "\xCE\xA9mega"},         // "Ωmega" does not
+        {"\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"}, // "Ã©" is C3 A9 in 1252: UTF-8's "é"
+    };
+    for (const auto& c : cases) {
+        CPhotoList list;
+        list.Add("/P/" + std::string(c.szTitle) + ".jpg");
+        list.SaveAs(m_folder.Path("list.pl"));
+        const std::string strStored = "/P/" + std::string(bAnsi ? c.szAnsi : c.szTitle) + ".jpg";
+        EXPECT_EQ(ReadBytes(m_folder.Path("list.pl")), Cat({Record(strStored, 0x404040), U32(0)}))
+            << c.szTitle;
+        CPhotoList reopened;
+        ASSERT_EQ(reopened.Open(m_folder.Path("list.pl"), false), 1);
+        EXPECT_EQ(Titles(reopened), std::vector<std::string>{c.szTitle});
+    }
+}
 
 TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {

@@ -40,7 +40,7 @@ const FormatCase kFormats[] = {
     {"picture.tif", Qt("tiff"), QImage::Format_RGB888, 0},
     {"picture.ico", Qt("ico"), QImage::Format_RGB888, 0},
     {"picture.gif", WriteGif, QImage::Format_RGB888, 0},
-    {"picture.tga", WriteTga, QImage::Format_RGB888, 0},
+    {"picture.tga", Magick("TGA"), QImage::Format_RGB888, 0},
     {"rle.tga", Magick("TGA", EMagickStyle::Rle), QImage::Format_RGB888, 0},
     {"mapped.tga", Magick("TGA", EMagickStyle::Palette), QImage::Format_RGB888, 0},
     {"mapped-rle.tga", Magick("TGA", EMagickStyle::PaletteRle), QImage::Format_RGB888, 0},

@@ -108,7 +108,7 @@ const CutCase kCuts[] = {
     {"cut.tif", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "tiff"); }},
     {"cut.webp", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "webp", 90); }},
     {"cut.gif", [](const std::string& p) { WriteGif(p, NoiseImage(130, 70)); }},
-    {"cut.tga", [](const std::string& p) { WriteTga(p, NoiseImage(130, 70)); }},
+    {"cut.tga", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "TGA"); }},
     {"rle.tga",
      [](const std::string& p) {
          WriteWithMagick(p, NoiseImage(130, 70), "TGA", EMagickStyle::Rle);
