@@ -36,7 +36,8 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage)
     // The list's folder is the working one now: its relative paths resolve here.
     for (const CPhotoItem* p = read.GetFirst(); p != nullptr; p = p->GetNext()) {
         std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(p->GetFullPath()), error);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(PathFromUtf8(p->GetFullPath()), error);
         CPhotoItem* pPhoto =
             Append(list, error ? p->GetFullPath() : Utf8FromPath(absolute), nTextLanguage);
         if (pPhoto == nullptr)

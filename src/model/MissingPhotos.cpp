@@ -52,7 +52,8 @@ std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::st
         const std::string name = Utf8FromPath(it->path().filename());
         if (names.count(name) == 0)
             continue;
-        const std::string path = Utf8FromPath(it->path());
+        // In the system's own separators, however the folder was written.
+        const std::string path = Utf8FromPath(std::filesystem::path(it->path()).make_preferred());
         auto [place, bNew] = found.emplace(name, path);
         if (!bNew && path < place->second)
             place->second = path;

@@ -13,7 +13,8 @@ namespace {
 std::string FileIdentity(const std::string& strPath)
 {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::weakly_canonical(PathFromUtf8(strPath), error);
+    const std::filesystem::path path =
+        std::filesystem::weakly_canonical(PathFromUtf8(strPath), error);
     if (!error)
         return Utf8FromPath(path);
     return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(strPath), error).lexically_normal());
