@@ -4,8 +4,8 @@
 # 1. the core's GoogleTest suites, cross-built, run by ctest through Wine;
 # 2. kalidor.com from the zip: --generate gives the Linux build's image byte for
 #    byte (photo names with non-ASCII letters, the list in UTF-8 and in the
-#    ANSI code page, twice to the same file), --info on a good and a damaged
-#    image;
+#    ANSI code page, twice to the same file; a folder with the framing
+#    option), --info on a good and a damaged image;
 # 3. kalidor.exe's window with a list argument, under Xvfb, its screenshot in
 #    build-win64/screenshots/;
 # 4. the installer run silently, the installed program run, the uninstaller.
@@ -128,6 +128,19 @@ check "--generate of a list named beyond the ANSI code page" generate "Ωμέγ�
 check "that list's image is the Linux image" same_image "Łódź.gba"
 check "--generate from an ANSI code page list" generate ansi.pl ansi.gba
 check "the ANSI list's image is the Linux image" same_image ansi.gba
+# A folder given instead of a list: its pictures and its sub-folders' in the
+# same order as on Linux, framed by the options.
+mkdir -p "$work/folder/Été 2024"
+cp -p "$work/photos/Été.png" "$work/folder/"
+cp -p "$work/photos/Noël à Zürich.jpg" "$work/folder/Été 2024/"
+(cd "$work" && "$linux_exe" --language en --generate folder --fill --output linux-folder.gba \
+    >"$work/linux-folder.log" 2>&1) || fail "the Linux build's --generate of a folder failed: $(cat "$work/linux-folder.log")"
+generate_folder() {
+    (cd "$work" && wine "$exe_dir/kalidor.com" --language en --generate folder --fill --output windows-folder.gba) \
+        >"$work/generate-folder.log" 2>&1
+}
+check "--generate from a folder, each photo filling the screen" generate_folder
+check "the folder's image is the Linux image" cmp -s "$work/linux-folder.gba" "$work/windows-folder.gba"
 
 info() { win --info "$1" >"$work/info-$1.log" 2>&1; }
 check "--info on a good image" info windows.gba
