@@ -6,8 +6,8 @@
 #    byte (photo names with non-ASCII letters, the list in UTF-8 and in the
 #    ANSI code page, twice to the same file; a folder with the framing
 #    option), --info on a good and a damaged image;
-# 3. kalidor.exe's window with a list argument, under Xvfb, its screenshot in
-#    build-win64/screenshots/;
+# 3. kalidor.exe's window with a list argument, under Xvfb, and its Console
+#    view, their screenshots in build-win64/screenshots/;
 # 4. the installer run silently, the installed program run, the uninstaller.
 # One Wine prefix, made new, serves the whole run.
 set -eu
@@ -30,7 +30,7 @@ fail() { echo "windows-test: error: $*" >&2; exit 1; }
 
 [ -x "$linux_exe" ] || fail "$linux_exe is missing: build the Linux program first"
 [ -f "$out/Kalidor-$version-win64.zip" ] || fail "the zip is missing: run sh scripts/windows.sh first"
-for tool in wine wineserver xvfb-run xdotool xwd xwdtopnm pnmtopng ppmtojpeg unzip; do
+for tool in wine wineserver xvfb-run xdotool xwd xwdtopnm pnmtopng pngtopnm ppmhist ppmtojpeg unzip; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: run sh scripts/setup.sh --all"
 done
 
@@ -176,6 +176,40 @@ window_ok() { window >"$work/window.log" 2>&1; }
 check "the window opens the list given as its argument" window_ok
 cat "$work/window.log"
 check "a screenshot of the window" test -s "$screenshot"
+# The Console view (F5) runs the viewer's own code on a thread of the program:
+# its screen shows the photo, many colours rather than one.
+console_shot=$out/screenshots/kalidor-wine-console.png
+rm -f "$console_shot"
+console_view() {
+    (cd "$work/photos" && exec wine "$exe_dir/kalidor.exe" album.pl) & pid=$!
+    window=""
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --name '^Kalidor.*\(album\)$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; return 1; }
+    sleep 2
+    xdotool windowfocus --sync "$window" key F5
+    console=""
+    for _ in $(seq 1 100); do
+        console=$(xdotool search --onlyvisible --name '^Console: album$' 2>/dev/null | head -n 1)
+        [ -n "$console" ] && break
+        sleep 0.2
+    done
+    [ -n "$console" ] || { echo "no window titled Console: album"; kill $pid; return 1; }
+    sleep 3
+    kill -0 $pid || { echo "the program ended with the Console view open"; return 1; }
+    xwd -id "$console" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$console_shot"
+    colours=$(pngtopnm "$console_shot" | ppmhist -noheader | wc -l)
+    echo "console view: $colours colours"
+    kill $pid 2>/dev/null
+    wait $pid
+    [ "$colours" -gt 16 ]
+}
+console_ok() { console_view >"$work/console.log" 2>&1; }
+check "the Console view runs the viewer and shows the photo" console_ok
+cat "$work/console.log"
 settings_in_registry() {
     wine reg query 'HKCU\Software\Kalidor\MRU' /v File_0 2>/dev/null | grep -q 'album\.pl' &&
         wine reg query 'HKCU\Software\Kalidor\Preferences' /v Language >/dev/null 2>&1
