@@ -48,8 +48,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 say "new Wine prefix $WINEPREFIX"
-# The prefix is complete only once every process of its set-up has ended
-# (programs run in a half-made one have crashed in Qt).
+# The prefix is complete only once every process of its set-up has ended.
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
 wineserver -w
 # A program that crashes ends at once instead of waiting in Wine's debugger.
