@@ -3,7 +3,8 @@
 # present are left alone.
 #   sh scripts/setup.sh          what building and running the program needs
 #   sh scripts/setup.sh --all    that, plus tests, benchmarks, fuzzing and
-#                                rebuilding the console viewer
+#                                rebuilding the console viewer, and the
+#                                Windows build with its tests under Wine
 set -eu
 
 # Building and running the program.
@@ -26,9 +27,22 @@ libvips-dev
 dpkg-dev lintian
 "
 
+# The Windows build (scripts/windows.sh) and its tests under Wine: the
+# posix-thread cross compilers (std::thread needs them), nasm for
+# libjpeg-turbo's SIMD, Wine's tablet headers for Qt's windows plugin, NSIS for
+# the installer, Qt's host tools and translations, and a screenshot of the
+# window under Wine.
+WINDOWS_PACKAGES="
+g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+wine wine64 libwine-dev
+nasm nsis zip unzip dpkg-dev
+qt6-base-dev-tools
+x11-apps netpbm
+"
+
 PACKAGES="$PROGRAM_PACKAGES"
 case "${1:-}" in
-    --all) PACKAGES="$PROGRAM_PACKAGES $TEST_PACKAGES" ;;
+    --all) PACKAGES="$PROGRAM_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES" ;;
     "") ;;
     *) echo "usage: sh scripts/setup.sh [--all]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Kalidor twice, as shipped and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds.
+# UndefinedBehaviorSanitizer, and runs every test in both builds; between
+# them, builds the Windows program and tests it under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh --all
@@ -9,6 +10,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+sh scripts/windows.sh
+sh scripts/windows-test.sh
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALIDOR_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

@@ -1,6 +1,7 @@
 #include "app/ModuleDirectory.h"
 
 #include "cartridge/AppDirectory.h"
+#include "io/Utf8Path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -32,7 +33,7 @@ std::string ChooseAppDirectory(const std::string& strExeDirectory,
     std::error_code ec;
     const auto hasStub = [&ec](const std::string& strDirectory) {
         return !strDirectory.empty() &&
-               std::filesystem::is_regular_file(std::filesystem::path(strDirectory) / kViewerFileName, ec);
+               std::filesystem::is_regular_file(PathFromUtf8(strDirectory) / kViewerFileName, ec);
     };
     if (!hasStub(strExeDirectory) && hasStub(strDataDirectory))
         return strDataDirectory;

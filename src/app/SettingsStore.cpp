@@ -52,8 +52,10 @@ std::unique_ptr<QSettings> CSettingsStore::Open() const
     if (!m_strIniFile.isEmpty())
         return std::make_unique<QSettings>(m_strIniFile, QSettings::IniFormat);
 #ifdef _WIN32
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Kalidor"));
+    // HKEY_CURRENT_USER\Software\Kalidor\Preferences and ...\MRU, with no
+    // application key between.
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Kalidor"),
+                                       QSettings::NativeFormat);
 #else
     // An INI file: Kalidor/Kalidor.conf in the user's configuration folder.
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,

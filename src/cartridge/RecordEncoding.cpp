@@ -2,6 +2,7 @@
 
 #include "cartridge/OriginalScreenMapping.h"
 #include "cartridge/ScreenModel.h"
+#include "io/Utf8Path.h"
 #include "picture/PixelAccess.h"
 
 #include <chrono>
@@ -52,7 +53,7 @@ std::uint32_t PackDate(int nYear, int nMonth, int nDay)
 std::uint32_t EncodeDate(const std::string& strPath)
 {
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(std::filesystem::path(strPath), error);
+    const auto written = std::filesystem::last_write_time(PathFromUtf8(strPath), error);
     if (!error) {
         const auto utc = std::chrono::file_clock::to_sys(written);
         const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(utc)};

@@ -6,6 +6,7 @@
 #include "cartridge/TitleFolding.h"
 #include "io/AtomicFile.h"
 #include "io/StdioFile.h"
+#include "io/Utf8Path.h"
 #include "picture/PictureLibrary.h"
 
 #include <zlib.h>
@@ -351,7 +352,7 @@ std::uint64_t ViewerFileBytes()
 {
     std::error_code error;
     const std::uintmax_t nBytes =
-        std::filesystem::file_size(std::string(g_szAppDir) + kViewerFileName, error);
+        std::filesystem::file_size(PathFromUtf8(std::string(g_szAppDir) + kViewerFileName), error);
     return error ? 0 : std::uint64_t(nBytes);
 }
 

@@ -8,14 +8,14 @@
 // The replacement is what the user would get by editing the file in place:
 // a symbolic link is followed and its target replaced, the permission bits
 // are kept (and the owner and group when running as root), and a target that
-// is not a regular file, or that access(2) says may not be written, is
-// refused.
+// is not a regular file, or that access(2) (on Windows, the read-only
+// attribute) says may not be written, is refused.
 
+#include "io/Platform.h"
 #include "io/StdioFile.h"
 
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 class CAtomicFile
 {
@@ -40,10 +40,7 @@ private:
     std::string m_strTemporary;
     FilePtr m_file;
     bool m_bOk = false;
-    bool m_bReplaces = false; // the target exists: its mode and owner are kept
-    mode_t m_mode = 0;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
+    ReplacedFile m_existing; // the target, whose mode and owner are kept
 };
 
 // The whole of pData as the new content of strPath, through CAtomicFile.

@@ -6,6 +6,7 @@
 #include "main/Commands.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -141,7 +142,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
 
     if (parser.isSet(info)) {
         command.kind = CommandKind::Info;
-        command.strImage = parser.value(info);
+        command.strImage = QDir::toNativeSeparators(parser.value(info));
         return command;
     }
     if (parser.isSet(generate)) {
@@ -155,16 +156,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
         if (parser.isSet(saveList) && parser.value(saveList).isEmpty())
             return UsageError(text(CliText::SaveListNeeded));
         command.kind = CommandKind::Generate;
-        command.paths = QStringList{parser.value(generate)} + positional;
-        command.strOutput = parser.value(output);
+        for (const QString& strPath : QStringList{parser.value(generate)} + positional)
+            command.paths << QDir::toNativeSeparators(strPath);
+        command.strOutput = QDir::toNativeSeparators(parser.value(output));
         command.bFill = parser.isSet(fill);
         command.bDateTaken = parser.isSet(dateTaken);
         command.bOriginalGbaScreen = parser.isSet(originalGbaScreen);
-        command.strSaveList = parser.value(saveList);
+        command.strSaveList = QDir::toNativeSeparators(parser.value(saveList));
         return command;
     }
     if (!positional.isEmpty())
-        command.strList = QFileInfo(positional.constFirst()).absoluteFilePath();
+        command.strList =
+            QDir::toNativeSeparators(QFileInfo(positional.constFirst()).absoluteFilePath());
     return command;
 }
 
@@ -190,6 +193,11 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
     PrintLine(stderr, QStringLiteral("kalidor: ") + command.strMessage);
     PrintLine(stderr, CliString(nTextLanguage, CliText::TryHelp).arg(QStringLiteral("kalidor")));
     return 2;
+}
+
+std::string NativePath(const QString& strPath)
+{
+    return QDir::toNativeSeparators(strPath).toStdString();
 }
 
 void PrintLine(std::FILE* pStream, const QString& strLine)

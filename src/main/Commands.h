@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <string>
 
 struct CommandLine;
 
@@ -12,3 +13,6 @@ int RunInfo(const CommandLine& command, int nTextLanguage);
 
 // One line on a stream, in the terminal's encoding.
 void PrintLine(std::FILE* pStream, const QString& strLine);
+
+// A path from Qt as the core takes it: UTF-8, with the system's own separators.
+std::string NativePath(const QString& strPath);

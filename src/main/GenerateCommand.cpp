@@ -15,18 +15,12 @@
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <optional>
 
 namespace {
-
-std::string NativePath(const QString& strPath)
-{
-    return QFile::encodeName(strPath).toStdString();
-}
 
 CliText ReasonText(PictureStatus status)
 {
@@ -58,9 +52,10 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     const LogoCheck check = ReadBootLogo(strRom, logo);
     if (check == LogoCheck::Ok)
         return logo;
-    PrintLine(stderr, CliString(nTextLanguage, CliText::LogoNotUsed)
-                          .arg(QFile::decodeName(strRom.c_str()),
-                               QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
+    PrintLine(stderr,
+              CliString(nTextLanguage, CliText::LogoNotUsed)
+                  .arg(QString::fromStdString(strRom),
+                       QString::fromUtf8(GetMoreText(nTextLanguage, LogoRefusalText(check)))));
     return std::nullopt;
 }
 
@@ -138,7 +133,7 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
             continue;
         ++nLeftOut;
         PrintLine(stderr, text(CliText::PhotoLeftOut)
-                              .arg(QFile::decodeName(pPhoto->GetFullPath().c_str()),
+                              .arg(QString::fromStdString(pPhoto->GetFullPath()),
                                    text(ReasonText(pPhoto->GetStatus()))));
     }
 

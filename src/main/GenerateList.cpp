@@ -1,28 +1,23 @@
 #include "main/GenerateList.h"
 
+#include "io/Utf8Path.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 #include "model/PhotoList.h"
 #include "picture/DroppedPaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-std::string NativePath(const QString& strPath)
-{
-    return QFile::encodeName(strPath).toStdString();
-}
-
 CPhotoItem* Append(CPhotoList& list, const std::string& strPath, int nTextLanguage)
 {
     CPhotoItem* pPhoto = list.Insert(strPath, nullptr);
     if (pPhoto == nullptr)
         PrintLine(stderr, CliString(nTextLanguage, CliText::PhotoLeftOut)
-                              .arg(QFile::decodeName(strPath.c_str()),
+                              .arg(QString::fromStdString(strPath),
                                    CliString(nTextLanguage, CliText::PathTooLong)));
     return pPhoto;
 }
@@ -41,9 +36,10 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage)
     // The list's folder is the working one now: its relative paths resolve here.
     for (const CPhotoItem* p = read.GetFirst(); p != nullptr; p = p->GetNext()) {
         std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(p->GetFullPath(), error);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(PathFromUtf8(p->GetFullPath()), error);
         CPhotoItem* pPhoto =
-            Append(list, error ? p->GetFullPath() : absolute.string(), nTextLanguage);
+            Append(list, error ? p->GetFullPath() : Utf8FromPath(absolute), nTextLanguage);
         if (pPhoto == nullptr)
             continue;
         pPhoto->SetColor(p->GetColor());

@@ -5,8 +5,6 @@
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace {
@@ -104,7 +102,7 @@ QString FaultLine(int nLanguage, const RomFaultInfo& f)
 int RunInfo(const CommandLine& command, int nTextLanguage)
 {
     const auto text = [nTextLanguage](CliText id) { return CliString(nTextLanguage, id); };
-    const RomReport report = InspectRomFile(QFile::encodeName(command.strImage).toStdString());
+    const RomReport report = InspectRomFile(command.strImage.toStdString());
 
     const auto printFaultsOf = [&](int nRecord) {
         for (const RomFaultInfo& f : report.faults) {

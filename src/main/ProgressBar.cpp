@@ -1,8 +1,9 @@
 #include "main/ProgressBar.h"
 
+#include "io/Platform.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr std::size_t kBarWidth = 30;
 } // namespace
 
 CProgressBar::CProgressBar(QString strName)
-    : m_strName(std::move(strName)), m_bTerminal(isatty(STDERR_FILENO) == 1)
+    : m_strName(std::move(strName)), m_bTerminal(IsTerminal(stderr))
 {
 }
 

@@ -4,7 +4,6 @@
 #include "main/CommandLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QTranslator>
 
@@ -36,6 +35,6 @@ int main(int argc, char** argv)
     const CommandLine command = ParseCommandLine(QCoreApplication::arguments(), nTextLanguage);
     if (command.kind != CommandKind::Window)
         return RunCommandLine(command, nTextLanguage);
-    theApp.InitInstance(QFile::encodeName(command.strList).toStdString());
+    theApp.InitInstance(command.strList.toStdString());
     return 0;
 }

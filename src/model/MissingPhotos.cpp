@@ -1,5 +1,7 @@
 #include "model/MissingPhotos.h"
 
+#include "io/Utf8Path.h"
+
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -10,7 +12,7 @@ namespace {
 
 bool IsHidden(const std::filesystem::path& path)
 {
-    const std::string name = path.filename().string();
+    const std::string name = Utf8FromPath(path.filename());
     return !name.empty() && name.front() == '.';
 }
 
@@ -23,8 +25,9 @@ std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::st
     std::unordered_set<std::string> names;
     for (CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext()) {
         std::error_code error;
-        if (!std::filesystem::exists(p->GetLoadPath(), error)) {
-            missing.emplace_back(p, std::filesystem::path(p->GetLoadPath()).filename().string());
+        const std::filesystem::path path = PathFromUtf8(p->GetLoadPath());
+        if (!std::filesystem::exists(path, error)) {
+            missing.emplace_back(p, Utf8FromPath(path.filename()));
             names.insert(missing.back().second);
         }
     }
@@ -35,7 +38,7 @@ std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::st
     std::unordered_map<std::string, std::string> found;
     std::error_code error;
     std::filesystem::recursive_directory_iterator it(
-        strFolder, std::filesystem::directory_options::skip_permission_denied, error);
+        PathFromUtf8(strFolder), std::filesystem::directory_options::skip_permission_denied, error);
     for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
          it.increment(error)) {
         if (IsHidden(it->path())) {
@@ -46,10 +49,11 @@ std::vector<PhotoRelink> FindMissingPhotos(const CPhotoList& list, const std::st
         std::error_code fileError;
         if (!it->is_regular_file(fileError))
             continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8FromPath(it->path().filename());
         if (names.count(name) == 0)
             continue;
-        const std::string path = it->path().string();
+        // In the system's own separators, however the folder was written.
+        const std::string path = Utf8FromPath(std::filesystem::path(it->path()).make_preferred());
         auto [place, bNew] = found.emplace(name, path);
         if (!bNew && path < place->second)
             place->second = path;

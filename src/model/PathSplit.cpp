@@ -2,9 +2,10 @@
 
 namespace {
 
+// Windows takes '/' as well as '\', and paths that come through Qt have it.
 bool IsSeparator(char c, PathStyle style)
 {
-    return style == PathStyle::Windows ? c == '\\' : c == '/';
+    return c == '/' || (style == PathStyle::Windows && c == '\\');
 }
 
 bool IsDriveColon(char c, PathStyle style)
@@ -47,7 +48,13 @@ PathParts SplitPath(std::string_view path, PathStyle style)
 std::string JoinDirectory(std::string_view directory, PathStyle style)
 {
     std::string joined(directory);
-    if (!joined.empty() && !IsSeparator(joined.back(), style) && !IsDriveColon(joined.back(), style))
-        joined.push_back(style == PathStyle::Windows ? '\\' : '/');
+    if (!joined.empty() && !IsSeparator(joined.back(), style) &&
+        !IsDriveColon(joined.back(), style)) {
+        // The separator the directory itself uses, so that a path comes back as it was given.
+        const std::size_t last = joined.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
+        const bool bSlash =
+            style == PathStyle::Posix || (last != std::string::npos && joined[last] == '/');
+        joined.push_back(bSlash ? '/' : '\\');
+    }
     return joined;
 }

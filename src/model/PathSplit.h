@@ -9,7 +9,7 @@
 
 enum class PathStyle {
     Posix,   // '/' separates
-    Windows, // '\' separates, a drive letter ends with ':'
+    Windows, // '\' (and '/') separates, a drive letter ends with ':'
 };
 
 #ifdef _WIN32

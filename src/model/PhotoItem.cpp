@@ -1,5 +1,6 @@
 #include "model/PhotoItem.h"
 
+#include "io/Utf8Path.h"
 #include "model/PathSplit.h"
 #include "picture/PictureLibrary.h"
 
@@ -23,7 +24,7 @@ std::string PathToRead(const std::string& strPath)
     if (parts.strTitle.empty() || !parts.strExtension.empty())
         return strPath;
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(strPath, error)))
+    if (std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(strPath), error)))
         return strPath;
     return strBare;
 }

@@ -1,5 +1,6 @@
 #include "model/PhotoList.h"
 
+#include "io/Utf8Path.h"
 #include "model/PathSplit.h"
 #include "model/PhotoListFile.h"
 
@@ -34,7 +35,7 @@ void CPhotoList::SetPath(const std::string& strPath)
     m_strDirectory = std::move(split.strDirectory);
     if (!m_strDirectory.empty()) {
         std::error_code ignored;
-        std::filesystem::path directory(m_strDirectory);
+        std::filesystem::path directory = PathFromUtf8(m_strDirectory);
         // Held absolute: once the working directory has moved into it, a relative
         // directory would no longer lead to the list's file.
         if (directory.is_relative() && !directory.has_root_name()) {
@@ -44,7 +45,7 @@ void CPhotoList::SetPath(const std::string& strPath)
                 // "lists/." normalises to "lists/"; the directory keeps no separator.
                 if (!directory.has_filename() && directory.has_relative_path())
                     directory = directory.parent_path();
-                m_strDirectory = directory.string();
+                m_strDirectory = Utf8FromPath(directory);
             }
         }
         // Relative photo paths in a list file are relative to the list's folder.

@@ -8,6 +8,7 @@
 #include "model/ListSettingsBlock.h"
 
 #include "io/AtomicFile.h"
+#include "io/Platform.h"
 #include "io/StdioFile.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ void CPhotoList::Save()
     settings.nFlags = m_nFlags;
     std::uint32_t nPlace = 0;
     for (CPhotoItem* pPhoto = GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext(), ++nPlace) {
-        const std::string strPath = pPhoto->GetFullPath();
+        const std::string strPath = ListPathFromUtf8(pPhoto->GetFullPath());
         // A record the reader refuses would lose this photo and every one after
         // it at the next Open: the file that is there stays instead. So would
         // a caption the block cannot hold lose every photo's settings.
@@ -120,7 +121,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
             !ReadLittleEndian32(file.get(), color))
             break;
         buffer[nLength] = '\0';
-        const std::string strPhoto(buffer, std::strlen(buffer));
+        const std::string strPhoto = ListPathToUtf8(std::string(buffer, std::strlen(buffer)));
         // A path that grows past the limit when stored is not taken in.
         CPhotoItem* pPhoto = Insert(strPhoto, nullptr);
         if (pPhoto != nullptr)

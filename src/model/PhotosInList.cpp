@@ -1,5 +1,7 @@
 #include "model/PhotosInList.h"
 
+#include "io/Utf8Path.h"
+
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -11,10 +13,11 @@ namespace {
 std::string FileIdentity(const std::string& strPath)
 {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::weakly_canonical(strPath, error);
+    const std::filesystem::path path =
+        std::filesystem::weakly_canonical(PathFromUtf8(strPath), error);
     if (!error)
-        return path.string();
-    return std::filesystem::absolute(strPath, error).lexically_normal().string();
+        return Utf8FromPath(path);
+    return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(strPath), error).lexically_normal());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "picture/PictureBatch.h"
 
+#include "io/Utf8Path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
@@ -92,9 +94,10 @@ std::uint64_t CPictureBatch::Load(const std::string& strPath, int nBoxWidth, int
     std::string strAbsolute = strPath;
     if (!strPath.empty()) {
         std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(strPath, error);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(PathFromUtf8(strPath), error);
         if (!error)
-            strAbsolute = absolute.string();
+            strAbsolute = Utf8FromPath(absolute);
     }
     std::uint64_t nId = 0;
     {

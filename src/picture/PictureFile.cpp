@@ -1,20 +1,15 @@
 #include "picture/PictureFile.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "io/Platform.h"
 
 CPictureFile::~CPictureFile()
 {
-    if (m_pData != nullptr)
-        munmap(const_cast<std::uint8_t*>(m_pData), m_nSize);
+    UnmapFile({m_pData, m_nSize});
 }
 
 void CPictureFile::DropPages() const
 {
-    if (m_pData != nullptr)
-        madvise(const_cast<std::uint8_t*>(m_pData), m_nSize, MADV_DONTNEED);
+    DropMappedPages({m_pData, m_nSize});
 }
 
 bool CPictureFile::Open(const char* szPath, PictureStatus& status)
@@ -23,36 +18,23 @@ bool CPictureFile::Open(const char* szPath, PictureStatus& status)
         status = PictureStatus::NotFound;
         return false;
     }
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        // A socket cannot be opened at all; it is there all the same.
-        struct stat info {};
-        status = stat(szPath, &info) == 0 && !S_ISREG(info.st_mode) ? PictureStatus::NotRegularFile
-                                                                    : PictureStatus::NotFound;
-        return false;
-    }
-    struct stat info {};
-    bool bMapped = false;
-    if (fstat(fd, &info) != 0)
+    // Decoders read straight from the page cache: a large photo is never
+    // copied whole, and a load's pages count as resident only once read.
+    MappedBytes bytes;
+    switch (MapFile(szPath, bytes)) {
+    case MapResult::Mapped:
+        m_pData = bytes.pData;
+        m_nSize = bytes.nSize;
+        return true;
+    case MapResult::NotFound:
         status = PictureStatus::NotFound;
-    else if (!S_ISREG(info.st_mode))
+        break;
+    case MapResult::NotRegularFile:
         status = PictureStatus::NotRegularFile;
-    else if (info.st_size <= 0)
+        break;
+    case MapResult::Empty:
         status = PictureStatus::Damaged;
-    else {
-        // Decoders read straight from the page cache: a large photo is never
-        // copied whole. Pages are mapped as they are read: an estimate reads
-        // the header only, and a load's pages count as resident only once read.
-        void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        bMapped = p != MAP_FAILED;
-        if (bMapped) {
-            m_pData = static_cast<const std::uint8_t*>(p);
-            m_nSize = std::size_t(info.st_size);
-        }
-        else
-            status = PictureStatus::NotFound;
+        break;
     }
-    close(fd);
-    return bMapped;
+    return false;
 }

@@ -14,7 +14,6 @@
 #include "ui/ProgressLine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
 
@@ -22,7 +21,7 @@ namespace {
 
 bool FileExists(const std::string& strPath)
 {
-    return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(strPath)));
+    return QFileInfo::exists(QString::fromStdString(strPath));
 }
 
 } // namespace
@@ -71,8 +70,8 @@ std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std:
 
 void CAlbumDlg::RememberFolder(const std::string& strPath)
 {
-    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(strPath)));
-    m_windowState.strLastFolder = QFile::encodeName(QDir::toNativeSeparators(file.absolutePath())).toStdString();
+    const QFileInfo file(QString::fromStdString(strPath));
+    m_windowState.strLastFolder = QDir::toNativeSeparators(file.absolutePath()).toStdString();
 }
 
 void CAlbumDlg::UpdateTitle()

@@ -161,13 +161,13 @@ void CAlbumDlg::OnGenerateFinished()
     if (!pJob->bWritten) {
         QString strCause = GetText(CauseText(pJob->report.error));
         if (pJob->report.error == RomError::NotWritable)
-            strCause = strCause.arg(QFile::decodeName(QByteArray::fromStdString(pJob->strPath)));
+            strCause = strCause.arg(QString::fromStdString(pJob->strPath));
         m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)),
                                 MessageKind::Error, strCause);
         return;
     }
     QString strDetails = GetText(MoreTextId::GenerateDetails)
-                             .arg(QFile::decodeName(QByteArray::fromStdString(pJob->strPath)))
+                             .arg(QString::fromStdString(pJob->strPath))
                              .arg(pJob->nWithPicture)
                              .arg(pJob->nWithout);
     if (pJob->options.pLogo == nullptr)

@@ -15,7 +15,6 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
-#include <QFile>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -111,7 +110,7 @@ void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped
     }
     std::vector<std::string> files;
     for (const QString& strPath : paths)
-        files.push_back(QFile::encodeName(strPath).toStdString());
+        files.push_back(strPath.toStdString());
     InsertPhotos(files, nRow);
 }
 
@@ -139,7 +138,7 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
             continue;
         std::unique_ptr<CPhotoItem> photo = m_pPhotoList->MakePhoto(strPath);
         if (photo == nullptr)
-            refused << QFile::decodeName(QByteArray::fromStdString(strPath));
+            refused << QString::fromStdString(strPath);
         else
             photos.push_back(std::move(photo));
     }

@@ -149,6 +149,6 @@ void CAlbumDlg::OnFindMissing()
     m_pPrompts->ShowMessage(GetText(MoreTextId::MissingFound)
                                 .arg(relinked.size())
                                 .arg(QDir::toNativeSeparators(
-                                    QFile::decodeName(QByteArray::fromStdString(*strFolder)))),
+                                    QString::fromStdString(*strFolder))),
                             MessageKind::Information);
 }

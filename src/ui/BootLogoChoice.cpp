@@ -31,7 +31,7 @@ private:
 
 QString ShownPath(const std::string& strPath)
 {
-    return QFile::decodeName(QByteArray::fromStdString(strPath));
+    return QString::fromStdString(strPath);
 }
 
 QString CurrentChoice(const CTexts& text, const std::string& strCurrent)

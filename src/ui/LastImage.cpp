@@ -87,7 +87,7 @@ QString CLastImage::Text(CommandTextId id) const
 
 QString CLastImage::Path() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(m_strPath));
+    return QString::fromStdString(m_strPath);
 }
 
 bool CLastImage::ImageIsThere() const

@@ -76,34 +76,39 @@ TEST_P(RefusedRom, SaysWhyAndKeepsThePreviousLogo)
     }());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedRom,
-    testing::Values(
-        RefusedCase{"Missing", [](const std::string&) {}, LogoCheck::CannotRead},
-        RefusedCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
-                    LogoCheck::CannotRead},
-        RefusedCase{"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
-                    LogoCheck::CannotRead},
-        RefusedCase{"Empty", [](const std::string& p) { WriteBytes(p, {}); }, LogoCheck::TooSmall},
-        RefusedCase{"OneByteShort",
-                    [](const std::string& p) { WriteBytes(p, Slice(TestRom(192, 1), 0, 191)); },
-                    LogoCheck::TooSmall},
-        RefusedCase{"NoFixedByte",
-                    [](const std::string& p) {
-                        Bytes rom = TestRom(192, 2);
-                        rom[0xB2] = 0x95;
-                        rom[0xBD] = Complement(rom);
-                        WriteBytes(p, rom);
-                    },
-                    LogoCheck::NotGbaRom},
-        RefusedCase{"WrongComplement",
-                    [](const std::string& p) {
-                        Bytes rom = TestRom(4096, 3);
-                        rom[0xBD] ^= 1;
-                        WriteBytes(p, rom);
-                    },
-                    LogoCheck::BadComplement}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+const RefusedCase kRefusedRoms[] = {
+    RefusedCase{"Missing", [](const std::string&) {}, LogoCheck::CannotRead},
+    RefusedCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+                LogoCheck::CannotRead},
+#ifndef _WIN32 // Windows has no FIFOs
+    RefusedCase{"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+                LogoCheck::CannotRead},
+#endif
+    RefusedCase{"Empty", [](const std::string& p) { WriteBytes(p, {}); }, LogoCheck::TooSmall},
+    RefusedCase{"OneByteShort",
+                [](const std::string& p) { WriteBytes(p, Slice(TestRom(192, 1), 0, 191)); },
+                LogoCheck::TooSmall},
+    RefusedCase{"NoFixedByte",
+                [](const std::string& p) {
+                    Bytes rom = TestRom(192, 2);
+                    rom[0xB2] = 0x95;
+                    rom[0xBD] = Complement(rom);
+                    WriteBytes(p, rom);
+                },
+                LogoCheck::NotGbaRom},
+    RefusedCase{"WrongComplement",
+                [](const std::string& p) {
+                    Bytes rom = TestRom(4096, 3);
+                    rom[0xBD] ^= 1;
+                    WriteBytes(p, rom);
+                },
+                LogoCheck::BadComplement},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRom, testing::ValuesIn(kRefusedRoms),
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BootLogo, IsReadFromAnythingShapedAsARom)
 {

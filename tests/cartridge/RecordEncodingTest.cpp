@@ -130,6 +130,32 @@ TEST(FoldTitle, LeavesTheCallersTitleAlone)
     EXPECT_EQ(title, "\xC9t\xE9");
 }
 
+// TZ set, or removed when tz is empty, and the C library told.
+void SetTimeZone(const std::string& tz)
+{
+#ifdef _WIN32
+    _putenv_s("TZ", tz.c_str()); // an empty value removes it
+    _tzset();
+#else
+    if (tz.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", tz.c_str(), 1);
+    tzset();
+#endif
+}
+
+std::tm LocalTime(std::time_t t)
+{
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    return local;
+}
+
 // Sets TZ for the test's lifetime.
 class TimeZone
 {
@@ -138,17 +164,9 @@ public:
     {
         if (const char* old = std::getenv("TZ"))
             m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
+        SetTimeZone(tz);
     }
-    ~TimeZone()
-    {
-        if (m_old.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", m_old.c_str(), 1);
-        tzset();
-    }
+    ~TimeZone() { SetTimeZone(m_old); }
 
 private:
     std::string m_old;
@@ -173,14 +191,10 @@ TEST(EncodeDate, RemovedFileGetsTodaysLocalDate)
 {
     for (const char* tz : {"XYZ+11", "XYZ-14"}) {
         TimeZone zone(tz);
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
+        const std::tm local = LocalTime(std::time(nullptr));
         const std::uint32_t encoded = EncodeDate("/no/such/photo.jpg");
         // Midnight may pass between the two readings.
-        std::tm later{};
-        const std::time_t after = std::time(nullptr);
-        localtime_r(&after, &later);
+        const std::tm later = LocalTime(std::time(nullptr));
         EXPECT_TRUE(encoded == PackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) ||
                     encoded == PackDate(later.tm_year + 1900, later.tm_mon + 1, later.tm_mday))
             << tz;

@@ -274,6 +274,7 @@ TEST_F(RomWriter, UnwritableTargetFails)
 
 TEST_F(RomWriter, FullDiskKeepsTheEarlierImage)
 {
+    KALIDOR_POSIX_ONLY("file size limit (RLIMIT_FSIZE) to stand in for a full disk");
     CPhotoList list;
     std::mt19937 random(3);
     const std::string path = m_folder.Path("noise.png");
@@ -324,6 +325,7 @@ TEST_F(RomWriter, ProgressIsToldOfEachRecordWritten)
 
 TEST_F(RomWriter, ReplacesAnImageAsAnEditorWould)
 {
+    KALIDOR_POSIX_ONLY("POSIX permission bits, nor symbolic links that every user may make");
     CPhotoList list;
     list.Add(Photo("a.png", 4, 4));
     std::filesystem::create_directories(m_folder.Path("images"));
@@ -353,6 +355,9 @@ TEST_F(RomWriter, ReplacesAnImageAsAnEditorWould)
 
 TEST_F(RomWriter, AFifoIsNeitherTheViewerNorTheTarget)
 {
+#ifdef _WIN32
+    KALIDOR_POSIX_ONLY("FIFOs");
+#else
     CPhotoList list;
     list.Add(Photo("a.png", 4, 4));
     const std::string fifo = m_folder.Path("fifo.gba");
@@ -369,6 +374,7 @@ TEST_F(RomWriter, AFifoIsNeitherTheViewerNorTheTarget)
     }));
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
+#endif
 }
 
 TEST_F(RomWriter, WriteRomTakesWhatItIsGivenAndOnlyPicturesThatFitTheScreen)
@@ -506,11 +512,13 @@ TEST_F(ManyRecords, AFailurePartWayStopsTheThreadsAndKeepsTheEarlierImage)
         const char* szWhat;
         std::function<int()> write;
     } cases[] = {
+#ifndef _WIN32 // Windows has no file size limit to stand in for a full disk
         {"a full disk half-way",
          [&] {
              const FileSizeLimit full(kStub.size() + nBlock / 2);
              return Write("out.gba", 8);
          }},
+#endif
         {"the largest cartridge passed half-way",
          [&] {
              SetStub(Bytes(KD_MAX_CARTRIDGE_BYTES - nBlock / 2, 0xAA));
@@ -622,7 +630,9 @@ TEST_F(ManyRecords, ReadyRecordsAreRefusedAsWriteRomRefuses)
         std::function<int()> write;
     } cases[] = {
         {"a record that could not be made",
-         [&] { return WriteChanged([](std::vector<RomRecord>& r) { r[5] = RomRecord{{}, false}; }); }},
+         [&] {
+             return WriteChanged([](std::vector<RomRecord>& r) { r[5] = RomRecord{{}, false}; });
+         }},
         {"no photo with a picture",
          [&] { return WriteChanged([](std::vector<RomRecord>& r) { r.assign(4, RomRecord{}); }); }},
         {"the viewer missing",
@@ -639,11 +649,13 @@ TEST_F(ManyRecords, ReadyRecordsAreRefusedAsWriteRomRefuses)
              SetStub(kStub);
              return result;
          }},
+#ifndef _WIN32 // Windows has no file size limit to stand in for a full disk
         {"a full disk half-way",
          [&] {
              const FileSizeLimit full(kStub.size() + 100000);
              return WriteChanged([](std::vector<RomRecord>&) {});
          }},
+#endif
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.write(), 0) << c.szWhat;

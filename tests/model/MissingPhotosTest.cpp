@@ -7,6 +7,7 @@
 
 #include "KeptWorkingDirectory.h"
 #include "TestFiles.h"
+#include "io/Utf8Path.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,11 +33,15 @@ TEST_F(MissingPhotos, FindsMovedFilesByNameUnderTheFolder)
                              "old/hidden.png", "old/.thumb.png", "old/nowhere.png"})
         list.Insert(folder.Path(name), nullptr);
     const std::vector<PhotoRelink> relinks = FindMissingPhotos(list, folder.Path("new"));
+    // Found paths have the system's own separators, whichever the folder had.
+    const auto found = [&folder](const char* name) {
+        return Utf8FromPath(PathFromUtf8(folder.Path(name)).make_preferred());
+    };
     ASSERT_EQ(relinks.size(), 2u);
     EXPECT_EQ(relinks[0].pPhoto, list.GetFirst());
-    EXPECT_EQ(relinks[0].strPath, folder.Path("new/2023/beach.png"));
+    EXPECT_EQ(relinks[0].strPath, found("new/2023/beach.png"));
     EXPECT_EQ(relinks[1].pPhoto->GetFullPath(), folder.Path("old/Dune.PNG"));
-    EXPECT_EQ(relinks[1].strPath, folder.Path("new/2023/Dune.PNG"));
+    EXPECT_EQ(relinks[1].strPath, found("new/2023/Dune.PNG"));
 
     CPhotoItem* beach = list.GetFirst();
     beach->LoadPicture();

@@ -199,6 +199,9 @@ TEST(PhotoItem, LoadGivesTheFittedLoadersPicture)
     PPL_FreePicture(pFitted);
 }
 
+// Windows takes "name." for "name" itself: there is no other file to fall back to.
+#define KALIDOR_NO_DOTTED_NAMES() GTEST_SKIP() << "Windows has no names that end in a full stop"
+
 // A name without extension is stored as "name."; on a file system where that
 // is another name, loading the dotted path falls back to the bare one.
 struct DotCase {
@@ -207,6 +210,7 @@ struct DotCase {
     const char* szLoad;
     int nHeight;                    // of the picture held, 0 for none
     const char* szStored;           // the full path the photo keeps
+    bool bTwoNames = false;         // needs "name." and "name" to be two files
 };
 
 class PhotoItemClosingDot : public testing::TestWithParam<DotCase> {};
@@ -214,6 +218,10 @@ class PhotoItemClosingDot : public testing::TestWithParam<DotCase> {};
 TEST_P(PhotoItemClosingDot, FallsBackToTheNameWithoutItsFullStop)
 {
     const DotCase& c = GetParam();
+#ifdef _WIN32
+    if (c.bTwoNames)
+        KALIDOR_NO_DOTTED_NAMES();
+#endif
     TempFolder folder;
     for (std::size_t i = 0; i < c.files.size(); ++i)
         WritePicture(folder.Path(c.files[i]), 20, int(10 * i + 10));
@@ -231,15 +239,19 @@ TEST_P(PhotoItemClosingDot, FallsBackToTheNameWithoutItsFullStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PhotoItemClosingDot,
-    testing::Values(DotCase{"bare_name", {"holiday"}, "holiday", 10, "holiday."},
-                    DotCase{"stored_name", {"holiday"}, "holiday.", 10, "holiday."},
-                    DotCase{"dotted_file_first", {"holiday", "holiday."}, "holiday.", 20, "holiday."},
-                    DotCase{"an_extension_is_not_dropped", {"a.b"}, "a.b.", 0, "a.b."},
-                    DotCase{"missing", {}, "gone.", 0, "gone."}),
+    testing::Values(
+        DotCase{"bare_name", {"holiday"}, "holiday", 10, "holiday."},
+        DotCase{"stored_name", {"holiday"}, "holiday.", 10, "holiday."},
+        DotCase{"dotted_file_first", {"holiday", "holiday."}, "holiday.", 20, "holiday.", true},
+        DotCase{"an_extension_is_not_dropped", {"a.b"}, "a.b.", 0, "a.b.", true},
+        DotCase{"missing", {}, "gone.", 0, "gone."}),
     [](const testing::TestParamInfo<DotCase>& info) { return info.param.szCase; });
 
 TEST(PhotoItem, PathToReadLeavesOtherPathsAlone)
 {
+#ifdef _WIN32
+    KALIDOR_NO_DOTTED_NAMES();
+#endif
     TempFolder folder;
     WritePicture(folder.Path("holiday"), 20, 10);
     EXPECT_EQ(PathToRead(folder.Path("holiday.")), folder.Path("holiday"));

@@ -155,6 +155,22 @@ TEST_F(ListFile, LargeListOpensInTheOrderOfItsFile)
     EXPECT_EQ(ReadBytes(m_folder.Path("large.pl")), file);
 }
 
+// Raw bytes on every system: a first path of 26 bytes starts the file with
+// 0x1A, which a reader in Windows' text mode takes for the end, and colours
+// may hold CR LF.
+TEST_F(ListFile, OpenReadsRawBytes)
+{
+    const std::string strPath = "/P/" + std::string(19, 'x') + ".jpg";
+    ASSERT_EQ(strPath.size(), 0x1Au);
+    WriteBytes(m_folder.Path("raw.pl"), Cat({Record(strPath, 0x000A0D1A),
+                                             Record("/P/b.jpg", 0x0D0A0D0A), U32(0)}));
+    CPhotoList list;
+    ASSERT_EQ(list.Open(m_folder.Path("raw.pl"), false), 1);
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{std::string(19, 'x'), "b"}));
+    EXPECT_EQ(list.GetFirst()->GetColor(), 0x000A0D1Au);
+    EXPECT_EQ(list.GetFirst()->GetNext()->GetColor(), 0x0D0A0D0Au);
+}
+
 TEST_F(ListFile, RelativePhotoPathsResolveAgainstTheListsFolder)
 {
     std::filesystem::create_directories(m_folder.Path("trip"));
@@ -224,8 +240,48 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
+#ifdef _WIN32
+extern "C" __declspec(dllimport) unsigned __stdcall GetACP();
+#endif
+
+// A path is written as the system's programs read it: on Windows in the ANSI
+// code page when every character fits it and those bytes do not also read as
+// UTF-8, in UTF-8 otherwise; elsewhere in UTF-8. Either way it reads back.
+TEST_F(ListFile, PathsAreWrittenInTheEncodingTheSystemsProgramsRead)
+{
+#ifdef _WIN32
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the cases are written for the ANSI code page 1252";
+    const bool bAnsi = true;
+#else
+    const bool bAnsi = false;
+#endif
+    const struct
+    {
+        const char* szTitle; // UTF-8
+        const char* szAnsi;  // the bytes on Windows, in code page 1252
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"},       // "Été" fits 1252
+        {"\xCE\xA9mega", "\xCE\xA9mega"},         // "Ωmega" does not
+        {"\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"}, // "Ã©" is C3 A9 in 1252: UTF-8's "é"
+    };
+    for (const auto& c : cases) {
+        CPhotoList list;
+        list.Add("/P/" + std::string(c.szTitle) + ".jpg");
+        list.SaveAs(m_folder.Path("list.pl"));
+        const std::string strStored = "/P/" + std::string(bAnsi ? c.szAnsi : c.szTitle) + ".jpg";
+        EXPECT_EQ(ReadBytes(m_folder.Path("list.pl")), Cat({Record(strStored, 0x404040), U32(0)}))
+            << c.szTitle;
+        CPhotoList reopened;
+        ASSERT_EQ(reopened.Open(m_folder.Path("list.pl"), false), 1);
+        EXPECT_EQ(Titles(reopened), std::vector<std::string>{c.szTitle});
+    }
+}
+
 TEST_F(ListFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {
+    KALIDOR_POSIX_ONLY("file size limit (RLIMIT_FSIZE) to stand in for a full disk");
     CPhotoList list;
     list.Add("/P/a.jpg");
     list.SaveAs(m_folder.Path("keep.pl"));
@@ -303,6 +359,7 @@ class ReplaceListMode : public ReplaceList, public testing::WithParamInterface<m
 
 TEST_P(ReplaceListMode, KeepsThePermissionBits)
 {
+    KALIDOR_POSIX_ONLY("POSIX permission bits");
     const mode_t mode = GetParam();
     ASSERT_EQ(chmod(m_folder.Path("keep.pl").c_str(), mode), 0);
     m_list.Save();
@@ -322,6 +379,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReplaceListMode, testing::Values(0600, 0640, 066
 
 TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
 {
+#ifdef _WIN32
+    KALIDOR_POSIX_ONLY("POSIX owners and groups");
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give the list to another user";
     ASSERT_EQ(chown(m_folder.Path("keep.pl").c_str(), 65534, 65534), 0);
@@ -331,6 +391,7 @@ TEST_F(ReplaceList, KeepsOwnerAndGroupWhenRunAsRoot)
     ASSERT_EQ(stat(m_folder.Path("keep.pl").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
+#endif
 }
 
 TEST_F(ReplaceList, AReadOnlyListIsNotReplaced)
@@ -347,6 +408,7 @@ TEST_F(ReplaceList, AReadOnlyListIsNotReplaced)
 
 TEST_F(ListFile, SaveThroughALinkReplacesTheLinksTarget)
 {
+    KALIDOR_POSIX_ONLY("symbolic links that every user may make");
     const struct
     {
         const char* name;
@@ -390,14 +452,16 @@ TEST_F(ListFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
         const char* name;
         std::function<void(const std::string&)> make;
     } cases[] = {
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"folder", [](const std::string& p) { fs::create_directory(p); }},
+#ifndef _WIN32
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"link to a FIFO",
          [](const std::string& p) {
              ASSERT_EQ(mkfifo((p + ".fifo").c_str(), 0600), 0);
              fs::create_symlink(p + ".fifo", p);
          }},
         {"link loop", [](const std::string& p) { fs::create_symlink(p, p); }},
+#endif
     };
     for (const auto& c : cases) {
         const std::string path = m_folder.Path("odd.pl");

@@ -201,13 +201,15 @@ TEST_F(PhotoListPath, SetPathSplitsAndMovesTheWorkingDirectory)
     CPhotoList list;
     list.SetPath((tmp / "summer.album.txt").string());
     EXPECT_EQ(list.GetTitle(), "summer.album");
-    EXPECT_EQ(list.GetDirectory(), tmp.string() + "/");
+    EXPECT_EQ(list.GetDirectory(), (tmp / "").string());
     EXPECT_EQ(list.GetFilePath(), (tmp / "summer.album.pl").string());
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(tmp));
 
+    // The root: of the file system, or on Windows of the working directory's drive.
+    const std::filesystem::path root = std::filesystem::absolute("/");
     list.SetPath("/summer");
-    EXPECT_EQ(list.GetFilePath(), "/summer.pl");
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+    EXPECT_EQ(list.GetFilePath(), (root / "summer.pl").string());
+    EXPECT_EQ(std::filesystem::current_path(), root);
 
     std::filesystem::current_path(tmp);
     list.SetPath("");

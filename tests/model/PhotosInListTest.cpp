@@ -4,6 +4,7 @@
 
 #include "model/PhotosInList.h"
 
+#include "HostileFiles.h"
 #include "KeptWorkingDirectory.h"
 #include "TestFiles.h"
 
@@ -21,7 +22,6 @@ TEST_F(PhotosInList, TheSameFileHoweverItsPathIsWritten)
     std::filesystem::create_directories(folder.Path("b"));
     WritePicture(folder.Path("a/beach.png"), 20, 10);
     WritePicture(folder.Path("b/beach.png"), 20, 10);
-    std::filesystem::create_symlink(folder.Path("a/beach.png"), folder.Path("link.png"));
     CPhotoList list;
     list.Insert(folder.Path("a/beach.png"), nullptr);
     list.Insert(folder.Path("gone.png"), nullptr);
@@ -33,7 +33,6 @@ TEST_F(PhotosInList, TheSameFileHoweverItsPathIsWritten)
     } cases[] = {{folder.Path("a/beach.png"), true},
                  {"../a/beach.png", true},
                  {folder.Path("b/../a/./beach.png"), true},
-                 {folder.Path("link.png"), true},
                  {folder.Path("gone.png"), true},
                  {folder.Path("b/beach.png"), false},
                  {"beach.png", false},
@@ -45,6 +44,22 @@ TEST_F(PhotosInList, TheSameFileHoweverItsPathIsWritten)
     ASSERT_EQ(found.size(), paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(found[i], cases[i].bInList) << paths[i];
+}
+
+TEST_F(PhotosInList, ALinkIsTheFileItLeadsTo)
+{
+    KALIDOR_POSIX_ONLY("symbolic links that every user may make");
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path("a"));
+    WritePicture(folder.Path("a/beach.png"), 20, 10);
+    WritePicture(folder.Path("other.png"), 20, 10);
+    std::filesystem::create_symlink(folder.Path("a/beach.png"), folder.Path("link.png"));
+    std::filesystem::create_symlink("a", folder.Path("folder-link"));
+    CPhotoList list;
+    list.Insert(folder.Path("a/beach.png"), nullptr);
+    EXPECT_EQ(FindPhotosInList(list, {folder.Path("link.png"), folder.Path("folder-link/beach.png"),
+                                      folder.Path("other.png")}),
+              (std::vector<bool>{true, true, false}));
 }
 
 } // namespace

@@ -130,6 +130,20 @@ private:
     std::vector<std::string> m_started;
 };
 
+// The estimate a test gives in a photo's name: ".../80a" takes 80 bytes. The
+// name is read after the last separator: the batch has made the path absolute.
+std::size_t BytesNamed(const std::string& strPath)
+{
+    return std::size_t(std::stoul(strPath.substr(strPath.find_last_of("/\\") + 1)));
+}
+
+// strName in the root, as an absolute path of this system: "/80a", or on
+// Windows in the root of the working directory's drive.
+std::string Rooted(const std::string& strName)
+{
+    return std::filesystem::absolute("/" + strName).string();
+}
+
 std::size_t NoEstimate(const std::string&, int, int)
 {
     return 0;
@@ -212,18 +226,19 @@ TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled
     std::mutex mutex;
     std::vector<std::string> reported;
     {
-        // Estimates from the names: "/80a" takes 80 bytes of the budget of 100.
+        // Estimates from the names: ".../80a" takes 80 bytes of the budget of 100.
         CPictureBatch batch(
-            2, 100,
-            [](const std::string& strPath, int, int) { return std::size_t(std::stoul(strPath.substr(1))); },
+            2, 100, [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
             [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
                 return loader.Load(strPath, pStatus);
             });
+        // Absolute already, as the loads see them.
+        const std::string a = Rooted("80a"), b = Rooted("80b"), c = Rooted("10c");
         std::vector<std::uint64_t> ids;
-        for (const char* szPath : {"/80a", "/80b", "/10c"})
-            ids.push_back(batch.Load(szPath, 240, 160, [&, szPath](PictureBatchResult) {
+        for (const std::string& strPath : {a, b, c})
+            ids.push_back(batch.Load(strPath, 240, 160, [&, strPath](PictureBatchResult) {
                 std::lock_guard lock(mutex);
-                reported.push_back(szPath);
+                reported.push_back(strPath);
             }));
         // One of the two large loads has no room while the other runs (which
         // one the workers reach first is theirs to decide); "/10c" has room
@@ -232,9 +247,9 @@ TEST(PictureBatch, ALoadSetAsideForTheBudgetLetsSmallerOnesPassAndCanBeCancelled
         std::vector<std::string> started = loader.Started();
         std::sort(started.begin(), started.end());
         ASSERT_EQ(started.size(), 2u);
-        EXPECT_EQ(started[0], "/10c");
-        const bool bFirstRuns = started[1] == "/80a";
-        EXPECT_TRUE(bFirstRuns || started[1] == "/80b");
+        EXPECT_EQ(started[0], c);
+        const bool bFirstRuns = started[1] == a;
+        EXPECT_TRUE(bFirstRuns || started[1] == b);
         batch.Cancel(ids[bFirstRuns ? 1 : 0]);
         loader.Open();
         batch.Wait();
@@ -267,9 +282,9 @@ TEST_P(PictureBatchBudget, NeverRunsMoreThanTheBudgetAtOnce)
     {
         CPictureBatch batch(
             c.nThreads, c.nBudget,
-            [](const std::string& strPath, int, int) { return std::size_t(std::stoul(strPath.substr(1))); },
+            [](const std::string& strPath, int, int) { return BytesNamed(strPath); },
             [&](const std::string& strPath, int, int, const PhotoFrame&, PictureStatus* pStatus) {
-                const std::size_t nBytes = std::stoul(strPath.substr(1));
+                const std::size_t nBytes = BytesNamed(strPath);
                 {
                     std::lock_guard lock(mutex);
                     nRunningBytes += nBytes;
@@ -316,6 +331,7 @@ TEST(PictureBatch, ResolvesRelativePathsOnTheCallingThread)
     std::filesystem::create_directories(first);
     std::filesystem::create_directories(second);
     const std::filesystem::path previous = std::filesystem::current_path();
+    const std::string strAbsolute = Rooted("already/absolute.png");
     CGatedLoader loader;
     {
         CPictureBatch batch(1, 1000, NoEstimate,
@@ -326,7 +342,7 @@ TEST(PictureBatch, ResolvesRelativePathsOnTheCallingThread)
         batch.Load("holder", 240, 160, {});
         loader.WaitForStarts(1);
         batch.Load("photos/beach.jpg", 240, 160, {});
-        batch.Load("/already/absolute.png", 240, 160, {});
+        batch.Load(strAbsolute, 240, 160, {});
         // The list moves the working directory while the loads still wait.
         std::filesystem::current_path(second);
         loader.Open();
@@ -337,7 +353,7 @@ TEST(PictureBatch, ResolvesRelativePathsOnTheCallingThread)
     ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(std::filesystem::weakly_canonical(started[1]),
               std::filesystem::weakly_canonical(first / "photos/beach.jpg"));
-    EXPECT_EQ(started[2], "/already/absolute.png");
+    EXPECT_EQ(started[2], strAbsolute);
 }
 
 } // namespace

@@ -24,10 +24,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -369,7 +371,8 @@ Maker CutFileOf(const char* szFile, const Writer& write)
     };
 }
 
-// A folder or a FIFO, made by make, where a photo is looked for.
+#ifndef _WIN32
+// A FIFO, made by make, where a photo is looked for.
 Maker NodeOf(const char* szFile, int (*make)(const char*, mode_t), mode_t mode)
 {
     return [=](const CPictureFolder& f) {
@@ -378,6 +381,7 @@ Maker NodeOf(const char* szFile, int (*make)(const char*, mode_t), mode_t mode)
         return path;
     };
 }
+#endif
 
 struct FailureCase {
     const char* szName;
@@ -392,7 +396,17 @@ const FailureCase kFailures[] = {
     {"InAMissingFolder", [](const CPictureFolder& f) { return f.Path("none/missing.jpg"); },
      PictureStatus::NotFound},
     {"EmptyPath", [](const CPictureFolder&) { return std::string(); }, PictureStatus::NotFound},
-    {"Folder", NodeOf("folder.jpg", mkdir, 0700), PictureStatus::NotRegularFile},
+    {"Folder",
+     [](const CPictureFolder& f) {
+         const std::string path = f.Path("folder.jpg");
+         EXPECT_TRUE(std::filesystem::create_directory(path));
+         return path;
+     },
+     PictureStatus::NotRegularFile},
+#ifdef _WIN32 // Windows has no FIFOs or sockets in its folders
+    {"Device", [](const CPictureFolder&) { return std::string("NUL"); },
+     PictureStatus::NotRegularFile},
+#else
     {"Fifo", NodeOf("fifo.jpg", mkfifo, 0600), PictureStatus::NotRegularFile},
     {"Socket",
      [](const CPictureFolder& f) {
@@ -409,6 +423,7 @@ const FailureCase kFailures[] = {
      PictureStatus::NotRegularFile},
     {"Device", [](const CPictureFolder&) { return std::string("/dev/zero"); },
      PictureStatus::NotRegularFile},
+#endif
     {"Empty", FileOf("empty.jpg", [](const CPictureFolder&) { return Bytes(); }),
      PictureStatus::Damaged},
     {"Text", FileOf("text.txt", [](const CPictureFolder&) { return Bytes(300, 'a'); }),
@@ -479,6 +494,8 @@ TEST_P(FittedFailure, GivesNoPictureAndItsReasonAtOnce)
     const FailureCase& c = GetParam();
     CPictureFolder folder;
     const std::string path = c.make(folder);
+    if (IsSkipped()) // a writer this build lacks
+        return;
 
     PictureStatus status = PictureStatus::Loaded;
     EXPECT_EQ(WithinSeconds(path, [&] { return LoadFitted(path, 240, 160, &status); }), nullptr);
@@ -525,6 +542,8 @@ TEST_P(FittedMemory, HoldsAFewRowsNotThePicture)
     c.write(path);
     // Warm the decoders up, so that their libraries' start-up does not count.
     ASSERT_NE(LoadFitted(path, 240, 160), nullptr);
+    if (!CanMeasurePeakGrowth())
+        GTEST_SKIP() << kNoPeakGrowth;
     ResetPeakResident();
     const std::int64_t nBefore = PeakResidentBytes();
     const PicturePtr picture = LoadFitted(path, 240, 160);
@@ -555,6 +574,8 @@ TEST(FittedMemory, AProgressiveFileAtOneEighthHoldsItsDcAlone)
     // The first load's freed blocks would serve the second one's.
     malloc_trim(0);
 #endif
+    if (!CanMeasurePeakGrowth())
+        GTEST_SKIP() << kNoPeakGrowth;
     ResetPeakResident();
     const std::int64_t nBefore = PeakResidentBytes();
     const PicturePtr picture = LoadFitted(path, 240, 160);

@@ -27,7 +27,7 @@ const bool kQtThreadDataIsTheTests = QThread::currentThread() != nullptr;
 
 std::string CPictureFolder::Path(const std::string& strName) const
 {
-    return QFile::encodeName(m_dir.filePath(QString::fromStdString(strName))).toStdString();
+    return m_dir.filePath(QString::fromStdString(strName)).toStdString();
 }
 
 PicturePtr Load(const std::string& strPath, int nBoxWidth, int nBoxHeight)
@@ -115,7 +115,7 @@ QImage QuadrantImage(int nWidth, int nHeight)
 void WriteWithQt(const std::string& strPath, const QImage& image, const char* szFormat,
                  int nQuality)
 {
-    QImageWriter writer(QFile::decodeName(strPath.c_str()), szFormat);
+    QImageWriter writer(QString::fromStdString(strPath), szFormat);
     writer.setQuality(nQuality);
     ASSERT_TRUE(writer.write(image)) << strPath << ": " << writer.errorString().toStdString();
 }

@@ -2,7 +2,7 @@
 
 // Pictures the picture tests write for themselves: through Qt's writers, through
 // GraphicsMagick for the formats Qt cannot write, and by hand where a file must
-// lie about itself.
+// lie about itself or a GIF is wanted.
 
 #include "ResidentMemory.h"
 #include "picture/PictureLibrary.h"
@@ -68,6 +68,9 @@ struct PngSpec {
     int Channels() const;
 };
 void WritePng(const std::string& strPath, const PngSpec& spec);
+
+// A GIF of the image's colours (256 at most), written by hand.
+void WriteGif(const std::string& strPath, const QImage& image);
 
 enum class EMagickStyle {
     Plain,

@@ -39,7 +39,7 @@ const FormatCase kFormats[] = {
     {"picture.pbm", Qt("pbm"), QImage::Format_Mono, 0},
     {"picture.tif", Qt("tiff"), QImage::Format_RGB888, 0},
     {"picture.ico", Qt("ico"), QImage::Format_RGB888, 0},
-    {"picture.gif", Magick("GIF"), QImage::Format_RGB888, 0},
+    {"picture.gif", WriteGif, QImage::Format_RGB888, 0},
     {"picture.tga", Magick("TGA"), QImage::Format_RGB888, 0},
     {"rle.tga", Magick("TGA", EMagickStyle::Rle), QImage::Format_RGB888, 0},
     {"mapped.tga", Magick("TGA", EMagickStyle::Palette), QImage::Format_RGB888, 0},
@@ -69,6 +69,8 @@ TEST_P(PictureFormat, LoadsWithItsSizeAndPixels)
     QImage image = bLossy ? QuadrantImage(63, 41) : PatternImage(13, 7);
     image = image.convertToFormat(c.sourceFormat, Qt::ThresholdDither);
     c.write(path, image);
+    if (IsSkipped()) // a writer this build lacks
+        return;
 
     const PicturePtr picture = Load(path);
     ASSERT_NE(picture, nullptr);
@@ -109,6 +111,8 @@ TEST(PictureAlpha, TransparentPixelsAreCompositedOntoBlackByEveryReader)
     CPictureFolder folder;
     WriteWithQt(folder.Path("alpha.png"), image, "png");
     WriteWithMagick(folder.Path("alpha.tga"), image, "TGA");
+    if (IsSkipped()) // a writer this build lacks
+        return;
 
     for (const char* szFile : {"alpha.png", "alpha.tga"}) {
         const PicturePtr picture = Load(folder.Path(szFile));

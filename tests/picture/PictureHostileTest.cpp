@@ -48,10 +48,12 @@ void WarmUpReaders(const CPictureFolder& folder)
 {
     WriteWithQt(folder.Path("warm.png"), PatternImage(13, 7), "png");
     WriteWithQt(folder.Path("warm.jpg"), PatternImage(13, 7), "jpeg");
-    WriteWithMagick(folder.Path("warm.pcx"), PatternImage(13, 7), "PCX");
     ASSERT_NE(Load(folder.Path("warm.png")), nullptr);
     ASSERT_NE(Load(folder.Path("warm.jpg")), nullptr);
+#ifdef KALIDOR_TEST_MAGICK
+    WriteWithMagick(folder.Path("warm.pcx"), PatternImage(13, 7), "PCX");
     ASSERT_NE(Load(folder.Path("warm.pcx")), nullptr);
+#endif
 }
 
 class HostileHeader : public testing::TestWithParam<HeaderCase> {};
@@ -61,7 +63,9 @@ TEST_P(HostileHeader, HugeAndZeroSizesGiveNoPictureAndCostNoMemory)
     const HeaderCase& c = GetParam();
     CPictureFolder folder;
     WarmUpReaders(folder);
-    ResetPeakResident();
+    const bool bMeasured = CanMeasurePeakGrowth();
+    if (bMeasured)
+        ResetPeakResident();
     const std::int64_t nBefore = PeakResidentBytes();
     for (const auto& claim : kClaims) {
         const std::string path = folder.Path(c.szFile);
@@ -70,6 +74,8 @@ TEST_P(HostileHeader, HugeAndZeroSizesGiveNoPictureAndCostNoMemory)
         EXPECT_EQ(Load(path, 240, 160), nullptr) << claim.nWidth << " x " << claim.nHeight;
         EXPECT_EQ(LoadFitted(path, 240, 160), nullptr) << claim.nWidth << " x " << claim.nHeight;
     }
+    if (!bMeasured)
+        GTEST_SKIP() << kNoPeakGrowth;
     // Even the smallest of the claims above would take hundreds of megabytes.
     EXPECT_LT(PeakResidentBytes() - nBefore, std::int64_t(16) << 20);
 }
@@ -101,11 +107,7 @@ const CutCase kCuts[] = {
     {"cut.ppm", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "ppm"); }},
     {"cut.tif", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "tiff"); }},
     {"cut.webp", [](const std::string& p) { WriteWithQt(p, NoiseImage(130, 70), "webp", 90); }},
-    {"cut.gif",
-     [](const std::string& p) {
-         // Reduced to a palette first, or GM would spend a second choosing one.
-         WriteWithMagick(p, NoiseImage(130, 70).convertToFormat(QImage::Format_Indexed8), "GIF");
-     }},
+    {"cut.gif", [](const std::string& p) { WriteGif(p, NoiseImage(130, 70)); }},
     {"cut.tga", [](const std::string& p) { WriteWithMagick(p, NoiseImage(130, 70), "TGA"); }},
     {"rle.tga",
      [](const std::string& p) {
@@ -124,6 +126,8 @@ TEST_P(CutFile, AFileThatEndsTooSoonGivesNoPicture)
     CPictureFolder folder;
     const std::string whole = folder.Path(c.szFile);
     c.write(whole);
+    if (IsSkipped()) // a writer this build lacks
+        return;
     const Bytes bytes = ReadBytes(whole);
     ASSERT_GT(bytes.size(), 1000u);
     ASSERT_NE(Load(whole), nullptr); // the whole file is a good picture

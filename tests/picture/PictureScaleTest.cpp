@@ -58,6 +58,8 @@ TEST_P(PictureScale, ResamplesToTheExactSizeTheRightWayUp)
     const ScaleCase& c = GetParam();
     CPictureFolder folder;
     const PicturePtr picture = WriteAndLoad(folder, c);
+    if (IsSkipped()) // a writer this build lacks
+        return;
     ASSERT_NE(picture, nullptr);
     const int nSourceWidth = picture->sourceWidth;
     const int nSourceHeight = picture->sourceHeight;

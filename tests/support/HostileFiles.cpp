@@ -6,6 +6,14 @@
 #include <future>
 #include <iterator>
 
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+FileSizeLimit::FileSizeLimit(std::size_t)
+{
+    ADD_FAILURE() << "Windows has no file size limit: the test should have skipped";
+}
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
@@ -26,8 +34,13 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, m_oldHandler);
 }
 
+#endif
+
 bool RunWithoutRoot(const std::function<bool()>& f)
 {
+#ifdef _WIN32
+    return f();
+#else
     if (geteuid() != 0)
         return f();
     const pid_t child = fork();
@@ -42,6 +55,7 @@ bool RunWithoutRoot(const std::function<bool()>& f)
     if (waitpid(child, &status, 0) != child)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 bool ReturnsWithoutBlocking(const std::string& strFifo, const std::function<void()>& f)
@@ -49,12 +63,16 @@ bool ReturnsWithoutBlocking(const std::string& strFifo, const std::function<void
     std::future<void> done = std::async(std::launch::async, f);
     if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
         return true;
+#ifndef _WIN32
     // Opening for both reading and writing never blocks, and wakes a reader
     // or a writer waiting in open(); a writer then sees a closed pipe.
     std::signal(SIGPIPE, SIG_IGN);
     const int fd = open(strFifo.c_str(), O_RDWR | O_NONBLOCK);
     if (fd >= 0)
         close(fd);
+#else
+    static_cast<void>(strFifo);
+#endif
     done.wait();
     return false;
 }

@@ -1,13 +1,25 @@
 #pragma once
 
 // Stand-ins for a hostile system, without mounts or a second account: a full
-// disk, a user who may not write, a FIFO where a file is expected.
+// disk, a user who may not write, a FIFO where a file is expected. Windows has
+// no file size limit, FIFOs or POSIX owners: the tests that need them skip
+// there (KALIDOR_POSIX_ONLY), saying which.
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
+#ifdef _WIN32
+#define KALIDOR_POSIX_ONLY(what) GTEST_SKIP() << "Windows has no " what
+// A test that sets a limit skips first on Windows: reaching one is a fault.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::size_t);
+};
+#else
 #include <sys/resource.h>
+#define KALIDOR_POSIX_ONLY(what) static_cast<void>(0)
 
 // While it lives, writes fail once a file would pass nBytes, as on a full disk.
 class FileSizeLimit
@@ -22,10 +34,12 @@ private:
     rlimit m_saved{};
     void (*m_oldHandler)(int);
 };
+#endif
 
 // Runs f as a user without root's rights to bypass file permissions: directly
-// when the test does not run as root, otherwise in a forked child that has
-// become user and group 65534 (the folders it works in must let it in).
+// when the test does not run as root (or on Windows, whose read-only attribute
+// binds every user), otherwise in a forked child that has become user and
+// group 65534 (the folders it works in must let it in).
 // Returns what f returned.
 bool RunWithoutRoot(const std::function<bool()>& f);
 

@@ -17,3 +17,12 @@ void ResetPeakResident()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+bool CanMeasurePeakGrowth()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return PeakResidentBytes() >= 0;
+#endif
+}

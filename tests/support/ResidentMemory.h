@@ -7,3 +7,9 @@
 // resident now.
 std::int64_t PeakResidentBytes();
 void ResetPeakResident();
+
+// Windows keeps a process's peak working set with no way to start it afresh:
+// there a test checks all but the memory it grew by, then skips saying so.
+bool CanMeasurePeakGrowth();
+inline constexpr const char* kNoPeakGrowth =
+    "Windows cannot start a process's peak working set afresh to measure growth";

@@ -1,0 +1,79 @@
+#pragma once
+
+// What differs between the systems, behind one set of calls: one
+// implementation for POSIX systems (PlatformPosix.cpp), one for Windows
+// (PlatformWin.cpp), chosen by the build. Paths are UTF-8 throughout the
+// program; the Windows side turns them into wide strings at its calls. No
+// other file includes a system's own headers.
+
+#include "io/StdioFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// --- files replaced as a whole (CAtomicFile) ---------------------------------
+
+// What the replacement of a file keeps of the file it replaces.
+struct ReplacedFile {
+    bool bExists = false;
+    std::uint32_t nMode = 0;  // POSIX permission bits
+    std::uint32_t nOwner = 0; // POSIX user and group, kept when running as root
+    std::uint32_t nGroup = 0;
+};
+
+// The file strPath finally names: symbolic links followed one by one, a
+// relative one read against its own folder; a dangling link gives the file it
+// would create.
+std::string ResolveLinks(std::string strPath);
+
+// Fills existing from strPath. False when strPath exists and may not be
+// replaced (not a regular file, or not writable: access(2) on POSIX, the
+// read-only attribute on Windows), or cannot be examined.
+bool InspectReplaceable(const std::string& strPath, ReplacedFile& existing);
+
+// strPath created, when nothing is there yet, for writing raw bytes. Null when
+// it cannot be; bExists tells that something already had the name.
+FilePtr CreateNewFile(const std::string& strPath, bool& bExists);
+
+// The file's bytes on disk, with the mode (and owner) of the file it replaces.
+bool FinishReplacement(std::FILE* pFile, const ReplacedFile& existing);
+
+// strFrom moved over strTo in one step, written through to disk.
+bool MoveOver(const std::string& strFrom, const std::string& strTo);
+
+void RemoveFile(const std::string& strPath);
+
+// --- pictures read in place --------------------------------------------------
+
+struct MappedBytes {
+    const std::uint8_t* pData = nullptr;
+    std::size_t nSize = 0;
+};
+
+enum class MapResult { Mapped, NotFound, NotRegularFile, Empty };
+
+// A regular file's bytes mapped read-only: pages come in as they are read, so
+// a decoder reading the header alone never costs the whole file. A FIFO,
+// device, folder or socket is refused before anything could wait on it.
+MapResult MapFile(const char* szPath, MappedBytes& bytes);
+void UnmapFile(const MappedBytes& bytes);
+// The pages read so far out of this process's resident memory; reading them
+// again brings them back.
+void DropMappedPages(const MappedBytes& bytes);
+
+// --- list files --------------------------------------------------------------
+
+// A photo's path as a list file holds it, into the program's UTF-8, and back.
+// On POSIX systems the bytes are the path. Windows lists come from programs
+// that wrote the ANSI code page: a path reads as UTF-8 when it is valid UTF-8
+// and in the ANSI code page otherwise, and is written in the ANSI code page
+// when every character fits it and those bytes do not read as UTF-8.
+std::string ListPathToUtf8(const std::string& strBytes);
+std::string ListPathFromUtf8(const std::string& strPath);
+
+// --- the console -------------------------------------------------------------
+
+// Whether pFile is a terminal (a console on Windows) rather than a file or pipe.
+bool IsTerminal(std::FILE* pFile);

@@ -1,0 +1,14 @@
+// The build without GraphicsMagick (the Windows build, for now): the formats
+// beyond Qt's readers and our own decoders are not read.
+#include "picture/MagickPictureReader.h"
+
+CPictureRecord* ReadWithMagick(const std::uint8_t*, std::size_t, const char*, PictureStatus& status)
+{
+    status = PictureStatus::Unsupported;
+    return nullptr;
+}
+
+bool HasMagickDecoder(const char*)
+{
+    return false;
+}
