@@ -10,8 +10,10 @@
 // bench_album [photo...]: without photos, the real-photo set is fetched into
 // the build folder. Times mean something only in an optimised build.
 
+#include "ProgramDirectory.h"
 #include "RealPhotos.h"
-#include "cartridge/AppDirectory.h"
+#include "RepeatedList.h"
+#include "Seconds.h"
 #include "cartridge/RomWriter.h"
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
@@ -19,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -34,11 +35,6 @@ namespace {
 
 constexpr std::size_t kPhotos = 100;
 constexpr int kRounds = 5;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 QByteArray ReadAll(const std::string& strPath)
 {
@@ -107,17 +103,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> set = PhotosFromArguments(argc, argv);
     if (set.empty())
         return 1;
-    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/",
-                  qPrintable(QFileInfo(QStringLiteral(KALIDOR_EXE)).absolutePath()));
+    UseDirectoryOf(QStringLiteral(KALIDOR_EXE));
 
     QTemporaryDir folder;
-    const std::string strList = folder.filePath(QStringLiteral("album.pl")).toStdString();
-    {
-        CPhotoList list;
-        for (std::size_t i = 0; i < kPhotos; ++i)
-            list.Insert(set[i % set.size()], nullptr);
-        list.SaveAs(strList);
-    }
+    const std::string strList = SaveRepeatedList(folder, set, kPhotos);
     const std::string strBefore = folder.filePath(QStringLiteral("before.gba")).toStdString();
     const std::string strRecords = folder.filePath(QStringLiteral("records.gba")).toStdString();
 

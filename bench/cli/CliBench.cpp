@@ -8,13 +8,14 @@
 // bench_cli [photo...]: without photos, the real-photo set is fetched into the
 // build folder. Times mean something only in an optimised build.
 
+#include "ProgramDirectory.h"
 #include "RealPhotos.h"
-#include "cartridge/AppDirectory.h"
+#include "RepeatedList.h"
+#include "Seconds.h"
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,11 +29,6 @@ namespace {
 
 constexpr std::size_t kPhotos = 100;
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,13 +39,7 @@ int main(int argc, char** argv)
         return 1;
 
     QTemporaryDir folder;
-    const std::string strList = folder.filePath(QStringLiteral("album.pl")).toStdString();
-    {
-        CPhotoList list;
-        for (std::size_t i = 0; i < kPhotos; ++i)
-            list.Insert(set[i % set.size()], nullptr);
-        list.SaveAs(strList);
-    }
+    const std::string strList = SaveRepeatedList(folder, set, kPhotos);
 
     // The reference: every picture loaded in turn on this thread.
     auto start = std::chrono::steady_clock::now();
@@ -68,7 +58,7 @@ int main(int argc, char** argv)
     }
     const double parallel = Seconds(start);
 
-    std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s/", qPrintable(QFileInfo(QStringLiteral(KALIDOR_EXE)).absolutePath()));
+    UseDirectoryOf(QStringLiteral(KALIDOR_EXE));
     start = std::chrono::steady_clock::now();
     const int bWritten = list.GenerateRom(folder.filePath(QStringLiteral("loaded.gba")).toStdString(), 0);
     const double writing = Seconds(start);
