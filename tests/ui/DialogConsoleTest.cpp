@@ -91,7 +91,7 @@ void DialogConsoleTest::runsTheListsPhotos()
     QCOMPARE(pShown->Status().caption, 1u);
     QCOMPARE(pShown->Status().entry, 1u);
     QTest::qWait(50);
-    QVERIFY(pView->grab().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/console-window.png")));
+    QVERIFY(SaveScreenshot(*pView, QStringLiteral("console-window.png")));
 
     // Closed, it is gone, and opens again.
     dlg.findChild<CConsoleView*>()->close();
@@ -129,7 +129,7 @@ void DialogConsoleTest::theChosenScreenShowsTheConsole()
     QCOMPARE(pView->GetScreenProfile(), ScreenProfile::GameBoyAdvance);
     PressAndWait(*pView, Qt::Key_A);
     QTest::qWait(50);
-    QVERIFY(pView->grab().save(QStringLiteral(KALIDOR_SCREENSHOT_DIR "/console-window-gba.png")));
+    QVERIFY(SaveScreenshot(*pView, QStringLiteral("console-window-gba.png")));
 
     dlg.findChild<QAction*>(QStringLiteral("screenGameBoyMicro"))->trigger();
     QCOMPARE(pView->GetScreenProfile(), ScreenProfile::GameBoyMicro);

@@ -389,3 +389,14 @@ QImage CDialogFixture::PreviewImage() const
     CPreviewWnd* pPreview = m_pDlg->GetPreview();
     return pPreview->grab(pPreview->contentsRect()).toImage();
 }
+
+bool SaveScreenshot(QWidget& window, const QString& strFile)
+{
+    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
+    return QDir().mkpath(strDir) && window.grab().save(strDir + QLatin1Char('/') + strFile);
+}
+
+bool IsShownOnScreen(QWidget* pWindow)
+{
+    return pWindow != nullptr && QTest::qWaitForWindowExposed(pWindow);
+}

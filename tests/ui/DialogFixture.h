@@ -192,3 +192,19 @@ void WriteViewer(qint64 nBytes);
 // InitProgramGlobals, with US English as the default locale: the one the
 // tests' expected texts are written in.
 void InitProgramGlobalsInEnglish();
+
+// Saves a picture of the window as strFile in the tests' screenshot folder,
+// for people to look at; false when it cannot be written.
+bool SaveScreenshot(QWidget& window, const QString& strFile);
+
+// Whether the window is there and comes on screen within the usual wait.
+bool IsShownOnScreen(QWidget* pWindow);
+
+// The window of type T that parent owns, once it is on screen; null when there
+// is none or it does not come up.
+template <class T>
+T* ShownChild(const QObject& parent)
+{
+    T* pWindow = parent.findChild<T*>();
+    return IsShownOnScreen(pWindow) ? pWindow : nullptr;
+}

@@ -96,9 +96,8 @@ void HelpWindowsTest::keys()
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     HelpCommand(dlg, ID_HELP_KEYS)->trigger();
-    auto* pKeys = dlg.findChild<CKeysDialog*>();
+    auto* pKeys = ShownChild<CKeysDialog>(dlg);
     QVERIFY(pKeys != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(pKeys));
     QCOMPARE(pKeys->windowTitle(), title);
     QStringList shownKeys;
     QStringList shownDoes;
@@ -146,9 +145,8 @@ void HelpWindowsTest::about()
     // Qt's own buttons in the language, as the program installs them at start.
     const std::unique_ptr<QTranslator> pTranslator = InstallQtTranslations(dlg.GetLanguage());
     HelpCommand(dlg, ID_HELP_ABOUT)->trigger();
-    auto* pAbout = dlg.findChild<CAboutDialog*>();
+    auto* pAbout = ShownChild<CAboutDialog>(dlg);
     QVERIFY(pAbout != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(pAbout));
     QCOMPARE(pAbout->windowTitle(), title);
     const QString strVersion = QStringLiteral("%1.%2.%3")
                                    .arg(KALIDOR_VERSION_MAJOR)

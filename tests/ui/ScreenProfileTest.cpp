@@ -16,7 +16,6 @@
 #include "ui/ScreenMenu.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -143,12 +142,8 @@ void ScreenProfileTest::menu()
     for (qsizetype i = 0; i < items.size(); ++i)
         QCOMPARE(items[i]->isChecked(), i == 3);
 
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(pScreen->grab().save(strDir + QStringLiteral("/screen-menu-") + locale +
-                                 QStringLiteral(".png")));
-    QVERIFY(pView->grab().save(strDir + QStringLiteral("/view-menu-") + locale +
-                               QStringLiteral(".png")));
+    QVERIFY(SaveScreenshot(*pScreen, QStringLiteral("screen-menu-%1.png").arg(locale)));
+    QVERIFY(SaveScreenshot(*pView, QStringLiteral("view-menu-%1.png").arg(locale)));
     fixture.Stop();
 }
 
@@ -288,8 +283,6 @@ void ScreenProfileTest::screenshots()
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("chart.png"), ColourChart()));
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
     const char* const files[] = {"screen-exact.png", "screen-gba.png", "screen-gba-sp.png",
                                  "screen-micro.png"};
     QImage previous;
@@ -298,7 +291,7 @@ void ScreenProfileTest::screenshots()
         const QImage preview = fixture.PreviewImage();
         QVERIFY(preview != previous);
         previous = preview;
-        QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + QLatin1String(files[int(profile)])));
+        QVERIFY(SaveScreenshot(dlg, QLatin1String(files[int(profile)])));
     }
     fixture.Stop();
 }

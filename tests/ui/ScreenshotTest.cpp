@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QMessageBox>
 #include <QLinearGradient>
 #include <QLocale>
@@ -53,6 +52,19 @@ QImage Landscape(int w, int h, QColor sky, QColor sea)
     return image;
 }
 
+// The beach and the tower, photos that more than one picture shows.
+std::string SaveBeach(CDialogFixture& fixture)
+{
+    return fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                             Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140)));
+}
+
+std::string SaveTower(CDialogFixture& fixture)
+{
+    return fixture.SavePhoto(QStringLiteral("photos/tower.png"),
+                             Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80)));
+}
+
 // Every push button of the window wide enough for its text.
 void CheckButtonTexts(QWidget* pWindow)
 {
@@ -64,13 +76,6 @@ void CheckButtonTexts(QWidget* pWindow)
     }
 }
 
-void SavePicture(QWidget* pWindow, const QString& strFile)
-{
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(pWindow->grab().save(strDir + QLatin1Char('/') + strFile));
-}
-
 // The picture of the message box the next call opens, then its OK.
 void PictureOfNextBox(const QString& strFile, bool& bTaken)
 {
@@ -79,8 +84,7 @@ void PictureOfNextBox(const QString& strFile, bool& bTaken)
         if (pBox == nullptr)
             qFatal("no message box to take a picture of");
         CheckButtonTexts(pBox);
-        SavePicture(pBox, strFile);
-        bTaken = true;
+        bTaken = SaveScreenshot(*pBox, strFile);
         pBox->button(QMessageBox::Ok)->click();
     });
 }
@@ -120,10 +124,8 @@ void ScreenshotTest::window()
 
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
-                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
-    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/tower.png"),
-                                       Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))));
+    fixture.AddPhoto(SaveBeach(fixture));
+    fixture.AddPhoto(SaveTower(fixture));
     fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/sunset.png"),
                                        Landscape(480, 320, QColor(230, 120, 40), QColor(60, 40, 90))));
     fixture.ClickRow(0);
@@ -146,9 +148,7 @@ void ScreenshotTest::window()
                      qPrintable(pButton->text()));
     }
 
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    QVERIFY(SaveScreenshot(dlg, file));
 
     // The Photo menu, open, for the first photo (at Fit) of a list with
     // Original GBA Screen on: each check where it belongs.
@@ -156,8 +156,7 @@ void ScreenshotTest::window()
     QMenu* pPhotoMenu = dlg.GetMenu(MenuId::Photo);
     pPhotoMenu->popup(dlg.mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(pPhotoMenu));
-    QVERIFY(pPhotoMenu->grab().save(strDir + QStringLiteral("/photo-menu-") + locale +
-                                    QStringLiteral(".png")));
+    QVERIFY(SaveScreenshot(*pPhotoMenu, QStringLiteral("photo-menu-%1.png").arg(locale)));
     pPhotoMenu->hide();
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
@@ -194,8 +193,7 @@ void ScreenshotTest::portraitFramings()
 
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
-                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.AddPhoto(SaveBeach(fixture));
     fixture.m_prompts.m_colors.push_back(RGB(200, 60, 60));
     fixture.Click("backgroundColor");
     fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/harbour.png"),
@@ -210,9 +208,7 @@ void ScreenshotTest::portraitFramings()
     QCOMPARE(QSize(pPicture->width, pPicture->height), size);
     QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
 
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(dlg.grab().save(strDir + QLatin1Char('/') + file));
+    QVERIFY(SaveScreenshot(dlg, file));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
@@ -224,10 +220,7 @@ void ScreenshotTest::selectionAfterBackgroundColor()
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
-    fixture.AddPhotos({fixture.SavePhoto(QStringLiteral("photos/tower.png"),
-                                         Landscape(300, 400, QColor(120, 160, 200), QColor(90, 90, 80))),
-                       fixture.SavePhoto(QStringLiteral("photos/beach.png"),
-                                         Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))),
+    fixture.AddPhotos({SaveTower(fixture), SaveBeach(fixture),
                        fixture.SavePhoto(QStringLiteral("photos/mill.png"),
                                          Landscape(200, 400, QColor(230, 120, 40), QColor(60, 40, 90)))});
     fixture.ClickRow(0);
@@ -236,9 +229,7 @@ void ScreenshotTest::selectionAfterBackgroundColor()
     fixture.Click("backgroundColor");
     QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
     QCOMPARE(fixture.SelectedRows(), QList<int>({0, 2}));
-    const QString strDir = QStringLiteral(KALIDOR_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(strDir));
-    QVERIFY(dlg.grab().save(strDir + QStringLiteral("/kalidor-selection-en.png")));
+    QVERIFY(SaveScreenshot(dlg, QStringLiteral("kalidor-selection-en.png")));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
@@ -300,17 +291,15 @@ void ScreenshotTest::smallWindows()
         QWidget* pShown = nullptr;
         if (window == Window::Keys) {
             menu.ShowKeys();
-            pShown = dlg.findChild<CKeysDialog*>();
+            pShown = ShownChild<CKeysDialog>(dlg);
         }
         else {
             menu.ShowAbout();
-            pShown = dlg.findChild<CAboutDialog*>();
+            pShown = ShownChild<CAboutDialog>(dlg);
         }
         QVERIFY(pShown != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(pShown));
         CheckButtonTexts(pShown);
-        SavePicture(pShown, file);
-        bTaken = true;
+        bTaken = SaveScreenshot(*pShown, file);
         break;
     }
     }
