@@ -58,11 +58,11 @@ CAlbumDlg::~CAlbumDlg()
     SaveSettings();
 }
 
-void CAlbumDlg::Create()
+void CAlbumDlg::Create(const QFont& font)
 {
     if (m_pClient != nullptr)
         return;
-    CreateControls();
+    CreateControls(font);
     OnInitDialog();
 }
 

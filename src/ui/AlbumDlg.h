@@ -6,6 +6,7 @@
 #include "picture/PhotoFrame.h"
 #include "ui/DesktopServices.h"
 #include "ui/DialogPrompts.h"
+#include "ui/DialogTemplate.h"
 
 #include <QDialog>
 #include <QList>
@@ -78,8 +79,9 @@ public:
     // Writes the settings, however the dialog ended.
     ~CAlbumDlg() override;
 
-    // Makes the controls of the main dialog's template and initialises them.
-    void Create();
+    // Makes the controls of the main dialog's template and initialises them,
+    // in the dialog font unless a test asks for another.
+    void Create(const QFont& font = DialogFont());
     // Create when not done yet, then runs the dialog until it ends.
     int DoModal();
     // The desktop that opens images and folders, in place of the real one;
@@ -179,9 +181,12 @@ private slots:
 
 private:
     // AlbumDlgLayout.cpp
-    void CreateControls();
+    void CreateControls(const QFont& dialogFont);
     void OnInitDialog();
     void LayOutControls();
+    // The font's dialog units, large enough for the preview's place to hold
+    // the preview at its first size.
+    CDialogUnits GetDialogUnits() const;
     QWidget* GetControl(int nId) const;
 
     // AlbumDlgActions.cpp

@@ -79,15 +79,20 @@ constexpr Growth kGrowths[] = {
 
 } // namespace
 
-void CAlbumDlg::CreateControls()
+void CAlbumDlg::CreateControls(const QFont& dialogFont)
 {
-    setFont(DialogFont());
+    setFont(dialogFont);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    const CDialogUnits units(font());
 
     m_pMenuBar = new QMenuBar(this);
     m_pClient = new QWidget(this);
+    // Made first: its size in pixels sets the dialog units.
+    m_pPreview = new CPreviewWnd(m_pClient, QRect());
+    m_pPreview->setObjectName(QStringLiteral("preview"));
+    connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
+    connect(m_pPreview, &CPreviewWnd::cropRequested, this, &CAlbumDlg::OnCropRequested);
+    const CDialogUnits units = GetDialogUnits();
     m_baseClientSize = QSize(units.MapX(kAlbumDialogWidth), units.MapY(kAlbumDialogHeight));
     m_pClient->setMinimumSize(m_baseClientSize);
     m_pClient->installEventFilter(this);
@@ -205,13 +210,9 @@ void CAlbumDlg::OnInitDialog()
         new CSeparatorLine(10, quitRect.top() - 10, m_pClient->width() - 20, m_pClient);
     m_pSeparatorLine->setObjectName(QStringLiteral("separatorLine"));
 
-    const QRect placeRect = m_pPreviewPlace->geometry();
     m_pPreviewPlace->hide();
-    m_pPreview = new CPreviewWnd(m_pClient, placeRect);
-    m_pPreview->setObjectName(QStringLiteral("preview"));
+    m_pPreview->move(m_pPreviewPlace->pos());
     m_basePreviewSize = m_pPreview->size();
-    connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
-    connect(m_pPreview, &CPreviewWnd::cropRequested, this, &CAlbumDlg::OnCropRequested);
 
     m_pModel->SetLanguage(m_nLanguage);
     m_pGauge->SetLanguage(m_nLanguage);
@@ -242,9 +243,10 @@ void CAlbumDlg::OnInitDialog()
 
 void CAlbumDlg::LayOutControls()
 {
-    if (m_pPreview == nullptr)
+    // Nothing to move until OnInitDialog has placed it all.
+    if (m_basePreviewSize.isEmpty())
         return;
-    const CDialogUnits units(font());
+    const CDialogUnits units = GetDialogUnits();
     const int dx = std::max(0, m_pClient->width() - m_baseClientSize.width());
     const int dy = std::max(0, m_pClient->height() - m_baseClientSize.height());
     const int nListGrowth = dx / 2;
@@ -278,6 +280,12 @@ void CAlbumDlg::LayOutControls()
     m_pLinkLabel->move(10, quitRect.top());
     m_pSeparatorLine->setGeometry(10, quitRect.top() - 10, m_pClient->width() - 20,
                                   m_pSeparatorLine->height());
+}
+
+CDialogUnits CAlbumDlg::GetDialogUnits() const
+{
+    return CDialogUnits::Holding(font(), FindDialogControl(IDC_PREVIEW_PLACE),
+                                 m_pPreview->sizeHint());
 }
 
 QWidget* CAlbumDlg::GetControl(int nId) const

@@ -43,6 +43,16 @@ CDialogUnits::CDialogUnits(const QFont& font)
     m_nBaseY = metrics.height();
 }
 
+CDialogUnits CDialogUnits::Holding(const QFont& font, const DialogControl& box, const QSize& size)
+{
+    CDialogUnits units(font);
+    while (units.MapRect(box).width() < size.width())
+        ++units.m_nBaseX;
+    while (units.MapRect(box).height() < size.height())
+        ++units.m_nBaseY;
+    return units;
+}
+
 int CDialogUnits::MapX(int x) const
 {
     return MulDiv(x, m_nBaseX, 4);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 
 // The main dialog's layout at its first size, in dialog units: a quarter of
 // the font's average character width across, an eighth of its height down.
@@ -55,6 +56,11 @@ class CDialogUnits
 public:
     explicit CDialogUnits(const QFont& font);
     CDialogUnits(int nBaseX, int nBaseY) : m_nBaseX(nBaseX), m_nBaseY(nBaseY) {}
+
+    // The font's units, made as much larger as it takes for box to map to
+    // size at least: for a box that holds something sized in pixels, so that
+    // the template's proportions keep every other control clear of it.
+    static CDialogUnits Holding(const QFont& font, const DialogControl& box, const QSize& size);
 
     int MapX(int x) const;
     int MapY(int y) const;

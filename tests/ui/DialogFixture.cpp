@@ -222,12 +222,12 @@ void CDialogFixture::StoreSetting(const QString& strKey, const QVariant& value)
     settings.setValue(strKey, value);
 }
 
-CAlbumDlg& CDialogFixture::Start()
+CAlbumDlg& CDialogFixture::Start(const QFont& font)
 {
     m_pDlg = std::make_unique<CAlbumDlg>(CSettingsStore(m_strSettings), &m_prompts);
     m_prompts.m_pWatched = m_pDlg.get();
     m_pDlg->SetDesktopServices(m_desktop);
-    m_pDlg->Create();
+    m_pDlg->Create(font);
     m_pDlg->show();
     if (!QTest::qWaitForWindowActive(m_pDlg.get()))
         qWarning("the dialog did not become active");

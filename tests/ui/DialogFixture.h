@@ -138,7 +138,7 @@ public:
     void StoreSetting(const QString& strKey, const QVariant& value);
 
     // Constructs, creates and shows the dialog, and waits until it is active.
-    CAlbumDlg& Start();
+    CAlbumDlg& Start(const QFont& font = DialogFont());
     // Destroys the dialog: the settings are written.
     void Stop();
     CAlbumDlg& Dlg() { return *m_pDlg; }

@@ -2,7 +2,8 @@
 // photos, for people to look at; and checks that no two controls overlap and
 // that every text fits its control. Likewise for the message after Generate
 // with its buttons, the boot logo's box and the two Help windows, and of the
-// Photo menu.
+// Photo menu. The main dialog in smaller, larger and other fonts too, whose
+// controls still keep apart.
 
 #include "DialogFixture.h"
 
@@ -89,6 +90,38 @@ void PictureOfNextBox(const QString& strFile, bool& bTaken)
     });
 }
 
+// Every control of the main dialog inside the client area, none over another,
+// every text whole.
+void CheckControlsApart(CDialogFixture& fixture)
+{
+    CAlbumDlg& dlg = fixture.Dlg();
+    const QList<QWidget*> controls = {
+        fixture.Button("quit"), dlg.GetListView(), fixture.Button("add"), fixture.Button("delete"),
+        fixture.Button("up"), fixture.Button("down"), dlg.GetPreview(), fixture.Button("generate"),
+        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel")),
+        dlg.GetGauge()};
+    const QRect client = dlg.GetListView()->parentWidget()->rect();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
+        if (auto* pButton = qobject_cast<QPushButton*>(controls[i]))
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(pButton->text()) + 6 <= pButton->width(),
+                     qPrintable(pButton->text()));
+    }
+}
+
+// The dialog font, or another face, at another size.
+QFont FontOf(const QString& strFamily, int nPoints)
+{
+    QFont font = DialogFont();
+    if (!strFamily.isEmpty())
+        font.setFamily(strFamily);
+    font.setPointSize(nPoints);
+    return font;
+}
+
 enum class Window { GenerateOver, BootLogo, Keys, About };
 
 } // namespace
@@ -101,6 +134,8 @@ private slots:
     void initTestCase() { InitProgramGlobals(); }
     void window_data();
     void window();
+    void windowFonts_data();
+    void windowFonts();
     void portraitFramings_data();
     void portraitFramings();
     void selectionAfterBackgroundColor();
@@ -131,22 +166,9 @@ void ScreenshotTest::window()
     fixture.ClickRow(0);
     QCOMPARE(fixture.RowCount(), 3);
 
-    // Every control inside the client area, none over another, every text whole.
-    const QList<QWidget*> controls = {
-        fixture.Button("quit"), dlg.GetListView(), fixture.Button("add"), fixture.Button("delete"),
-        fixture.Button("up"), fixture.Button("down"), dlg.GetPreview(), fixture.Button("generate"),
-        fixture.Button("backgroundColor"), dlg.findChild<QWidget*>(QStringLiteral("linkLabel")),
-        dlg.GetGauge()};
-    const QRect client = dlg.GetListView()->parentWidget()->rect();
-    for (qsizetype i = 0; i < controls.size(); ++i) {
-        QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
-        for (qsizetype j = i + 1; j < controls.size(); ++j)
-            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
-                     qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
-        if (auto* pButton = qobject_cast<QPushButton*>(controls[i]))
-            QVERIFY2(pButton->fontMetrics().horizontalAdvance(pButton->text()) + 6 <= pButton->width(),
-                     qPrintable(pButton->text()));
-    }
+    CheckControlsApart(fixture);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(SaveScreenshot(dlg, file));
 
@@ -158,6 +180,46 @@ void ScreenshotTest::window()
     QVERIFY(QTest::qWaitForWindowExposed(pPhotoMenu));
     QVERIFY(SaveScreenshot(*pPhotoMenu, QStringLiteral("photo-menu-%1.png").arg(locale)));
     pPhotoMenu->hide();
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::windowFonts_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("dialog font, 8 pt") << DialogFont() << QString();
+    QTest::newRow("dialog face, 6 pt") << FontOf(QString(), 6) << "kalidor-font-6pt.png";
+    QTest::newRow("dialog face, 7 pt") << FontOf(QString(), 7) << QString();
+    QTest::newRow("serif, 7 pt") << FontOf(QStringLiteral("DejaVu Serif"), 7)
+                                 << "kalidor-font-serif-7pt.png";
+    QTest::newRow("serif, 12 pt") << FontOf(QStringLiteral("DejaVu Serif"), 12) << QString();
+}
+
+// Whatever the font, the preview shows the whole screen at zoom 1 at least and
+// lies over no control: the preview's size is in pixels, the template's in the
+// font's units.
+void ScreenshotTest::windowFonts()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, file);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start(font);
+    QCOMPARE(dlg.font(), font);
+    fixture.AddPhoto(fixture.SavePhoto(QStringLiteral("photos/beach.png"),
+                                       Landscape(640, 480, QColor(70, 140, 220), QColor(20, 90, 140))));
+    fixture.ClickRow(0);
+
+    const CPreviewWnd* pPreview = dlg.GetPreview();
+    QVERIFY(pPreview->GetScale() >= 1);
+    QVERIFY(pPreview->contentsRect().contains(pPreview->GetScreenRect()));
+    QCOMPARE(pPreview->GetScreenRect().size(), QSize(240, 160) * pPreview->GetScale());
+    CheckControlsApart(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    if (!file.isEmpty())
+        SavePicture(&dlg, file);
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
