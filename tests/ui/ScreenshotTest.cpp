@@ -219,7 +219,7 @@ void ScreenshotTest::windowFonts()
     if (QTest::currentTestFailed())
         return;
     if (!file.isEmpty())
-        SavePicture(&dlg, file);
+        QVERIFY(SaveScreenshot(dlg, file));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }
