@@ -166,8 +166,15 @@ window() {
     # The pictures load on worker threads after the window shows.
     sleep 3
     xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$screenshot"
-    xdotool windowfocus --sync "$window" key Escape
-    for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    # Escape closes the window, which writes the settings; on a loaded machine
+    # the key can come before the window takes it, so it is sent again every
+    # 5 s for a minute before the program is stopped.
+    for i in $(seq 0 299); do
+        kill -0 $pid 2>/dev/null || break
+        [ $((i % 25)) -eq 0 ] && xdotool windowfocus --sync "$window" key Escape 2>/dev/null
+        sleep 0.2
+    done
+    kill -0 $pid 2>/dev/null && echo "the window did not close on Escape"
     kill $pid 2>/dev/null
     wait $pid
 }
