@@ -153,7 +153,8 @@ check "--help prints in the console program" sh -c "cd '$work' && wine '$exe_dir
 mkdir -p "$out/screenshots"
 screenshot=$out/screenshots/kalidor-wine-window.png
 rm -f "$screenshot"
-window() {
+# Starts the window on album.pl: $pid the program, $window its X window.
+open_album() {
     (cd "$work/photos" && exec wine "$exe_dir/kalidor.exe" album.pl) & pid=$!
     window=""
     for _ in $(seq 1 300); do
@@ -162,6 +163,9 @@ window() {
         sleep 0.2
     done
     [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; return 1; }
+}
+window() {
+    open_album || return 1
     echo "window: $(xdotool getwindowname "$window")"
     # The pictures load on worker threads after the window shows.
     sleep 3
@@ -187,14 +191,7 @@ check "a screenshot of the window" test -s "$screenshot"
 console_shot=$out/screenshots/kalidor-wine-console.png
 rm -f "$console_shot"
 console_view() {
-    (cd "$work/photos" && exec wine "$exe_dir/kalidor.exe" album.pl) & pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --name '^Kalidor.*\(album\)$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.2
-    done
-    [ -n "$window" ] || { echo "no window titled Kalidor ... (album)"; kill $pid; return 1; }
+    open_album || return 1
     sleep 2
     xdotool windowfocus --sync "$window" key F5
     console=""
