@@ -82,7 +82,7 @@ for p in $packages; do
 done
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/mingw-gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-winpthreads.txt"
-cp "$root/packaging/copyright" "$stage/licenses/Kalidor.txt"
+cp "$root/LICENSE" "$stage/licenses/Kalidor.txt"
 qt_version=$(echo "$versions" | tr ' ' '\n' | sed -n 's/^qt6-base_\(.*\)\.dsc$/\1/p')
 sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
     "$root/packaging/windows/README.txt.in" | sed 's/$/\r/' > "$stage/README.txt"

@@ -48,9 +48,9 @@ constexpr const char* kCommandTexts[] = {
     "Version %1, with Qt %2",
     "Kalidor turns an ordered list of photos into a Game Boy Advance cartridge image that "
     "shows them on the console or in an emulator.",
-    "Copyright (C) 2026 the Kalidor authors, who distribute it under their own terms. It "
-    "uses Qt 6, zlib, GraphicsMagick, libjpeg, libpng and libwebp, each under its own "
-    "licence.",
+    "Copyright (C) 2026 the Kalidor authors. Kalidor, with its console viewer KD.BIN, is "
+    "free software under the MIT licence. It uses Qt 6, zlib, GraphicsMagick, libjpeg, "
+    "libpng and libwebp, each under its own licence.",
 
     "Ouvrir Dans L'É&mulateur",
     "Afficher Dans Le &Dossier",
@@ -93,9 +93,9 @@ constexpr const char* kCommandTexts[] = {
     "Version %1, avec Qt %2",
     "Kalidor fait d'une liste ordonnée de photos une image de cartouche Game Boy Advance qui "
     "les montre sur la console ou dans un émulateur.",
-    "Copyright (C) 2026 les auteurs de Kalidor, qui le distribuent selon leurs propres "
-    "conditions. Il utilise Qt 6, zlib, GraphicsMagick, libjpeg, libpng et libwebp, chacun "
-    "sous sa propre licence.",
+    "Copyright (C) 2026 les auteurs de Kalidor. Kalidor, avec son visualiseur console "
+    "KD.BIN, est un logiciel libre sous licence MIT. Il utilise Qt 6, zlib, GraphicsMagick, "
+    "libjpeg, libpng et libwebp, chacun sous sa propre licence.",
 };
 
 // A text missing from a language would shift every text after it.

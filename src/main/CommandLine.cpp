@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include "app/AppTitle.h"
+#include "app/CommandTexts.h"
 #include "app/LanguageTexts.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
@@ -184,6 +185,7 @@ int RunCommandLine(const CommandLine& command, int nTextLanguage)
     case CommandKind::Version:
         PrintLine(stdout,
                   QStringLiteral("kalidor ") + QString::fromStdString(FormatProgramVersion()));
+        PrintLine(stdout, QString::fromUtf8(GetCommandText(nTextLanguage, CommandTextId::AboutLicence)));
         return 0;
     case CommandKind::UsageError:
     case CommandKind::Window:

@@ -486,7 +486,10 @@ TEST_F(Cli, HelpAndVersionInTheLocalesLanguage)
 
     const ProcessResult version = Run({QStringLiteral("--version")});
     EXPECT_EQ(version.nExit, 0);
-    EXPECT_EQ(version.strOut, QStringLiteral("kalidor " KALIDOR_VERSION_TEXT "\n"));
+    EXPECT_TRUE(version.strOut.startsWith(QStringLiteral("kalidor " KALIDOR_VERSION_TEXT "\n"))) << version.strOut.toStdString();
+    EXPECT_TRUE(version.strOut.contains(QLatin1String("under the MIT licence"))) << version.strOut.toStdString();
+    const ProcessResult versionFr = Run({QStringLiteral("--version")}, QStringLiteral("fr_FR.UTF-8"));
+    EXPECT_TRUE(versionFr.strOut.contains(QLatin1String("sous licence MIT"))) << versionFr.strOut.toStdString();
 }
 
 } // namespace

@@ -128,9 +128,11 @@ void HelpWindowsTest::about_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("close");
-    QTest::newRow("English") << "en_US" << "About Kalidor" << "Version %1, with Qt %2" << "Close";
+    QTest::addColumn<QString>("licence");
+    QTest::newRow("English") << "en_US" << "About Kalidor" << "Version %1, with Qt %2" << "Close"
+                             << "is free software under the MIT licence";
     QTest::newRow("French") << "fr_FR" << "À Propos De Kalidor" << "Version %1, avec Qt %2"
-                            << "Fermer";
+                            << "Fermer" << "est un logiciel libre sous licence MIT";
 }
 
 void HelpWindowsTest::about()
@@ -139,6 +141,7 @@ void HelpWindowsTest::about()
     QFETCH(QString, title);
     QFETCH(QString, version);
     QFETCH(QString, close);
+    QFETCH(QString, licence);
     QLocale::setDefault(QLocale(locale));
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
@@ -158,7 +161,8 @@ void HelpWindowsTest::about()
              close);
     bool bLicence = false;
     for (QLabel* pLabel : pAbout->findChildren<QLabel*>())
-        bLicence = bLicence || pLabel->text().startsWith(QStringLiteral("Copyright (C) 2026"));
+        bLicence = bLicence || (pLabel->text().startsWith(QStringLiteral("Copyright (C) 2026"))
+                                && pLabel->text().contains(licence));
     QVERIFY(bLicence);
 
     // The main dialog's link, opened through the desktop.
