@@ -454,20 +454,37 @@ TEST_F(ViewerEmulator, UpAndDownJumpTenPhotosAroundTheEnds)
 
 // With five photos, ten on is where one is: Down and Up change nothing, even
 // pressed while a neighbour is being prefetched, and the photo stays on
-// screen rather than fading out for a change that does not come.
+// screen rather than fading out for a change that does not come. With one
+// photo, every move key comes back to it and Start has no slideshow to run.
 TEST_F(ViewerEmulator, JumpsThatComeBackToThePhotoShownChangeNothing)
 {
-    const Bytes image = Generate(Photos(5, 240, 160, true));
-    const auto records = ReadRecords(image, m_viewer.size());
-    CGbaHarness gba;
-    Boot(gba, image);
-    for (const std::uint32_t key : {CGbaHarness::kKeyDown, CGbaHarness::kKeyUp}) {
-        const std::uint32_t serial = gba.Status().serial;
-        gba.Press(key);
-        EXPECT_FALSE(gba.WaitForScreen(serial, 60));
-        ExpectShows(gba, records[0], 0);
+    using G = CGbaHarness;
+    const struct
+    {
+        int nPhotos;
+        std::vector<std::uint32_t> keys;
+    } cases[] = {
+        {5, {G::kKeyDown, G::kKeyUp}},
+        {1, {G::kKeyRight, G::kKeyLeft, G::kKeyDown, G::kKeyUp, G::kKeyStart}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nPhotos) + " photos");
+        const Bytes image = Generate(Photos(c.nPhotos, 240, 160, true));
+        const auto records = ReadRecords(image, m_viewer.size());
+        CGbaHarness gba;
+        Boot(gba, image);
+        for (const std::uint32_t key : c.keys) {
+            SCOPED_TRACE("key " + std::to_string(key));
+            const std::uint32_t serial = gba.Status().serial;
+            gba.Press(key);
+            // Past a slideshow's first change for Start.
+            EXPECT_FALSE(gba.WaitForScreen(serial, key == G::kKeyStart ? 400 : 60));
+            EXPECT_EQ(gba.Status().slideshow, 0u);
+            ExpectShows(gba, records[0], 0);
+        }
+        if (c.nPhotos > 1)
+            PressAndExpectShows(gba, G::kKeyRight, records, 1);
     }
-    PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
 }
 
 // Display registers and stack pointers left as garbage by whatever ran
@@ -663,6 +680,12 @@ const std::vector<Damage> kDamages = {
          PutU32(image, nStub + 16 + 8, ReadU32(image, nStub + 16 + 8) + 4);
      },
      {KD_ERROR_RECORD}, 1},
+    {"a stream size of zero", 1,
+     [](Bytes& image, std::size_t nStub) {
+         PutU32(image, nStub + 16 + 4, 0);
+         PutU32(image, nStub + 16 + 8, 4);
+     },
+     {KD_ERROR_RECORD}, 1},
     {"a width past the screen", 1,
      [](Bytes& image, std::size_t nStub) {
          PutU32(image, nStub + 16 + 12, 320);
@@ -797,6 +820,33 @@ TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)
         EXPECT_EQ(gba.Status().entry, nEntries - 1);
         PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 0);
     }
+}
+
+// A title is its record's field up to a zero byte or 24 bytes: the 24th is
+// drawn, and the field's bytes after it are not, even with no zero byte to
+// end the title.
+TEST_F(ViewerEmulator, ATitleEndsAtItsTwentyFourthByte)
+{
+    const std::string field = "ABCDEFGHIJKLMNOPQRSTUVWXYZab"; // the whole field, no zero byte
+    ASSERT_EQ(field.size(), 28u);
+    const auto caption = [&](std::string title) {
+        Bytes image = TinyAlbum(m_viewer, 1);
+        std::copy(title.begin(), title.end(),
+                  image.begin() + std::ptrdiff_t(RecordAt(image, m_viewer.size(), 0) + 28));
+        CGbaHarness gba;
+        Boot(gba, image);
+        EXPECT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+        EXPECT_EQ(gba.Status().caption, 1u);
+        return gba.Screen();
+    };
+    const auto shown = caption(field);
+    std::string other = field;
+    other[23] = 'O';
+    EXPECT_GT(Differences(caption(other), shown), 0) << "the 24th byte is not drawn";
+    other = field;
+    other[24] = 'O';
+    other[27] = 'O';
+    EXPECT_EQ(Differences(caption(other), shown), 0) << "bytes past the 24th are drawn";
 }
 
 // The header of KD.BIN itself, and the logo option's tool.
