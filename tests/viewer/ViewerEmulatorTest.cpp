@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -453,20 +454,37 @@ TEST_F(ViewerEmulator, UpAndDownJumpTenPhotosAroundTheEnds)
 
 // With five photos, ten on is where one is: Down and Up change nothing, even
 // pressed while a neighbour is being prefetched, and the photo stays on
-// screen rather than fading out for a change that does not come.
+// screen rather than fading out for a change that does not come. With one
+// photo, every move key comes back to it and Start has no slideshow to run.
 TEST_F(ViewerEmulator, JumpsThatComeBackToThePhotoShownChangeNothing)
 {
-    const Bytes image = Generate(Photos(5, 240, 160, true));
-    const auto records = ReadRecords(image, m_viewer.size());
-    CGbaHarness gba;
-    Boot(gba, image);
-    for (const std::uint32_t key : {CGbaHarness::kKeyDown, CGbaHarness::kKeyUp}) {
-        const std::uint32_t serial = gba.Status().serial;
-        gba.Press(key);
-        EXPECT_FALSE(gba.WaitForScreen(serial, 60));
-        ExpectShows(gba, records[0], 0);
+    using G = CGbaHarness;
+    const struct
+    {
+        int nPhotos;
+        std::vector<std::uint32_t> keys;
+    } cases[] = {
+        {5, {G::kKeyDown, G::kKeyUp}},
+        {1, {G::kKeyRight, G::kKeyLeft, G::kKeyDown, G::kKeyUp, G::kKeyStart}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nPhotos) + " photos");
+        const Bytes image = Generate(Photos(c.nPhotos, 240, 160, true));
+        const auto records = ReadRecords(image, m_viewer.size());
+        CGbaHarness gba;
+        Boot(gba, image);
+        for (const std::uint32_t key : c.keys) {
+            SCOPED_TRACE("key " + std::to_string(key));
+            const std::uint32_t serial = gba.Status().serial;
+            gba.Press(key);
+            // Past a slideshow's first change for Start.
+            EXPECT_FALSE(gba.WaitForScreen(serial, key == G::kKeyStart ? 400 : 60));
+            EXPECT_EQ(gba.Status().slideshow, 0u);
+            ExpectShows(gba, records[0], 0);
+        }
+        if (c.nPhotos > 1)
+            PressAndExpectShows(gba, G::kKeyRight, records, 1);
     }
-    PressAndExpectShows(gba, CGbaHarness::kKeyRight, records, 1);
 }
 
 // Display registers and stack pointers left as garbage by whatever ran
@@ -586,6 +604,60 @@ void PutU32(Bytes& image, std::size_t at, std::uint32_t value)
         image[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
 }
 
+// A PHOTOS block put together record by record, for streams and albums the
+// core does not write.
+class CBlock
+{
+public:
+    void Add(const Bytes& raw, const Bytes& stream, int nWidth, int nHeight, std::uint16_t color = 0)
+    {
+        const std::size_t at = m_block.size();
+        const std::uint32_t nStored = std::uint32_t(stream.size() + 4) & ~3u;
+        m_block.resize(at + 56 + nStored);
+        PutU32(m_block, at, std::uint32_t(raw.size()));
+        PutU32(m_block, at + 4, std::uint32_t(stream.size()));
+        PutU32(m_block, at + 8, nStored);
+        PutU32(m_block, at + 12, std::uint32_t(nWidth));
+        PutU32(m_block, at + 16, std::uint32_t(nHeight));
+        PutU32(m_block, at + 20, color);
+        std::copy(stream.begin(), stream.end(), m_block.begin() + std::ptrdiff_t(at + 56));
+        PutU32(m_block, 12, ++m_nRecords);
+    }
+
+    // The viewer with the block after it.
+    Bytes Image(const Bytes& viewer) const
+    {
+        Bytes image = viewer;
+        image.insert(image.end(), m_block.begin(), m_block.end());
+        return image;
+    }
+
+private:
+    Bytes m_block = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::uint32_t m_nRecords = 0;
+};
+
+// n photos of 4 x 2 pixels, each on a colour of its own and with pixels of
+// its own, so that any photo shown in another's place shows.
+Bytes TinyAlbum(const Bytes& viewer, int nPhotos)
+{
+    CBlock block;
+    for (int n = 0; n < nPhotos; ++n) {
+        Bytes raw;
+        for (int k = 0; k < 8; ++k) {
+            const std::uint16_t v = std::uint16_t(n << 3 | k);
+            raw.push_back(std::uint8_t(v));
+            raw.push_back(std::uint8_t(v >> 8));
+        }
+        Bytes stream(compressBound(uLong(raw.size())));
+        uLongf nStream = uLongf(stream.size());
+        EXPECT_EQ(compress2(stream.data(), &nStream, raw.data(), uLong(raw.size()), 9), Z_OK);
+        stream.resize(nStream);
+        block.Add(raw, stream, 4, 2, std::uint16_t(0x4000 | n * 53));
+    }
+    return block.Image(viewer);
+}
+
 const std::vector<Damage> kDamages = {
     {"the viewer alone", 1, [](Bytes& image, std::size_t nStub) { image.resize(nStub); },
      {KD_ERROR_NO_BLOCK}, 0},
@@ -606,6 +678,12 @@ const std::vector<Damage> kDamages = {
     {"a stored size that does not follow the stream's", 1,
      [](Bytes& image, std::size_t nStub) {
          PutU32(image, nStub + 16 + 8, ReadU32(image, nStub + 16 + 8) + 4);
+     },
+     {KD_ERROR_RECORD}, 1},
+    {"a stream size of zero", 1,
+     [](Bytes& image, std::size_t nStub) {
+         PutU32(image, nStub + 16 + 4, 0);
+         PutU32(image, nStub + 16 + 8, 4);
      },
      {KD_ERROR_RECORD}, 1},
     {"a width past the screen", 1,
@@ -744,6 +822,33 @@ TEST_F(ViewerEmulator, ACountPastTheEndEndsInOneErrorScreen)
     }
 }
 
+// A title is its record's field up to a zero byte or 24 bytes: the 24th is
+// drawn, and the field's bytes after it are not, even with no zero byte to
+// end the title.
+TEST_F(ViewerEmulator, ATitleEndsAtItsTwentyFourthByte)
+{
+    const std::string field = "ABCDEFGHIJKLMNOPQRSTUVWXYZab"; // the whole field, no zero byte
+    ASSERT_EQ(field.size(), 28u);
+    const auto caption = [&](std::string title) {
+        Bytes image = TinyAlbum(m_viewer, 1);
+        std::copy(title.begin(), title.end(),
+                  image.begin() + std::ptrdiff_t(RecordAt(image, m_viewer.size(), 0) + 28));
+        CGbaHarness gba;
+        Boot(gba, image);
+        EXPECT_TRUE(gba.PressAndWait(CGbaHarness::kKeyA, kChangeFrames));
+        EXPECT_EQ(gba.Status().caption, 1u);
+        return gba.Screen();
+    };
+    const auto shown = caption(field);
+    std::string other = field;
+    other[23] = 'O';
+    EXPECT_GT(Differences(caption(other), shown), 0) << "the 24th byte is not drawn";
+    other = field;
+    other[24] = 'O';
+    other[27] = 'O';
+    EXPECT_EQ(Differences(caption(other), shown), 0) << "bytes past the 24th are drawn";
+}
+
 // The header of KD.BIN itself, and the logo option's tool.
 TEST_F(ViewerEmulator, HeaderIsValidAndItsCheckComputed)
 {
@@ -829,19 +934,11 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
     // Dozens of dynamic blocks, whose code lengths start at every bit position.
     settings.push_back({9, Z_DEFAULT_STRATEGY, 997});
 
-    Bytes block = {'P', 'H', 'O', 'T', 'O', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    CBlock block;
     std::vector<std::string> names;
     const auto addRecord = [&](const Bytes& raw, const Bytes& stream, int nWidth, int nHeight,
                                const std::string& strName) {
-        const std::size_t at = block.size();
-        const std::uint32_t nStored = std::uint32_t(stream.size() + 4) & ~3u;
-        block.resize(at + 56 + nStored);
-        PutU32(block, at, std::uint32_t(raw.size()));
-        PutU32(block, at + 4, std::uint32_t(stream.size()));
-        PutU32(block, at + 8, nStored);
-        PutU32(block, at + 12, std::uint32_t(nWidth));
-        PutU32(block, at + 16, std::uint32_t(nHeight));
-        std::copy(stream.begin(), stream.end(), block.begin() + std::ptrdiff_t(at + 56));
+        block.Add(raw, stream, nWidth, nHeight);
         names.push_back(strName);
     };
     std::mt19937 rng(7);
@@ -885,9 +982,7 @@ TEST_F(ViewerEmulator, InflatesStreamsOfEveryLevelAndKindExactly)
         b = std::uint8_t(rng());
     const kd_test::HandBuilt handBuilt = kd_test::LengthsRepeatedIntoTheDistances(literals);
     addRecord(handBuilt.output, handBuilt.stream, 32, 16, "lengths repeated into the distances");
-    PutU32(block, 12, std::uint32_t(names.size()));
-    Bytes image = m_viewer;
-    image.insert(image.end(), block.begin(), block.end());
+    const Bytes image = block.Image(m_viewer);
     const auto records = ReadRecords(image, m_viewer.size());
     ASSERT_EQ(records.size(), names.size());
 
@@ -972,6 +1067,7 @@ public:
     }
 
     int Screens() const { return m_nScreens; }
+    const CGbaHarness& Gba() const { return m_gba; }
     void SavePicture(const std::string& strName) const { ::SavePicture(m_gba, strName); }
 
 private:
@@ -1064,6 +1160,123 @@ TEST_F(ViewerEmulator, HostShowsLibmgbasErrorScreens)
         both.Step(CGbaHarness::kKeyA, "its caption");
         both.SavePicture(nLanguage == 0 ? "viewer-error-caption-en.png" : "viewer-error-caption-fr.png");
         both.Step(CGbaHarness::kKeyRight, "around to the first");
+    }
+}
+
+// Past the 128th photo the viewer walks from the nearest record it indexed:
+// 300 photos paged on and back across the 128th and the 256th, around both
+// ends and by tens, each the photo of its own record, in libmgba and on the
+// host alike.
+TEST_F(ViewerEmulator, PhotosPastTheHundredAndTwentyEighthShowTheirOwnRecords)
+{
+    using G = CGbaHarness;
+    constexpr std::uint32_t nPhotos = 300;
+    const Bytes image = TinyAlbum(m_viewer, int(nPhotos));
+    const auto records = ReadRecords(image, m_viewer.size());
+    ASSERT_EQ(records.size(), nPhotos);
+    struct Move
+    {
+        std::uint32_t key;
+        int nTimes;
+    };
+    const std::vector<Move> moves = {
+        {G::kKeyLeft, 1},   // around the start: the last record
+        {G::kKeyRight, 1},  // around the end
+        {G::kKeyLeft, 2},   // 299, 298
+        {G::kKeyUp, 17},    // by tens back to 128
+        {G::kKeyLeft, 1},   // 127
+        {G::kKeyRight, 2},  // 128, 129
+        {G::kKeyDown, 12},  // 249
+        {G::kKeyRight, 8},  // across 256 to 257
+        {G::kKeyDown, 5},   // to 297, then around the end to 7
+        {G::kKeyUp, 1},     // around the start to 297
+    };
+    HostAndEmulator both(image, m_viewer.size());
+    ASSERT_EQ(both.Gba().Status().entries, nPhotos);
+    ExpectShows(both.Gba(), records[0], 0);
+    std::uint32_t nEntry = 0;
+    for (const Move& move : moves) {
+        const int delta = move.key == G::kKeyRight  ? 1
+                          : move.key == G::kKeyLeft ? -1
+                          : move.key == G::kKeyDown ? 10
+                                                    : -10;
+        for (int i = 0; i < move.nTimes; ++i) {
+            nEntry = std::uint32_t(int(nEntry + nPhotos) + delta) % nPhotos;
+            SCOPED_TRACE("photo " + std::to_string(nEntry));
+            both.Step(move.key, "paged");
+            ExpectShows(both.Gba(), records[nEntry], nEntry);
+        }
+    }
+}
+
+struct Change
+{
+    int nFrame; // from the first frame the key is held
+    std::uint32_t nEntry;
+};
+
+// The changes published while a key is held for nFrames; runHeld runs one
+// frame with it held.
+std::vector<Change> ChangesWhileHeld(const std::function<kd_status()>& status,
+                                     const std::function<void()>& runHeld, int nFrames)
+{
+    std::vector<Change> changes;
+    std::uint32_t serial = status().serial;
+    for (int n = 1; n <= nFrames; ++n) {
+        runHeld();
+        const kd_status s = status();
+        if (s.serial != serial)
+            changes.push_back({n, s.entry});
+        serial = s.serial;
+    }
+    return changes;
+}
+
+// A held Right pages at the rate the viewer's README gives: the press's own
+// change at once, the next half a second later, then 5 photos a second, each
+// the one after the one before, for as long as it is held; a frame either way
+// for a change's own time. In libmgba and on the host, which run the same
+// main loop.
+TEST_F(ViewerEmulator, AHeldKeyPagesAfterHalfASecondAtFivePhotosASecond)
+{
+    const double framesPerSecond = 16777216.0 / CGbaHarness::kCyclesPerFrame;
+    const int nDelay = int(std::lround(framesPerSecond / 2));
+    const int nRepeat = int(std::lround(framesPerSecond / 5));
+    const int nHeld = int(std::lround(framesPerSecond * 4));
+    constexpr std::uint32_t nPhotos = 40; // more than four seconds page through
+    const Bytes image = TinyAlbum(m_viewer, int(nPhotos));
+
+    const auto expectRate = [&](const std::vector<Change>& changes) {
+        ASSERT_GE(changes.size(), 3u);
+        EXPECT_LE(changes[0].nFrame, kChangeFrames);
+        EXPECT_NEAR(changes[1].nFrame - changes[0].nFrame, nDelay, 1);
+        for (std::size_t k = 2; k < changes.size(); ++k) {
+            SCOPED_TRACE("change " + std::to_string(k));
+            EXPECT_NEAR(changes[k].nFrame - changes[k - 1].nFrame, nRepeat, 1);
+        }
+        EXPECT_LE(nHeld - changes.back().nFrame, nRepeat + 1) << "the paging stopped while held";
+        for (std::size_t k = 0; k < changes.size(); ++k)
+            EXPECT_EQ(changes[k].nEntry, (k + 1) % nPhotos);
+    };
+    {
+        SCOPED_TRACE("libmgba");
+        CGbaHarness gba;
+        Boot(gba, image);
+        gba.RunFrames(60); // both neighbours ready
+        // Held one frame at a time, never released in between.
+        expectRate(ChangesWhileHeld([&] { return gba.Status(); },
+                                    [&] { gba.Hold(CGbaHarness::kKeyRight, 1); }, nHeld));
+    }
+    {
+        SCOPED_TRACE("host");
+        CConsoleModel host(image, std::uint32_t(m_viewer.size()));
+        for (int n = 0; host.Status().serial == 0 && n < kBootFrames; ++n)
+            host.RunFrame(0);
+        ASSERT_NE(host.Status().serial, 0u);
+        for (int n = 0; n < 60; ++n)
+            host.RunFrame(0);
+        expectRate(ChangesWhileHeld([&] { return host.Status(); },
+                                    [&] { host.RunFrame(CConsoleModel::kKeyRight); }, nHeld));
     }
 }
 
