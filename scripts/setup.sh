@@ -5,6 +5,7 @@
 #   sh scripts/setup.sh --all    that, plus tests, benchmarks, fuzzing and
 #                                rebuilding the console viewer, and the
 #                                Windows build with its tests under Wine
+#   sh scripts/setup.sh [--all] --list   the packages, one a line
 set -eu
 
 # Building and running the program, and its Debian package (cpack's
@@ -44,11 +45,19 @@ x11-apps netpbm
 "
 
 PACKAGES="$PROGRAM_PACKAGES"
-case "${1:-}" in
-    --all) PACKAGES="$PROGRAM_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES" ;;
-    "") ;;
-    *) echo "usage: sh scripts/setup.sh [--all]" >&2; exit 2 ;;
-esac
+list=""
+for arg in "$@"; do
+    case "$arg" in
+        --all) PACKAGES="$PROGRAM_PACKAGES $TEST_PACKAGES $WINDOWS_PACKAGES" ;;
+        --list) list=1 ;;
+        *) echo "usage: sh scripts/setup.sh [--all] [--list]" >&2; exit 2 ;;
+    esac
+done
+# --list prints the packages, one a line, and installs nothing.
+if [ -n "$list" ]; then
+    printf '%s\n' $PACKAGES
+    exit 0
+fi
 
 missing=""
 for p in $PACKAGES; do
