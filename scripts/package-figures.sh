@@ -67,12 +67,10 @@ figures() {
     label=$1
     shift
     packages=$(sh scripts/setup.sh "$@" --list)
-    # shellcheck disable=SC2086
     run_apt install --simulate --no-install-recommends $packages >"$work/simulate.log" 2>&1 ||
         { cat "$work/simulate.log" >&2; fail "apt cannot install $label"; }
     count=$(sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\1 \2/p' "$work/simulate.log" |
             awk '{ printf "%d packages (%d new, %d upgraded)", $1 + $2, $2, $1 }')
-    # shellcheck disable=SC2086
     run_apt install --print-uris -qq --no-install-recommends $packages >"$work/uris.log" 2>&1 ||
         { cat "$work/uris.log" >&2; fail "apt cannot list the downloads of $label"; }
     size=$(awk "/^'/ { bytes += \$3 } END { printf \"%.0f MB\", bytes / 1e6 }" "$work/uris.log")

@@ -8,8 +8,8 @@
 #   sh scripts/setup.sh [--all] --list   the packages, one a line
 set -eu
 
-# Building and running the program, and its Debian package (cpack's
-# dpkg-shlibdeps runs file on each binary).
+# Building and running the program, and its Debian package (cpack finds the
+# binaries to give dpkg-shlibdeps with file).
 PROGRAM_PACKAGES="
 build-essential cmake ninja-build pkg-config file
 qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
