@@ -20,7 +20,7 @@ for tool in debootstrap apt-get cmake ninja; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: run sh scripts/setup.sh --all"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kalidor-figures.XXXXXX")
+work=$(mktemp -d -t kalidor-figures.XXXXXX)
 root=$work/root
 # unmount_root: whatever debootstrap left mounted inside the root, so that
 # removing the folder never reaches the machine's own /proc or /dev.
