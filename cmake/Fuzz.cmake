@@ -22,6 +22,7 @@ function(kalidor_add_fuzz_target name)
     add_executable(${name}_replay ${FUZZ_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
     target_link_libraries(${name}_replay PRIVATE ${FUZZ_LIBRARIES})
     kalidor_set_warnings(${name}_replay)
+    kalidor_run_in_own_folders(${name}_replay)
     add_test(NAME ${name}_corpus COMMAND ${name}_replay ${FUZZ_CORPUS})
     file(APPEND ${KALIDOR_FUZZ_TARGETS} "${name}\t${FUZZ_CORPUS}\n")
 

@@ -9,7 +9,10 @@
 # 3. kalidor.exe's window with a list argument, under Xvfb, and its Console
 #    view, their screenshots in build-win64/screenshots/;
 # 4. the installer run silently, the installed program run, the uninstaller.
-# One Wine prefix, made new, serves the whole run.
+# One Wine prefix, made new, serves the whole run, which has a home, XDG
+# folders and a temporary folder of its own under build-win64/wine-home
+# (tests/support/own_folders.sh), so that Wine's menu entries and caches stay
+# out of the user's home; each core test has its own besides.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,7 +40,8 @@ done
 # One X server for the whole run: Wine's desktop process, started with the
 # prefix, serves every window after it, so it must see the display too.
 if [ -z "${KALIDOR_WINE_XVFB:-}" ]; then
-    KALIDOR_WINE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
+    KALIDOR_WINE_XVFB=1 exec sh tests/support/own_folders.sh "$out/wine-home" \
+        xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
 fi
 
 export WINEPREFIX="$out/wine"

@@ -24,7 +24,8 @@ pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
 xvfb-run -a sh -c '
     label=$1 title=$2 pattern=$3
     shift 3
-    "$@" & pid=$!
+    # The window goes to this X server, whatever platform the caller names.
+    QT_QPA_PLATFORM=xcb "$@" & pid=$!
     window=""
     for _ in $(seq 1 100); do
         window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
