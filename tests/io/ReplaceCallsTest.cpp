@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct FailingCall
     const char* szCall;
     bool bTargetExists;
 };
+
+void PrintTo(const FailingCall& c, std::ostream* pOut)
+{
+    *pOut << c.szCall << (c.bTargetExists ? " over a file" : " to a new file");
+}
 
 class ReplaceCallFails : public testing::TestWithParam<FailingCall>
 {
