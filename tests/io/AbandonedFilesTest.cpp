@@ -53,7 +53,7 @@ TEST(AbandonedFiles, OnlyUnheldFilesNamedAsNewFilesAreRemoved)
         {strLong + ".~89abcdef", true}, // the new file of a name cut short
         {"album.pl.~0123abc", false},
         {"album.pl.~0123abcde", false},
-        {"album.pl.~0123ABCD", false},
+        {"other.pl.~0123ABCD", false}, // on Windows album.pl.~0123abcd by another name
         {"album.pl.~0123abcg", false},
         {"album.pl~0123abcd", false},
         {"album.pl.-0123abcd", false},

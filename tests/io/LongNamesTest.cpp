@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +25,13 @@ std::string Repeated(const std::string& strPart, std::size_t nTimes)
     for (std::size_t i = 0; i < nTimes; ++i)
         strText += strPart;
     return strText;
+}
+
+// The file's bytes, its UTF-8 name read as UTF-8 on every system.
+Bytes ReadUtf8Named(const std::string& strPath)
+{
+    std::ifstream in(PathFromUtf8(strPath), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(LongNames, ATargetOfUpTo255BytesIsWritten)
@@ -55,7 +64,7 @@ TEST(LongNames, ATargetOfUpTo255BytesIsWritten)
                 EXPECT_EQ(strName.substr(0, 100), c.strTarget.substr(0, 100)) << c.szName;
             }
             EXPECT_TRUE(file.Commit()) << c.szName;
-            EXPECT_EQ(ReadBytes(strTarget), BytesOf(szBytes)) << c.szName;
+            EXPECT_EQ(ReadUtf8Named(strTarget), BytesOf(szBytes)) << c.szName;
             EXPECT_EQ(FilesIn(folder.Dir()), 1) << c.szName;
         }
     }
