@@ -59,14 +59,18 @@ TEST(FileSizeLimit, GenerateFailsCleanlyAndKeepsTheEarlierImage)
     WriteBytes(folder.Path("out.gba"), old);
     const std::set<std::string> before = NamesIn(folder.Dir());
 
+    const QStringList arguments = {QStringLiteral("-g"), Q(folder.Path("noise.png")),
+                                   QStringLiteral("-o"), Q(folder.Path("out.gba"))};
     const ProcessResult run =
-        RunProcess(kProgram, {QStringLiteral("-g"), Q(folder.Path("noise.png")), QStringLiteral("-o"),
-                              Q(folder.Path("out.gba"))},
-                   folder.Path("config/"), QStringLiteral("C"), LimitFileSize);
+        RunProcess(kProgram, arguments, folder.Path("config/"), QStringLiteral("C"), LimitFileSize);
     EXPECT_EQ(run.nExit, 1) << "-1: ended by a signal";
     EXPECT_TRUE(run.strErr.contains(QLatin1String("not written"))) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(folder.Path("out.gba")), old);
     EXPECT_EQ(NamesIn(folder.Dir()), before) << "no new file left beside the image";
+
+    // Without the limit the same run writes the image: the limit was the cause.
+    EXPECT_EQ(RunProcess(kProgram, arguments, folder.Path("config/")).nExit, 0);
+    EXPECT_GT(ReadBytes(folder.Path("out.gba")).size(), 40000u);
 }
 
 // The signals a process ignores, from its status in /proc.
