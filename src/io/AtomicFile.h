@@ -3,7 +3,8 @@
 // A file replaced as a whole. The bytes go to a new file beside the target,
 // which is moved over the target only once every byte is on disk; until then,
 // and after any failure, the target keeps what it held and nothing new is
-// left beside it.
+// left beside it. New files that a writer killed before the end left in the
+// folder (see RemoveAbandoned) are removed when the next one is opened there.
 //
 // The replacement is what the user would get by editing the file in place:
 // a symbolic link is followed and its target replaced, the permission bits
@@ -21,6 +22,8 @@ class CAtomicFile
 {
 public:
     CAtomicFile() = default;
+    // Through calls other than the system's own (tests).
+    explicit CAtomicFile(CReplaceCalls& calls) : m_calls(calls) {}
     ~CAtomicFile();
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
@@ -29,13 +32,15 @@ public:
     bool Open(const std::string& strPath);
     // False once any write has failed; later writes are dropped.
     bool Write(const void* pData, std::size_t nBytes);
-    // Flushes to disk, gives the new file the target's mode (and owner), and
+    // Gives the new file the target's owner and mode, flushes it to disk and
     // moves it over the target. False on any failure, the target untouched.
     bool Commit();
     // Removes the new file; the target stays as it was.
     void Discard();
 
 private:
+    CReplaceCalls m_systemCalls;
+    CReplaceCalls& m_calls = m_systemCalls;
     std::string m_strTarget;
     std::string m_strTemporary;
     FilePtr m_file;

@@ -33,15 +33,42 @@ std::string ResolveLinks(std::string strPath);
 // read-only attribute on Windows), or cannot be examined.
 bool InspectReplaceable(const std::string& strPath, ReplacedFile& existing);
 
-// strPath created, when nothing is there yet, for writing raw bytes. Null when
-// it cannot be; bExists tells that something already had the name.
+// strPath created, when nothing is there yet, for writing raw bytes, and held
+// while it is open so that RemoveAbandoned in any process leaves it alone (a
+// lock on POSIX systems, on Windows a handle that lets no one else delete it).
+// Null when it cannot be; bExists tells that something already had the name.
 FilePtr CreateNewFile(const std::string& strPath, bool& bExists);
 
-// The file's bytes on disk, with the mode (and owner) of the file it replaces.
-bool FinishReplacement(std::FILE* pFile, const ReplacedFile& existing);
+// The system's calls that put a new file's bytes on disk, give it the mode and
+// owner of the file it replaces and move it over that file, one call each, in
+// the order CAtomicFile makes them. Tests derive from it to make one fail or to
+// record the order.
+class CReplaceCalls
+{
+public:
+    virtual ~CReplaceCalls() = default;
+    // Into the C library's buffer.
+    virtual bool Write(std::FILE* pFile, const void* pData, std::size_t nBytes)
+    {
+        return std::fwrite(pData, 1, nBytes, pFile) == nBytes;
+    }
+    // The buffer to the system, where a full disk shows.
+    virtual bool Flush(std::FILE* pFile) { return std::fflush(pFile) == 0; }
+    // The owner and group of existing when running as root (POSIX; nothing on Windows).
+    virtual bool SetOwner(std::FILE* pFile, const ReplacedFile& existing);
+    // The permission bits of existing (POSIX; nothing on Windows).
+    virtual bool SetMode(std::FILE* pFile, const ReplacedFile& existing);
+    // The bytes and the file's attributes on disk.
+    virtual bool Sync(std::FILE* pFile);
+    // strFrom, open as pFile, renamed to strTo in one step, replacing it. The
+    // file stays open, and so held, until its name is gone.
+    virtual bool MoveOver(std::FILE* pFile, const std::string& strFrom, const std::string& strTo);
+};
 
-// strFrom moved over strTo in one step, written through to disk.
-bool MoveOver(const std::string& strFrom, const std::string& strTo);
+// Removes strPath when it is a regular file that no writer holds any more (see
+// CreateNewFile): one whose writer was killed or crashed, or whose machine
+// stopped, before it was moved or removed.
+void RemoveAbandoned(const std::string& strPath);
 
 void RemoveFile(const std::string& strPath);
 
@@ -77,3 +104,10 @@ std::string ListPathFromUtf8(const std::string& strPath);
 
 // Whether pFile is a terminal (a console on Windows) rather than a file or pipe.
 bool IsTerminal(std::FILE* pFile);
+
+// --- the process -------------------------------------------------------------
+
+// A write past the file size limit (RLIMIT_FSIZE) fails, as on a full disk,
+// instead of ending the process and the user's unsaved work: called first
+// thing at start-up. Nothing on Windows, which has no such limit.
+void IgnoreFileSizeLimitSignal();

@@ -1,7 +1,9 @@
 #include "io/Platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,16 @@ FilePtr CreateNewFile(const std::string& strPath, bool& bExists)
     bExists = fd < 0 && errno == EEXIST;
     if (fd < 0)
         return nullptr;
+    // The lock belongs to this open file and goes with it, however the
+    // process ends. Taken already, it is RemoveAbandoned's, which saw the new
+    // file before it was locked and removes it: the name counts as taken. A
+    // file system without locks leaves the file unheld, and RemoveAbandoned,
+    // whose own lock fails there too, never removes it.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        bExists = true;
+        return nullptr;
+    }
     FilePtr file(fdopen(fd, "wb"));
     if (!file) {
         close(fd);
@@ -58,22 +70,41 @@ FilePtr CreateNewFile(const std::string& strPath, bool& bExists)
     return file;
 }
 
-bool FinishReplacement(std::FILE* pFile, const ReplacedFile& existing)
+bool CReplaceCalls::SetOwner(std::FILE* pFile, const ReplacedFile& existing)
 {
-    const int fd = fileno(pFile);
-    bool bOk = std::fflush(pFile) == 0 && fsync(fd) == 0;
-    if (bOk && existing.bExists) {
-        // The owner first: a change of owner clears the set-user-ID bits.
-        if (geteuid() == 0)
-            bOk = fchown(fd, uid_t(existing.nOwner), gid_t(existing.nGroup)) == 0;
-        bOk = bOk && fchmod(fd, mode_t(existing.nMode)) == 0;
-    }
-    return bOk;
+    return geteuid() != 0 ||
+           fchown(fileno(pFile), uid_t(existing.nOwner), gid_t(existing.nGroup)) == 0;
 }
 
-bool MoveOver(const std::string& strFrom, const std::string& strTo)
+bool CReplaceCalls::SetMode(std::FILE* pFile, const ReplacedFile& existing)
+{
+    return fchmod(fileno(pFile), mode_t(existing.nMode)) == 0;
+}
+
+bool CReplaceCalls::Sync(std::FILE* pFile)
+{
+    return fsync(fileno(pFile)) == 0;
+}
+
+bool CReplaceCalls::MoveOver(std::FILE*, const std::string& strFrom, const std::string& strTo)
 {
     return std::rename(strFrom.c_str(), strTo.c_str()) == 0;
+}
+
+void RemoveAbandoned(const std::string& strPath)
+{
+    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    // Held by no one, and still the file of that name (not one made since
+    // under the same name), it is no one's.
+    struct stat held {};
+    struct stat named {};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(strPath.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        unlink(strPath.c_str());
+    close(fd);
 }
 
 void RemoveFile(const std::string& strPath)
@@ -148,4 +179,9 @@ std::string ListPathFromUtf8(const std::string& strPath)
 bool IsTerminal(std::FILE* pFile)
 {
     return isatty(fileno(pFile)) == 1;
+}
+
+void IgnoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,6 +1,7 @@
 #include "io/Platform.h"
 
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -102,7 +103,9 @@ bool InspectReplaceable(const std::string& strPath, ReplacedFile& existing)
 
 FilePtr CreateNewFile(const std::string& strPath, bool& bExists)
 {
-    const HANDLE handle = CreateFileW(Wide(strPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+    // Shared for reading only: while it is open no one else can delete or
+    // rename it; its own handle renames it (MoveOver), hence DELETE.
+    const HANDLE handle = CreateFileW(Wide(strPath).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -116,16 +119,45 @@ FilePtr CreateNewFile(const std::string& strPath, bool& bExists)
     return file;
 }
 
-bool FinishReplacement(std::FILE* pFile, const ReplacedFile&)
+// Windows has no POSIX owners or permission bits to keep.
+bool CReplaceCalls::SetOwner(std::FILE*, const ReplacedFile&)
 {
-    const auto handle = HANDLE(_get_osfhandle(_fileno(pFile)));
-    return std::fflush(pFile) == 0 && handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+    return true;
 }
 
-bool MoveOver(const std::string& strFrom, const std::string& strTo)
+bool CReplaceCalls::SetMode(std::FILE*, const ReplacedFile&)
 {
-    return MoveFileExW(Wide(strFrom).c_str(), Wide(strTo).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    return true;
+}
+
+bool CReplaceCalls::Sync(std::FILE* pFile)
+{
+    const auto handle = HANDLE(_get_osfhandle(_fileno(pFile)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+}
+
+bool CReplaceCalls::MoveOver(std::FILE* pFile, const std::string&, const std::string& strTo)
+{
+    // Renamed through its own handle: by name (MoveFileExW) it would have to
+    // be closed first, and for that moment any other save could delete it.
+    const auto handle = HANDLE(_get_osfhandle(_fileno(pFile)));
+    const std::wstring to = Wide(strTo);
+    if (handle == INVALID_HANDLE_VALUE || to.empty())
+        return false;
+    const std::size_t nNameBytes = to.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nNameBytes);
+    auto* pInfo = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    pInfo->ReplaceIfExists = TRUE;
+    pInfo->RootDirectory = nullptr;
+    pInfo->FileNameLength = DWORD(nNameBytes);
+    std::memcpy(pInfo->FileName, to.data(), nNameBytes);
+    return SetFileInformationByHandle(handle, FileRenameInfo, pInfo, DWORD(buffer.size()));
+}
+
+void RemoveAbandoned(const std::string& strPath)
+{
+    // Fails while a writer has the file open (see CreateNewFile).
+    DeleteFileW(Wide(strPath).c_str());
 }
 
 void RemoveFile(const std::string& strPath)
@@ -222,4 +254,8 @@ bool IsTerminal(std::FILE* pFile)
 {
     const int fd = _fileno(pFile);
     return fd >= 0 && _isatty(fd) != 0;
+}
+
+void IgnoreFileSizeLimitSignal()
+{
 }

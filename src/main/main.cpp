@@ -1,5 +1,6 @@
 #include "app/LanguageTexts.h"
 #include "app/QtTranslations.h"
+#include "io/Platform.h"
 #include "main/AlbumApp.h"
 #include "main/CommandLine.h"
 
@@ -23,6 +24,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 // display, so they never make the window system's application object.
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeLimitSignal();
     const int nTextLanguage = LanguageFromLocale(QLocale::system());
     if (RunsWithoutWindow(ArgumentsOf(argc, argv))) {
         const QCoreApplication app(argc, argv);

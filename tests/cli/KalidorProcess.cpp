@@ -6,7 +6,8 @@
 #include <QProcessEnvironment>
 
 ProcessResult RunProcess(const QString& strProgram, const QStringList& arguments,
-                         const std::string& strConfigDir, const QString& strLang)
+                         const std::string& strConfigDir, const QString& strLang,
+                         const std::function<void()>& childSetUp)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* szName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES",
@@ -17,6 +18,10 @@ ProcessResult RunProcess(const QString& strProgram, const QStringList& arguments
 
     QProcess process;
     process.setProcessEnvironment(env);
+#ifdef Q_OS_UNIX
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
+#endif
     process.start(strProgram, arguments);
     ProcessResult result;
     if (!process.waitForFinished(180000)) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 // One run of a kalidor executable as a script runs it: no display and no Qt
@@ -15,8 +16,11 @@ struct ProcessResult
     QString strErr;
 };
 
+// childSetUp, when given, runs in the child before the program starts (on
+// POSIX systems: a limit set, a signal's disposition).
 ProcessResult RunProcess(const QString& strProgram, const QStringList& arguments,
-                         const std::string& strConfigDir, const QString& strLang = QStringLiteral("C"));
+                         const std::string& strConfigDir, const QString& strLang = QStringLiteral("C"),
+                         const std::function<void()>& childSetUp = {});
 
 // The configuration file the program reads from strConfigDir, with the
 // settings' language (0 or 1) and, when not empty, the boot-logo ROM.
