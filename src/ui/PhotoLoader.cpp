@@ -19,25 +19,56 @@ CPhotoLoader::~CPhotoLoader()
     m_pBatch.reset();
 }
 
-void CPhotoLoader::Load(CPhotoItem* pPhoto, bool bRemovable)
+void CPhotoLoader::Load(const std::vector<CPhotoItem*>& photos, bool bRemovable)
 {
-    Forget(pPhoto);
-    if (m_loads.empty()) {
-        m_nDone = 0;
-        m_nTotal = 0;
-        m_nFailed = 0;
-    }
-    // The photo's record is made on the worker too; a load whose call never
-    // reaches the window's thread frees itself.
-    const std::uint64_t nId = QueuePhotoLoad(*m_pBatch, *pPhoto, [this](std::uint64_t nLoad, PhotoLoad load) {
-        auto pTransit = std::make_shared<PhotoLoad>(std::move(load));
-        QMetaObject::invokeMethod(
-            this, [this, nLoad, pTransit] { Arrive(nLoad, std::move(*pTransit)); }, Qt::QueuedConnection);
-    });
-    m_loads[pPhoto] = Queued{nId, bRemovable, m_nNextOrder++};
-    m_photos[nId] = pPhoto;
-    ++m_nTotal;
+    if (photos.empty())
+        return;
+    for (CPhotoItem* pPhoto : photos)
+        Queue(pPhoto, bRemovable);
+    Feed();
     emit progressChanged();
+}
+
+void CPhotoLoader::Queue(CPhotoItem* pPhoto, bool bRemovable)
+{
+    if (const auto it = m_loads.find(pPhoto); it != m_loads.end()) {
+        Untrack(it, true);
+        --m_nTotal;
+    }
+    if (m_loads.empty())
+        ClearCounts();
+    m_loads[pPhoto] = Queued{0, bRemovable, m_nNextOrder};
+    m_waiting.emplace_back(pPhoto, m_nNextOrder++);
+    m_nRemovable += bRemovable ? 1 : 0;
+    ++m_nTotal;
+}
+
+void CPhotoLoader::ClearCounts()
+{
+    m_nDone = 0;
+    m_nTotal = 0;
+    m_nFailed = 0;
+}
+
+void CPhotoLoader::Feed()
+{
+    const std::size_t nShare = std::max<std::size_t>(64, 4 * std::size_t(m_pBatch->GetThreadCount()));
+    while (m_photos.size() < nShare && !m_waiting.empty()) {
+        const auto [pPhoto, nOrder] = m_waiting.front();
+        m_waiting.pop_front();
+        const auto it = m_loads.find(pPhoto);
+        if (it == m_loads.end() || it->second.nOrder != nOrder)
+            continue;
+        // The photo's record is made on the worker too; a load whose call never
+        // reaches the window's thread frees itself.
+        it->second.nId = QueuePhotoLoad(*m_pBatch, *pPhoto, [this](std::uint64_t nLoad, PhotoLoad load) {
+            auto pTransit = std::make_shared<PhotoLoad>(std::move(load));
+            QMetaObject::invokeMethod(
+                this, [this, nLoad, pTransit] { Arrive(nLoad, std::move(*pTransit)); },
+                Qt::QueuedConnection);
+        });
+        m_photos[it->second.nId] = pPhoto;
+    }
 }
 
 void CPhotoLoader::Arrive(std::uint64_t nId, PhotoLoad load)
@@ -46,8 +77,8 @@ void CPhotoLoader::Arrive(std::uint64_t nId, PhotoLoad load)
     if (it == m_photos.end())
         return;
     CPhotoItem* pPhoto = it->second;
-    m_photos.erase(it);
-    m_loads.erase(pPhoto);
+    Untrack(m_loads.find(pPhoto), false);
+    Feed();
     const PictureStatus status = load.status;
     pPhoto->SetLoad(std::move(load));
     ++m_nDone;
@@ -64,9 +95,8 @@ void CPhotoLoader::Forget(CPhotoItem* pPhoto)
     const auto it = m_loads.find(pPhoto);
     if (it == m_loads.end())
         return;
-    m_pBatch->Cancel(it->second.nId);
-    m_photos.erase(it->second.nId);
-    m_loads.erase(it);
+    Untrack(it, true);
+    Feed();
     // A forgotten photo no longer counts among those to load.
     --m_nTotal;
     if (m_loads.empty())
@@ -83,7 +113,20 @@ void CPhotoLoader::ForgetAll()
     m_nTotal -= m_loads.size();
     m_loads.clear();
     m_photos.clear();
+    m_waiting.clear();
+    m_nRemovable = 0;
     emit finished();
+}
+
+void CPhotoLoader::Untrack(std::unordered_map<CPhotoItem*, Queued>::iterator it, bool bCancel)
+{
+    m_nRemovable -= it->second.bRemovable ? 1 : 0;
+    if (it->second.nId != 0) {
+        if (bCancel)
+            m_pBatch->Cancel(it->second.nId);
+        m_photos.erase(it->second.nId);
+    }
+    m_loads.erase(it);
 }
 
 std::vector<CPhotoItem*> CPhotoLoader::GetRemovable() const
