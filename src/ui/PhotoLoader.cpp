@@ -23,6 +23,7 @@ void CPhotoLoader::Load(const std::vector<CPhotoItem*>& photos, bool bRemovable)
 {
     if (photos.empty())
         return;
+    m_loads.reserve(m_loads.size() + photos.size());
     for (CPhotoItem* pPhoto : photos)
         Queue(pPhoto, bRemovable);
     Feed();
