@@ -42,8 +42,7 @@ void CAlbumDlg::CreateEditHooks()
     m_pEditHooks->leave = [this](const std::vector<CPhotoItem*>& photos) {
         if (Contains(photos, m_pPreview->GetPhoto()))
             ShowPhoto(nullptr);
-        for (CPhotoItem* pPhoto : photos)
-            m_pLoader->Forget(pPhoto);
+        m_pLoader->Forget(photos);
     };
     m_pEditHooks->changed = [this](const std::vector<CPhotoItem*>& photos) {
         if (Contains(photos, m_pPreview->GetPhoto()))
