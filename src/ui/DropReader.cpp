@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 struct CDropReader::Job {
     QList<QUrl> urls;
     std::vector<std::string> held;

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QUrl>
 
-#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
