@@ -101,6 +101,7 @@ private slots:
     void droppedNonPicturesCounted();
     void droppedFolderReadOffTheWindowsThread();
     void cancelWhileADropIsRead();
+    void dropsGoInInTheirOrder();
     void draggedBlock_data();
     void draggedBlock();
     void rowsAppearBeforePictures();
@@ -394,6 +395,24 @@ void DialogPhotosTest::cancelWhileADropIsRead()
     QVERIFY(!dlg.GetPhotoList()->IsModified());
     QCOMPARE(dlg.GetProgressLine()->GetText(), QStringLiteral("Cancel took out 0 photos"));
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+}
+
+// A drop made while another is read comes after it, each its own step of Undo.
+void DialogPhotosTest::dropsGoInInTheirOrder()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    fixture.MakePhoto("first/x.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("first/y.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("second/w.png", 10, 10, Qt::green);
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "first")});
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "second")});
+    fixture.WaitIdle();
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e", "x", "y", "w"}));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("w"));
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e", "x", "y"}));
 }
 
 void DialogPhotosTest::draggedBlock_data()
