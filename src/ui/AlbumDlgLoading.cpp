@@ -89,9 +89,10 @@ void CAlbumDlg::ShowLoadProgress()
         m_pProgressLine->ShowProgress(GetText(MoreTextId::Loading, nTotal).arg(nDone), nDone,
                                       nTotal, bCancel);
     }
-    // A text of more lines, or fewer, than the line has room for.
+    // A text of more lines than the line has room for; the line shrinks back
+    // once the loads are over, not at every arrival.
     if (!bWasShown ||
-        m_pProgressLine->heightForWidth(m_pProgressLine->width()) != m_pProgressLine->height())
+        m_pProgressLine->heightForWidth(m_pProgressLine->width()) > m_pProgressLine->height())
         LayOutControls();
 }
 
