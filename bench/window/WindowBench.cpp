@@ -3,16 +3,25 @@
 // timer (how long the window stops answering) and the time until every photo
 // is in, on all cores against one worker thread. Goals: a gap of at most
 // 100 ms, and at most 0.25 times the one-thread time on 8 cores or more.
+//
+// Then a folder of 10,000 small photos dropped onto the list: the longest gap
+// until its rows are in (while the folder is read) and until they have
+// loaded. Goal: the gap while the folder is read at most the gap while the
+// 100 photos load.
 
 #include "BenchPrompts.h"
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
+#include "ui/PhotoListModel.h"
+#include "ui/PhotoListView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -29,6 +38,8 @@ constexpr int kPhotoCount = 100;
 constexpr int kDistinctPhotos = 4;
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
+constexpr int kDroppedFolders = 100;
+constexpr int kDroppedPerFolder = 100;
 
 // A photo-like picture: gradients, shapes and grain, so that the JPEG holds
 // as much detail as a camera's.
@@ -134,6 +145,95 @@ Run AddThroughWindow(const std::vector<std::string>& paths, unsigned nThreads)
     return {dTotalMs, double(nLongestGap) / 1e6, nLoaded};
 }
 
+// The folder dropped: sub-folders of small photos, hard links to one JPEG.
+QString MakeDropFolder(const QString& strFolder)
+{
+    const QString strRoot = strFolder + QStringLiteral("/dropped");
+    const QString strSource = strFolder + QStringLiteral("/small.jpg");
+    if (!QFile::exists(strSource) && !MakePicture(0).scaled(320, 240).save(strSource, "JPEG", 90))
+        qFatal("cannot write %s", qPrintable(strSource));
+    for (int f = 0; f < kDroppedFolders; ++f) {
+        const QString strSub = strRoot + QStringLiteral("/day%1").arg(f, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(strSub);
+        for (int i = 0; i < kDroppedPerFolder; ++i) {
+            const QString strPath = strSub + QStringLiteral("/img%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+            if (QFile::exists(strPath))
+                continue;
+            std::error_code error;
+            std::filesystem::create_hard_link(QFile::encodeName(strSource).toStdString(),
+                                              QFile::encodeName(strPath).toStdString(), error);
+            if (error && !QFile::copy(strSource, strPath))
+                qFatal("cannot make %s", qPrintable(strPath));
+        }
+    }
+    return strRoot;
+}
+
+struct DropRun
+{
+    double dRowsMs;       // until every row is in
+    double dRowsGapMs;    // the longest gap until then
+    double dLoadedMs;     // until every photo has loaded
+    double dLoadedGapMs;  // the longest gap from the rows' arrival until then
+    int nRows;
+};
+
+// The folder dropped below the rows, as a file manager drops it.
+DropRun DropThroughWindow(const QString& strFolder)
+{
+    QTemporaryDir settings;
+    CBenchPrompts prompts({}, std::nullopt);
+    CAlbumDlg dlg(CSettingsStore(settings.filePath(QStringLiteral("Kalidor.conf"))), &prompts);
+    dlg.Create();
+    dlg.show();
+    QApplication::processEvents();
+    const int nExpected = kDroppedFolders * kDroppedPerFolder;
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(strFolder)});
+    QWidget* pViewport = dlg.GetListView()->viewport();
+    const QPoint pos = pViewport->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+
+    QElapsedTimer clock;
+    qint64 nLastTick = 0;
+    qint64 nLongestGap = 0;
+    double dRowsMs = -1;
+    double dRowsGapMs = 0;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 nNow = clock.nsecsElapsed();
+        nLongestGap = std::max(nLongestGap, nNow - nLastTick);
+        nLastTick = nNow;
+        if (dRowsMs < 0 && dlg.GetListModel()->rowCount() >= nExpected) {
+            dRowsMs = double(nNow) / 1e6;
+            dRowsGapMs = double(nLongestGap) / 1e6;
+            nLongestGap = 0;
+        }
+        if (dRowsMs >= 0 && !dlg.IsBusy())
+            loop.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        nLastTick = 0;
+        ticks.start();
+        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pViewport, &enter);
+        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pViewport, &move);
+        QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pViewport, &drop);
+    });
+    loop.exec();
+    const double dLoadedMs = double(clock.nsecsElapsed()) / 1e6;
+    const int nRows = dlg.GetListModel()->rowCount();
+    dlg.GetPhotoList()->SetModified(0);
+    return {dRowsMs, dRowsGapMs, dLoadedMs, double(nLongestGap) / 1e6, nRows};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,5 +262,20 @@ int main(int argc, char** argv)
     const double dRatio = all.dTotalMs / one.dTotalMs;
     std::printf("all cores / one worker: %.3f (goal <= 0.25 on 8 cores or more): %s\n", dRatio,
                 nCores < 8 ? "not judged, fewer than 8 cores" : dRatio <= 0.25 ? "met" : "missed");
-    return all.nLoaded == kPhotoCount && one.nLoaded == kPhotoCount ? 0 : 1;
+
+    const QString strDropFolder = MakeDropFolder(strFolder);
+    DropThroughWindow(strDropFolder); // the folder's entries into the cache
+    const DropRun drop = DropThroughWindow(strDropFolder);
+    std::printf("a folder of %d photos in %d sub-folders dropped onto the list\n",
+                kDroppedFolders * kDroppedPerFolder, kDroppedFolders);
+    std::printf("  rows in:      %8.1f ms, longest gap of the 10 ms timer %6.1f ms, %d rows\n",
+                drop.dRowsMs, drop.dRowsGapMs, drop.nRows);
+    std::printf("  loaded:       %8.1f ms, longest gap of the 10 ms timer %6.1f ms after the rows\n",
+                drop.dLoadedMs, drop.dLoadedGapMs);
+    const double dStallRatio = drop.dRowsGapMs / all.dLongestGapMs;
+    std::printf("longest gap while the folder is read / while 100 photos load: %.1f / %.1f ms = "
+                "%.3f (goal <= 1): %s\n",
+                drop.dRowsGapMs, all.dLongestGapMs, dStallRatio, dStallRatio <= 1 ? "met" : "missed");
+    const bool bDropped = drop.nRows == kDroppedFolders * kDroppedPerFolder;
+    return all.nLoaded == kPhotoCount && one.nLoaded == kPhotoCount && bDropped ? 0 : 1;
 }

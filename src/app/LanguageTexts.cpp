@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -46,10 +47,10 @@ constexpr const char* kTexts[] = {
 
 constexpr const char* kMoreTexts[] = {
     "Photos List Not Saved",
-    "Loading %1 of %2 photos",
-    "%1 of %2 photos could not be read",
+    "Loading %1 of %n photos",
+    "%n photos of %1 could not be read",
     "Cancel",
-    "Writing %1 of %2 photos",
+    "Writing %1 of %n photos",
     "Not added: a photos list holds paths of at most %1 bytes, and these are longer:\n%2",
     "File written: %1\nPhotos in the image: %2\nPhotos without picture, left out: %3",
     "This image runs in emulators. A console starts it only when its header holds the "
@@ -66,14 +67,14 @@ constexpr const char* kMoreTexts[] = {
     "Not a picture Kalidor can read",
     "Picture too large to load",
     "Damaged picture file",
-    "%1 dropped files are not pictures and were passed over",
-    "%1 of these photos are already in the list.\n\nLeave them out?",
-    "1 photo · %1 of 32 MiB",
-    "%1 photos · %2 of 32 MiB",
+    "%n dropped files are not pictures and were passed over",
+    "%n of these photos are already in the list.\n\nLeave them out?",
+    "%n photo · %1 of 32 MiB",
+    "%n photos · %1 of 32 MiB",
     " — nearly full: flash cartridges write into the last 8 KiB",
-    " — too large: the first %1 photos fit",
-    "The image would take %1 MiB, more than the cartridge's 32 MiB: only the first %2 of the "
-    "%3 photos fit.\n\nWrite the image of these %2 photos?",
+    " — too large: the first %n photos fit",
+    "The image would take %1 MiB, more than the cartridge's 32 MiB: only the first %n of the "
+    "%2 photos fit.\n\nWrite the image of these %n photos?",
     "The list has no photos.",
     "No photo of the list has a picture.",
     "The image would be larger than the cartridge's 32 MiB.",
@@ -89,12 +90,23 @@ constexpr const char* kMoreTexts[] = {
     "Game Boy Advance SP (backlit)",
     "Game Boy Micro",
     "Console: %1",
+    "Reading the dropped files and folders...",
+    "Cancel took out %n photos",
+    "Loading %1 of %n photo",
+    "%n photo of %1 could not be read",
+    "Writing %1 of %n photo",
+    "%n dropped file is not a picture and was passed over",
+    "%n of these photos is already in the list.\n\nLeave it out?",
+    " — too large: only %n photo fits",
+    "The image would take %1 MiB, more than the cartridge's 32 MiB: only the first of the %2 "
+    "photos fits.\n\nWrite the image of this photo?",
+    "Cancel took out %n photo",
 
     "Liste Photos Non Enregistrée",
-    "Chargement : %1 photos sur %2",
-    "%1 photos sur %2 n'ont pas pu être lues",
+    "Chargement : %1 sur %n photos",
+    "%n photos sur %1 n'ont pas pu être lues",
     "Annuler",
-    "Écriture : %1 photos sur %2",
+    "Écriture : %1 sur %n photos",
     "Non ajoutés : une liste de photos garde des chemins d'au plus %1 octets, et ceux-ci "
     "sont plus longs :\n%2",
     "Fichier écrit : %1\nPhotos dans l'image : %2\nPhotos sans image, laissées de côté : %3",
@@ -112,14 +124,14 @@ constexpr const char* kMoreTexts[] = {
     "Pas une image que Kalidor sait lire",
     "Image trop grande pour être chargée",
     "Fichier image endommagé",
-    "%1 fichiers déposés ne sont pas des images et ont été laissés de côté",
-    "%1 de ces photos sont déjà dans la liste.\n\nLes laisser de côté ?",
-    "1 photo · %1 sur 32 Mio",
-    "%1 photos · %2 sur 32 Mio",
+    "%n fichiers déposés ne sont pas des images et ont été laissés de côté",
+    "%n de ces photos sont déjà dans la liste.\n\nLes laisser de côté ?",
+    "%n photo · %1 sur 32 Mio",
+    "%n photos · %1 sur 32 Mio",
     " — presque pleine : les cartouches flash écrivent dans les 8 derniers Kio",
-    " — trop grande : les %1 premières photos tiennent",
-    "L'image prendrait %1 Mio, plus que les 32 Mio de la cartouche : seules les %2 premières "
-    "des %3 photos tiennent.\n\nÉcrire l'image de ces %2 photos ?",
+    " — trop grande : les %n premières photos tiennent",
+    "L'image prendrait %1 Mio, plus que les 32 Mio de la cartouche : seules les %n premières "
+    "des %2 photos tiennent.\n\nÉcrire l'image de ces %n photos ?",
     "La liste n'a aucune photo.",
     "Aucune photo de la liste n'a d'image.",
     "L'image dépasserait les 32 Mio de la cartouche.",
@@ -136,6 +148,17 @@ constexpr const char* kMoreTexts[] = {
     "Game Boy Advance SP (rétroéclairée)",
     "Game Boy Micro",
     "Console : %1",
+    "Lecture des fichiers et dossiers déposés...",
+    "Annuler a retiré %n photos",
+    "Chargement : %1 sur %n photo",
+    "%n photo sur %1 n'a pas pu être lue",
+    "Écriture : %1 sur %n photo",
+    "%n fichier déposé n'est pas une image et a été laissé de côté",
+    "%n de ces photos est déjà dans la liste.\n\nLa laisser de côté ?",
+    " — trop grande : seule %n photo tient",
+    "L'image prendrait %1 Mio, plus que les 32 Mio de la cartouche : seule la première des %2 "
+    "photos tient.\n\nÉcrire l'image de cette photo ?",
+    "Annuler a retiré %n photo",
 };
 
 // A text missing from a language would shift every text after it.
@@ -223,6 +246,19 @@ const MenuText kMenus[LANGUAGE_COUNT][int(MenuId::Count)] = {
      {"&Affichage", kViewItems[1]}},
 };
 
+// Each counted text with its form for one.
+constexpr std::pair<MoreTextId, MoreTextId> kCountedTexts[] = {
+    {MoreTextId::Loading, MoreTextId::LoadingOne},
+    {MoreTextId::NotRead, MoreTextId::NotReadOne},
+    {MoreTextId::Writing, MoreTextId::WritingOne},
+    {MoreTextId::NotPictures, MoreTextId::NotPicturesOne},
+    {MoreTextId::AlreadyInList, MoreTextId::AlreadyInListOne},
+    {MoreTextId::GaugePhotos, MoreTextId::GaugeOnePhoto},
+    {MoreTextId::GaugeTooLarge, MoreTextId::GaugeTooLargeOne},
+    {MoreTextId::FirstPhotosFit, MoreTextId::FirstPhotosFitOne},
+    {MoreTextId::TakenOut, MoreTextId::TakenOutOne},
+};
+
 bool IsLanguage(int nLanguage)
 {
     return nLanguage == LANGUAGE_ENGLISH || nLanguage == LANGUAGE_FRENCH;
@@ -245,6 +281,22 @@ const char* GetLanguageText(int nLanguage, TextId id)
 const char* GetMoreText(int nLanguage, MoreTextId id)
 {
     return GetTableText(kMoreTexts, kMoreTextCount, nLanguage, int(id));
+}
+
+bool TakesFormForOne(int nLanguage, qint64 nCount)
+{
+    return nCount == 1 || (nLanguage == LANGUAGE_FRENCH && nCount == 0);
+}
+
+QString GetCountedText(int nLanguage, MoreTextId id, qint64 nCount)
+{
+    MoreTextId shown = id;
+    if (TakesFormForOne(nLanguage, nCount))
+        for (const auto& [many, one] : kCountedTexts)
+            if (many == id)
+                shown = one;
+    return QString::fromUtf8(GetMoreText(nLanguage, shown))
+        .replace(QLatin1String("%n"), QString::number(nCount));
 }
 
 MoreTextId LogoRefusalText(LogoCheck check)

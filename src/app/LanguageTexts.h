@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 class QLocale;
@@ -37,13 +39,15 @@ enum class TextId : int {
 const char* GetLanguageText(int nLanguage, TextId id);
 
 // Texts that came after the numbered table. Those with %1, %2... take their
-// numbers and paths through QString::arg.
+// numbers and paths through QString::arg. Counted texts, %n the count, are
+// shown through GetCountedText, which picks the form for one where there is
+// one (the ...One texts at the end).
 enum class MoreTextId : int {
     ListNotSaved,
-    Loading,           // %1 photos done of %2
-    NotRead,           // %1 photos of %2 could not be read
+    Loading,           // %1 photos done of %n
+    NotRead,           // %n photos of %1 could not be read
     Cancel,
-    Writing,           // %1 photos written of %2
+    Writing,           // %1 photos written of %n
     PathTooLong,       // %1 the limit in bytes, %2 the paths refused, one a line
     GenerateDetails,   // %1 the file, %2 photos written, %3 photos left out
     NoBootLogo,
@@ -59,14 +63,14 @@ enum class MoreTextId : int {
     PhotoUnsupported,
     PhotoTooLarge,
     PhotoDamaged,
-    NotPictures,       // %1 dropped files that are not pictures
-    AlreadyInList,     // %1 photos added that the list holds already
-    // The capacity gauge: %1 photos, %2 mebibytes; %1 the photos that fit.
-    GaugeOnePhoto,     // %1 mebibytes
+    NotPictures,       // %n dropped files that are not pictures
+    AlreadyInList,     // %n photos added that the list holds already
+    // The capacity gauge: %n photos, %1 mebibytes; %n the photos that fit.
+    GaugeOnePhoto,     // the form for one of GaugePhotos
     GaugePhotos,
     GaugeNearlyFull,
     GaugeTooLarge,
-    // Generate: %1 mebibytes, %2 photos that fit of %3.
+    // Generate: %1 mebibytes, %n photos that fit of %2.
     FirstPhotosFit,
     // Why Generate wrote nothing, under its error message.
     CauseNoPhotos,
@@ -87,12 +91,30 @@ enum class MoreTextId : int {
     ScreenGameBoyAdvanceSp,
     ScreenGameBoyMicro,
     ConsoleTitle,      // %1 the list's title
+    // The folders of a drop being read.
+    ReadingDrop,
+    TakenOut,          // %n photos Cancel took out
+    // The forms for one of the counted texts.
+    LoadingOne,
+    NotReadOne,
+    WritingOne,
+    NotPicturesOne,
+    AlreadyInListOne,
+    GaugeTooLargeOne,
+    FirstPhotosFitOne,
+    TakenOutOne,
     Count,
 };
 
 // The text of a language; "" for an id outside the table or for a language
 // index other than 0 and 1.
 const char* GetMoreText(int nLanguage, MoreTextId id);
+
+// Whether a count takes a text's form for one: 1 in English, 0 and 1 in French.
+bool TakesFormForOne(int nLanguage, qint64 nCount);
+// A counted text for nCount, %n replaced by it: its form for one where the
+// language takes it, else the text itself (any text without such a form too).
+QString GetCountedText(int nLanguage, MoreTextId id, qint64 nCount);
 
 // Why a ROM's boot logo cannot be used, for any check but Ok.
 MoreTextId LogoRefusalText(LogoCheck check);

@@ -24,12 +24,26 @@ std::string FileIdentity(const std::string& strPath)
 
 std::vector<bool> FindPhotosInList(const CPhotoList& list, const std::vector<std::string>& paths)
 {
-    std::unordered_set<std::string> held;
+    return FindPathsAmong(HeldPaths(list), paths);
+}
+
+std::vector<std::string> HeldPaths(const CPhotoList& list)
+{
+    std::vector<std::string> held;
     for (const CPhotoItem* p = list.GetFirst(); p != nullptr; p = p->GetNext())
-        held.insert(FileIdentity(p->GetLoadPath()));
+        held.push_back(p->GetLoadPath());
+    return held;
+}
+
+std::vector<bool> FindPathsAmong(const std::vector<std::string>& held,
+                                 const std::vector<std::string>& paths)
+{
+    std::unordered_set<std::string> identities;
+    for (const std::string& strPath : held)
+        identities.insert(FileIdentity(strPath));
     std::vector<bool> found;
     found.reserve(paths.size());
     for (const std::string& strPath : paths)
-        found.push_back(held.count(FileIdentity(strPath)) != 0);
+        found.push_back(identities.count(FileIdentity(strPath)) != 0);
     return found;
 }

@@ -22,8 +22,9 @@ bool LessByFolders(const QString& a, const QString& b)
 
 } // namespace
 
-QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped)
+QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped, const std::atomic<bool>* pStop)
 {
+    const auto stopped = [pStop] { return pStop != nullptr && pStop->load(std::memory_order_relaxed); };
     QStringList paths;
     // A file dropped both alone and within its folder is counted once.
     QSet<QString> skipped;
@@ -34,6 +35,8 @@ QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped)
             skipped.insert(path);
     };
     for (const QUrl& url : urls) {
+        if (stopped())
+            break;
         if (!url.isLocalFile()) {
             skipped.insert(url.toString());
             continue;
@@ -45,7 +48,7 @@ QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped)
             continue;
         }
         QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
+        while (!stopped() && it.hasNext())
             take(QDir::cleanPath(it.next()));
     }
     std::sort(paths.begin(), paths.end(), LessByFolders);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
+
 // The pictures among dropped file and folder URLs (text/uri-list): a folder
 // brings the pictures of its sub-folders too. The paths come back absolute,
 // each once, sorted by path one folder level at a time, so that "trip/b.jpg"
@@ -15,4 +17,7 @@
 // local files, are passed over and counted in *pSkipped (pSkipped may be null).
 // Hidden files and folders inside a dropped folder are passed over uncounted,
 // and links to folders there are not followed, so that a link loop ends.
-QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped);
+// Once *pStop (when given) turns true, the reading ends early with part of
+// the answer, for a caller that no longer wants it.
+QStringList ExpandDroppedPaths(const QList<QUrl>& urls, int* pSkipped,
+                               const std::atomic<bool>* pStop = nullptr);

@@ -88,6 +88,11 @@ QString CAlbumDlg::GetText(MoreTextId id) const
     return QString::fromUtf8(GetMoreText(m_nLanguage, id));
 }
 
+QString CAlbumDlg::GetText(MoreTextId id, qint64 nCount) const
+{
+    return GetCountedText(m_nLanguage, id, nCount);
+}
+
 void CAlbumDlg::DetectLanguage()
 {
     SetLanguage(LANGUAGE_ENGLISH);

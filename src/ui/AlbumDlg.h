@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSize>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@
 
 class CConsoleView;
 class CCapacityGauge;
+class CDropReader;
 class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
@@ -42,6 +44,7 @@ class QUndoStack;
 enum class PhotoSortKey;
 struct PhotoEditHooks;
 struct PhotoSelection;
+struct ReadDrop;
 
 enum : int {
     MAX_RECENT_FILES = CRecentFiles::kMaxCount,
@@ -92,6 +95,8 @@ public:
     int GetLanguage() const { return m_nLanguage; }
     const char* GetText(TextId id) const;
     QString GetText(MoreTextId id) const;
+    // A counted text for nCount (GetCountedText).
+    QString GetText(MoreTextId id, qint64 nCount) const;
     void DetectLanguage();
 
     void LoadRecentFiles();
@@ -128,7 +133,7 @@ public:
     const std::string& GetRecentFile(int i) const { return m_recentFiles.GetPath(i); }
     const std::string& GetBootLogoRom() const { return m_windowState.strBootLogoRom; }
     const std::string& GetLastFolder() const { return m_windowState.strLastFolder; }
-    // Photos loading, or a Generate waiting for them or writing.
+    // Photos loading, drops being read, or a Generate waiting for them or writing.
     bool IsBusy() const;
     bool IsGenerating() const { return m_pGenerateThread != nullptr; }
 
@@ -172,7 +177,8 @@ private slots:
     void OnOK();
     void OnCancel();
 
-    void OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped);
+    void OnFilesDropped(const QList<QUrl>& urls, int nRow);
+    void OnDropRead(const ReadDrop& drop);
     void OnRowsMoveRequested(const QList<int>& rows, int nToRow);
     void OnPhotoLoaded(CPhotoItem* pPhoto);
     void OnLoadProgress();
@@ -243,8 +249,10 @@ private:
     void RunEdit(const std::function<void()>& edit);
     // Puts the files in before row nRow (-1: at the end), loads them, makes the
     // last one current; paths a list file cannot hold are refused with a
-    // message, and the user chooses whether photos already there come again.
-    void InsertPhotos(const std::vector<std::string>& paths, int nRow);
+    // message, and the user chooses whether photos already there come again
+    // (inList, one flag a path: those FindPhotosInList found).
+    void InsertPhotos(const std::vector<std::string>& paths, int nRow,
+                      const std::vector<bool>& inList);
     void DeleteRows(const std::vector<int>& rows);
     // Up or Down on the target photos.
     void MovePhotos(bool bUp);
@@ -285,8 +293,12 @@ private:
     std::shared_ptr<GenerateJob> m_pGenerateJob;
     // The image Generate writes once the loads it waits for are done.
     std::optional<std::string> m_strWaitingRom;
-    // Dropped files that were not pictures, since the loads were last idle.
+    // Dropped files that were not pictures, and photos Cancel took out, since
+    // the loads were last idle.
     int m_nSkippedFiles = 0;
+    int m_nTakenOut = 0;
+    bool m_bCancelled = false;
+    CDropReader* m_pDropReader = nullptr;
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;

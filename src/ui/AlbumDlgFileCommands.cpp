@@ -9,6 +9,7 @@
 #include "model/PhotoList.h"
 #include "ui/BootLogoChoice.h"
 #include "ui/LastImage.h"
+#include "ui/DropReader.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
@@ -96,8 +97,9 @@ int CAlbumDlg::LeaveList()
 {
     if (!PromptSaveModified())
         return 0;
-    // A Generate still waiting was for the list that goes.
+    // A Generate still waiting, and drops still being read, were for the list that goes.
     m_strWaitingRom.reset();
+    m_pDropReader->CancelAll();
     m_pLoader->ForgetAll();
     m_pProgressLine->Clear();
     // The list's photos go with it; the preview and the rows must not hold one of them.

@@ -8,6 +8,7 @@
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 #include "ui/CapacityGauge.h"
+#include "ui/DropReader.h"
 #include "ui/LastImage.h"
 #include "ui/PhotoLoader.h"
 #include "ui/ProgressLine.h"
@@ -71,8 +72,9 @@ void CAlbumDlg::OnGenerate()
     const std::optional<std::string> strPath = AskSavePath(FileDialogId::GenerateRom, strProposal);
     if (!strPath)
         return;
-    // No image may lack a photo still loading: it is written once they are in.
-    if (m_pLoader->IsLoading()) {
+    // No image may lack a photo still loading or a drop still being read: it
+    // is written once they are in.
+    if (m_pLoader->IsLoading() || m_pDropReader->IsReading()) {
         m_strWaitingRom = *strPath;
         ShowLoadProgress();
         return;
@@ -92,9 +94,8 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
              pPhoto = pPhoto->GetNext())
             ++nCount;
         const MessageAnswer answer =
-            m_pPrompts->ShowMessage(GetText(MoreTextId::FirstPhotosFit)
+            m_pPrompts->ShowMessage(GetText(MoreTextId::FirstPhotosFit, qint64(use.nFitting))
                                         .arg(FormatMebibytes(m_nLanguage, use.nImageBytes))
-                                        .arg(use.nFitting)
                                         .arg(nCount),
                                     MessageKind::Question);
         if (answer != MessageAnswer::Yes)
@@ -121,7 +122,7 @@ void CAlbumDlg::GenerateNow(const std::string& strPath)
                     if (!IsGenerating())
                         return;
                     m_pProgressLine->ShowProgress(
-                        GetText(MoreTextId::Writing).arg(nDone).arg(nTotal), int(nDone),
+                        GetText(MoreTextId::Writing, qint64(nTotal)).arg(nDone), int(nDone),
                         int(nTotal), false);
                     LayOutControls();
                     // Painted now: the image may be written before the next paint.

@@ -90,7 +90,7 @@ void CAlbumDlg::CreateControls(const QFont& dialogFont)
     // Made first: its size in pixels sets the dialog units.
     m_pPreview = new CPreviewWnd(m_pClient, QRect());
     m_pPreview->setObjectName(QStringLiteral("preview"));
-    connect(m_pPreview, &CPreviewWnd::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
+    connect(m_pPreview, &CPreviewWnd::filesDropped, this, &CAlbumDlg::OnFilesDropped);
     connect(m_pPreview, &CPreviewWnd::cropRequested, this, &CAlbumDlg::OnCropRequested);
     const CDialogUnits units = GetDialogUnits();
     m_baseClientSize = QSize(units.MapX(kAlbumDialogWidth), units.MapY(kAlbumDialogHeight));
@@ -168,7 +168,7 @@ void CAlbumDlg::CreateControls(const QFont& dialogFont)
     // only lost its selection (Ctrl+click) is the current index too.
     connect(m_pListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { OnListItemChanged(m_pListView->currentIndex()); });
-    connect(m_pListView, &CPhotoListView::photosDropped, this, &CAlbumDlg::OnPhotosDropped);
+    connect(m_pListView, &CPhotoListView::filesDropped, this, &CAlbumDlg::OnFilesDropped);
     connect(m_pListView, &CPhotoListView::rowsMoveRequested, this,
             &CAlbumDlg::OnRowsMoveRequested);
     connect(m_pListView, &CPhotoListView::deletePressed, this, &CAlbumDlg::OnDelete);
@@ -264,7 +264,9 @@ void CAlbumDlg::LayOutControls()
             rect.setHeight(rect.height() - nGauge - 1);
         }
         if (growth.nId == IDC_PHOTO_LIST && !m_pProgressLine->isHidden()) {
-            const int nLine = m_pProgressLine->sizeHint().height();
+            // As high as its text needs at this width, wrapped.
+            const int nWrapped = m_pProgressLine->heightForWidth(rect.width());
+            const int nLine = nWrapped > 0 ? nWrapped : m_pProgressLine->sizeHint().height();
             m_pProgressLine->setGeometry(rect.left(), rect.bottom() - nLine + 1, rect.width(), nLine);
             rect.setHeight(rect.height() - nLine - 2);
         }

@@ -8,6 +8,7 @@
 #include "model/PhotoListFile.h"
 #include "model/PhotoSorting.h"
 #include "model/PhotosInList.h"
+#include "ui/DropReader.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
@@ -36,14 +37,12 @@ void CAlbumDlg::CreateEditHooks()
         SelectPhotos(pCurrent, selected);
     };
     m_pEditHooks->load = [this](const std::vector<CPhotoItem*>& photos, bool bRemovable) {
-        for (CPhotoItem* pPhoto : photos)
-            m_pLoader->Load(pPhoto, bRemovable);
+        m_pLoader->Load(photos, bRemovable);
     };
     m_pEditHooks->leave = [this](const std::vector<CPhotoItem*>& photos) {
         if (Contains(photos, m_pPreview->GetPhoto()))
             ShowPhoto(nullptr);
-        for (CPhotoItem* pPhoto : photos)
-            m_pLoader->Forget(pPhoto);
+        m_pLoader->Forget(photos);
     };
     m_pEditHooks->changed = [this](const std::vector<CPhotoItem*>& photos) {
         if (Contains(photos, m_pPreview->GetPhoto()))
@@ -90,41 +89,43 @@ void CAlbumDlg::OnAdd()
     if (paths.empty())
         return;
     RememberFolder(paths.back());
-    InsertPhotos(paths, -1);
+    InsertPhotos(paths, -1, FindPhotosInList(*m_pPhotoList, paths));
 }
 
-void CAlbumDlg::OnPhotosDropped(const QStringList& paths, int nRow, int nSkipped)
+void CAlbumDlg::OnFilesDropped(const QList<QUrl>& urls, int nRow)
+{
+    if (IsGenerating())
+        return;
+    // The folders are read on a worker; the window goes on meanwhile.
+    m_pDropReader->Read(urls, nRow, HeldPaths(*m_pPhotoList));
+    ShowLoadProgress();
+}
+
+void CAlbumDlg::OnDropRead(const ReadDrop& drop)
 {
     if (IsGenerating())
         return;
     if (!m_pLoader->IsLoading())
         m_nSkippedFiles = 0;
-    m_nSkippedFiles += nSkipped;
-    // With no picture among them nothing loads, and the note comes at once.
-    if (paths.isEmpty() && !m_pLoader->IsLoading()) {
-        if (m_nSkippedFiles > 0)
-            m_pProgressLine->ShowNote(GetText(MoreTextId::NotPictures).arg(m_nSkippedFiles));
-        m_nSkippedFiles = 0;
-        LayOutControls();
-        return;
-    }
-    std::vector<std::string> files;
-    for (const QString& strPath : paths)
-        files.push_back(strPath.toStdString());
-    InsertPhotos(files, nRow);
+    m_nSkippedFiles += drop.nSkipped;
+    // Past the last row (rows taken away while the folders were read): at the end.
+    InsertPhotos(drop.paths, drop.nRow, drop.inList);
+    // With nothing to load, the note comes at once.
+    if (!m_pLoader->IsLoading())
+        OnLoadsFinished();
 }
 
-void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow)
+void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow,
+                             const std::vector<bool>& inList)
 {
     if (IsGenerating())
         return;
     // Asked once for the whole Add or drop.
-    const std::vector<bool> inList = FindPhotosInList(*m_pPhotoList, paths);
     const auto nAlready = std::count(inList.begin(), inList.end(), true);
     bool bLeaveOut = false;
     if (nAlready > 0) {
         const MessageAnswer answer = m_pPrompts->ShowMessage(
-            GetText(MoreTextId::AlreadyInList).arg(nAlready), MessageKind::Question);
+            GetText(MoreTextId::AlreadyInList, nAlready), MessageKind::Question);
         if (answer == MessageAnswer::Cancel)
             return;
         bLeaveOut = answer == MessageAnswer::Yes;

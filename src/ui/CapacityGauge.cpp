@@ -29,13 +29,12 @@ CCapacityGauge::CCapacityGauge(QWidget* pParent) : QLabel(pParent)
 QString CCapacityGauge::Text(int nLanguage, std::size_t nPhotos, const CartridgeUse& use)
 {
     const QString strBytes = FormatMebibytes(nLanguage, use.nImageBytes);
-    QString strText = nPhotos == 1
-                          ? MoreText(nLanguage, MoreTextId::GaugeOnePhoto).arg(strBytes)
-                          : MoreText(nLanguage, MoreTextId::GaugePhotos).arg(nPhotos).arg(strBytes);
+    QString strText =
+        GetCountedText(nLanguage, MoreTextId::GaugePhotos, qint64(nPhotos)).arg(strBytes);
     if (use.level == CartridgeLevel::NearlyFull)
         strText += MoreText(nLanguage, MoreTextId::GaugeNearlyFull);
     else if (use.level == CartridgeLevel::TooLarge)
-        strText += MoreText(nLanguage, MoreTextId::GaugeTooLarge).arg(use.nFitting);
+        strText += GetCountedText(nLanguage, MoreTextId::GaugeTooLarge, qint64(use.nFitting));
     return strText;
 }
 

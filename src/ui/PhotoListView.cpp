@@ -316,12 +316,10 @@ void CPhotoListView::dropEvent(QDropEvent* pEvent)
         pEvent->ignore();
         return;
     }
-    int nSkipped = 0;
-    const QStringList paths = ExpandDroppedPaths(pEvent->mimeData()->urls(), &nSkipped);
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
     const int nToRow = nRow >= nCount ? -1 : nRow;
     QMetaObject::invokeMethod(
-        this, [this, paths, nToRow, nSkipped] { emit photosDropped(paths, nToRow, nSkipped); },
-        Qt::QueuedConnection);
+        this, [this, urls, nToRow] { emit filesDropped(urls, nToRow); }, Qt::QueuedConnection);
 }
 
 void CPhotoListView::paintEvent(QPaintEvent* pEvent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
+#include <QUrl>
 #include <QTreeView>
 
 // What the record's title field will hold for a caption as typed: the text
@@ -31,10 +31,10 @@ public:
     QList<int> SelectedRows() const;
 
 signals:
-    // Pictures dropped from a file manager, expanded from folders and sorted
-    // (ExpandDroppedPaths); they go before row nRow, or after the last row
-    // when nRow is -1. nSkipped counts the dropped files that are not pictures.
-    void photosDropped(const QStringList& paths, int nRow, int nSkipped = 0);
+    // Files and folders dropped from a file manager, as it named them (local
+    // files among them); their pictures go before row nRow, or after the last
+    // row when nRow is -1. The dialog reads the folders (ExpandDroppedPaths).
+    void filesDropped(const QList<QUrl>& urls, int nRow);
     // The rows (ascending) dragged as a block, to go before row nToRow
     // (numbered before the move, never one of the rows), or after the last row
     // when nToRow is -1. Never sent for a drop that would change no place.

@@ -152,12 +152,10 @@ void CPreviewWnd::dropEvent(QDropEvent* pEvent)
         pEvent->ignore();
         return;
     }
-    int nSkipped = 0;
-    const QStringList paths = ExpandDroppedPaths(pEvent->mimeData()->urls(), &nSkipped);
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
     // Sent once the drop is over, as the list view does.
     QMetaObject::invokeMethod(
-        this, [this, paths, nSkipped] { emit photosDropped(paths, -1, nSkipped); },
-        Qt::QueuedConnection);
+        this, [this, urls] { emit filesDropped(urls, -1); }, Qt::QueuedConnection);
 }
 
 bool CPreviewWnd::CanMoveCrop() const

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
-#include <QStringList>
+#include <QUrl>
 
 class CPhotoItem;
 struct PPL_Picture;
@@ -77,9 +77,10 @@ public:
     QPoint GetShift() const;
 
 signals:
-    // Pictures dropped from a file manager, as CPhotoListView::photosDropped
-    // gives them; nRow is always -1: they go after the last photo.
-    void photosDropped(const QStringList& paths, int nRow, int nSkipped = 0);
+    // Files and folders dropped from a file manager, as
+    // CPhotoListView::filesDropped gives them; nRow is always -1: their
+    // pictures go after the last photo.
+    void filesDropped(const QList<QUrl>& urls, int nRow);
     // The framing of a photo that fills the screen with its crop window moved:
     // dragged with the mouse (the picture follows the mouse, so the window
     // moves the other way) or moved with the arrow keys (the window moves with

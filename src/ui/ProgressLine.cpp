@@ -10,6 +10,8 @@ CProgressLine::CProgressLine(QWidget* pParent)
       m_pCancel(new QPushButton(this))
 {
     m_pText->setObjectName(QStringLiteral("progressText"));
+    // A note longer than the list is wide goes on as many lines as it needs.
+    m_pText->setWordWrap(true);
     m_pBar->setObjectName(QStringLiteral("progressBar"));
     m_pBar->setTextVisible(false);
     m_pCancel->setObjectName(QStringLiteral("cancelLoading"));
@@ -50,6 +52,11 @@ void CProgressLine::Clear()
 void CProgressLine::SetCancelText(const QString& strText)
 {
     m_pCancel->setText(strText);
+}
+
+bool CProgressLine::IsShowingProgress() const
+{
+    return !isHidden() && !m_pBar->isHidden();
 }
 
 QString CProgressLine::GetText() const

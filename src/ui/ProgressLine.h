@@ -23,6 +23,8 @@ public:
 
     void SetCancelText(const QString& strText);
     QString GetText() const;
+    // The line shows progress (its bar), not a note nor nothing.
+    bool IsShowingProgress() const;
     QPushButton* GetCancelButton() const { return m_pCancel; }
     QProgressBar* GetBar() const { return m_pBar; }
 

@@ -155,8 +155,9 @@ void DialogEditsTest::Do(CDialogFixture& fixture, Edit edit)
         fixture.AddPhoto(fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white));
         break;
     case Edit::Drop:
-        emit dlg.GetListView()->photosDropped(
-            {QString::fromStdString(fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white))},
+        emit dlg.GetListView()->filesDropped(
+            {QUrl::fromLocalFile(QString::fromStdString(
+                fixture.MakePhoto(QStringLiteral("e.png"), 20, 20, Qt::white)))},
             1);
         fixture.WaitIdle();
         break;
@@ -374,10 +375,10 @@ void DialogEditsTest::photosAlreadyInTheList()
     if (answer >= 0)
         fixture.m_prompts.m_answers.push_back(MessageAnswer(answer));
     if (drop) {
-        QStringList dropped;
+        QList<QUrl> dropped;
         for (const std::string& strPath : paths)
-            dropped << QString::fromStdString(strPath);
-        emit fixture.Dlg().GetListView()->photosDropped(dropped, 0);
+            dropped << QUrl::fromLocalFile(QString::fromStdString(strPath));
+        emit fixture.Dlg().GetListView()->filesDropped(dropped, 0);
         fixture.WaitIdle();
     }
     else {
@@ -409,6 +410,16 @@ void DialogEditsTest::gaugeText_data()
     QTest::newRow("the issue's 312")
         << 0 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits) << 312
         << QString::fromUtf8("312 photos · 21.4 of 32 MiB");
+    QTest::newRow("French, none") << 1 << 0 << qulonglong(16 + 192) << int(CartridgeLevel::Fits)
+                                  << 0 << QString::fromUtf8("0 photo · 0,0 sur 32 Mio");
+    QTest::newRow("French, one") << 1 << 1 << qulonglong(nMiB / 2) << int(CartridgeLevel::Fits)
+                                 << 1 << QString::fromUtf8("1 photo · 0,5 sur 32 Mio");
+    QTest::newRow("too large, one fits")
+        << 0 << 2 << qulonglong(33 * nMiB) << int(CartridgeLevel::TooLarge) << 1
+        << QString::fromUtf8("2 photos · 33.0 of 32 MiB — too large: only 1 photo fits");
+    QTest::newRow("trop grande, une tient")
+        << 1 << 2 << qulonglong(33 * nMiB) << int(CartridgeLevel::TooLarge) << 1
+        << QString::fromUtf8("2 photos · 33,0 sur 32 Mio — trop grande : seule 1 photo tient");
     QTest::newRow("French") << 1 << 312 << qulonglong(21.45 * nMiB) << int(CartridgeLevel::Fits)
                             << 312 << QString::fromUtf8("312 photos · 21,4 sur 32 Mio");
     // A byte short of the end still reads below 32.
@@ -509,7 +520,7 @@ void DialogEditsTest::generatePastTheEnd()
     fixture.Click("backgroundColor"); // an edit: the gauge looks again
     QCOMPARE(dlg.GetGauge()->GetLevel(), CartridgeLevel::TooLarge);
     QVERIFY(
-        dlg.GetGauge()->text().endsWith(QString::fromUtf8("too large: the first 1 photos fit")));
+        dlg.GetGauge()->text().endsWith(QString::fromUtf8("too large: only 1 photo fits")));
 
     const std::string strRom = fixture.Dir() + "first.gba";
     fixture.m_prompts.m_files.push_back(strRom);
@@ -517,7 +528,7 @@ void DialogEditsTest::generatePastTheEnd()
     fixture.Click("generate");
     const QStringList messages = fixture.m_prompts.Messages();
     QVERIFY(!messages.isEmpty());
-    QVERIFY2(messages[0].contains(QStringLiteral("only the first 1 of the 3 photos fit")),
+    QVERIFY2(messages[0].contains(QStringLiteral("only the first of the 3 photos fits")),
              qPrintable(messages[0]));
     QCOMPARE(
         fixture.m_prompts.m_calls[fixture.m_prompts.m_calls.size() - (written ? 2 : 1)].messageKind,

@@ -8,15 +8,24 @@
 
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+#include "ui/PhotoListModel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
+
+QUrl UrlOf(const std::string& strPath)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(strPath));
+}
 
 QString ColorAt(const QImage& image, int x, int y)
 {
@@ -54,6 +63,25 @@ void StartWithFive(CDialogFixture& fixture, const QList<int>& selected)
         fixture.ClickRow(selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
 }
 
+// Drops the files onto the list view below its rows, as a file manager does,
+// and hands the view's request to the dialog; returns before the dialog has
+// anything back from its worker.
+void DropOnList(CAlbumDlg& dlg, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* pViewport = dlg.GetListView()->viewport();
+    const QPoint pos(pViewport->width() / 2, pViewport->height() - 2);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &enter);
+    QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &move);
+    QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &drop);
+    QCoreApplication::sendPostedEvents(dlg.GetListView(), QEvent::MetaCall);
+}
+
 } // namespace
 
 class DialogPhotosTest : public QObject
@@ -71,6 +99,9 @@ private slots:
     void drops_data();
     void drops();
     void droppedNonPicturesCounted();
+    void droppedFolderReadOffTheWindowsThread();
+    void cancelWhileADropIsRead();
+    void dropsGoInInTheirOrder();
     void draggedBlock_data();
     void draggedBlock();
     void rowsAppearBeforePictures();
@@ -271,12 +302,12 @@ void DialogPhotosTest::drops()
     CDialogFixture fixture;
     StartWithFive(fixture, {2});
     CAlbumDlg& dlg = fixture.Dlg();
-    const QStringList dropped = {QString::fromStdString(fixture.MakePhoto("x.png", 10, 10, Qt::blue)),
-                                 QString::fromStdString(fixture.MakePhoto("y.png", 300, 10, Qt::green))};
+    const QList<QUrl> dropped = {UrlOf(fixture.MakePhoto("x.png", 10, 10, Qt::blue)),
+                                 UrlOf(fixture.MakePhoto("y.png", 300, 10, Qt::green))};
     if (onPreview)
-        emit dlg.GetPreview()->photosDropped(dropped, -1, 0);
+        emit dlg.GetPreview()->filesDropped(dropped, -1);
     else
-        emit dlg.GetListView()->photosDropped(dropped, row, 0);
+        emit dlg.GetListView()->filesDropped(dropped, row);
     fixture.WaitIdle();
 
     QCOMPARE(RowNames(fixture), rows);
@@ -293,19 +324,95 @@ void DialogPhotosTest::droppedNonPicturesCounted()
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     CProgressLine* pLine = dlg.GetProgressLine();
-    emit dlg.GetListView()->photosDropped({QString::fromStdString(fixture.MakeBrokenPhoto("bad.png")),
-                                           QString::fromStdString(fixture.MakePhoto("x.png", 9, 9, Qt::red))},
-                                          -1, 2);
+    emit dlg.GetListView()->filesDropped({UrlOf(fixture.MakeBrokenPhoto("bad.png")),
+                                          UrlOf(fixture.MakePhoto("x.png", 9, 9, Qt::red)),
+                                          UrlOf(fixture.MakeBrokenPhoto("notes.txt")),
+                                          UrlOf(fixture.MakeBrokenPhoto("clip.mp4"))},
+                                         -1);
     fixture.WaitIdle();
     QCOMPARE(fixture.RowCount(), 2);
-    QCOMPARE(pLine->GetText(), QStringLiteral("1 of 2 photos could not be read; 2 dropped files are "
+    QCOMPARE(pLine->GetText(), QStringLiteral("1 photo of 2 could not be read; 2 dropped files are "
                                               "not pictures and were passed over"));
-    // Nothing but files that are not pictures: told at once, nothing added.
-    emit dlg.GetListView()->photosDropped({}, 0, 3);
+    // Nothing but files that are not pictures: told once read, nothing added.
+    emit dlg.GetListView()->filesDropped({UrlOf(fixture.MakeBrokenPhoto("a.txt")),
+                                          UrlOf(fixture.MakeBrokenPhoto("b.txt")),
+                                          UrlOf(fixture.MakeBrokenPhoto("c.txt"))},
+                                         0);
+    fixture.WaitIdle();
     QCOMPARE(fixture.RowCount(), 2);
     QVERIFY(pLine->isVisible());
     QCOMPARE(pLine->GetText(), QStringLiteral("3 dropped files are not pictures and were passed over"));
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+}
+
+void DialogPhotosTest::droppedFolderReadOffTheWindowsThread()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    fixture.MakePhoto("trip/b.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("trip/a.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("trip/day2/c.png", 300, 10, Qt::green);
+    fixture.MakeBrokenPhoto("trip/notes.txt");
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "trip")});
+
+    // The folder is read on a worker: the window has nothing of it yet, and says so.
+    QVERIFY(dlg.IsBusy());
+    QCOMPARE(fixture.RowCount(), 5);
+    CProgressLine* pLine = dlg.GetProgressLine();
+    QVERIFY(pLine->isVisible());
+    QCOMPARE(pLine->GetText(), QStringLiteral("Reading the dropped files and folders..."));
+    QVERIFY(pLine->GetCancelButton()->isVisible());
+
+    fixture.WaitIdle();
+    const QStringList rows = {"a", "b", "c", "d", "e", "a", "b", "c"};
+    QCOMPARE(RowNames(fixture), rows);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), rows);
+    // The last one dropped is current, selected and shown.
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent(), dlg.GetListModel()->PhotoAt(7));
+    QCOMPARE(fixture.SelectedRows(), QList<int>({7}));
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+    QCOMPARE(ColorAt(fixture.PreviewImage(), 120, 80), QStringLiteral("#00ff00"));
+    QCOMPARE(pLine->GetText(), QStringLiteral("1 dropped file is not a picture and was passed over"));
+
+    // One step of Undo takes the whole drop back.
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e"}));
+}
+
+void DialogPhotosTest::cancelWhileADropIsRead()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    fixture.MakePhoto("trip/a.png", 10, 10, Qt::blue);
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "trip")});
+    QTest::mouseClick(dlg.GetProgressLine()->GetCancelButton(), Qt::LeftButton);
+    fixture.WaitIdle();
+    // Whatever the worker found comes to nothing.
+    QTest::qWait(50);
+    QCOMPARE(fixture.RowCount(), 5);
+    QVERIFY(!dlg.GetPhotoList()->IsModified());
+    QCOMPARE(dlg.GetProgressLine()->GetText(), QStringLiteral("Cancel took out 0 photos"));
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList());
+}
+
+// A drop made while another is read comes after it, each its own step of Undo.
+void DialogPhotosTest::dropsGoInInTheirOrder()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    fixture.MakePhoto("first/x.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("first/y.png", 10, 10, Qt::blue);
+    fixture.MakePhoto("second/w.png", 10, 10, Qt::green);
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "first")});
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "second")});
+    fixture.WaitIdle();
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e", "x", "y", "w"}));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("w"));
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e", "x", "y"}));
 }
 
 void DialogPhotosTest::draggedBlock_data()
@@ -386,7 +493,9 @@ void DialogPhotosTest::cancelRemovesPhotosNotLoaded()
     QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("kept"));
     QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
     QVERIFY(!dlg.IsBusy());
-    QVERIFY(!dlg.GetProgressLine()->isVisible());
+    // Told under the list, not in a message.
+    QVERIFY(dlg.GetProgressLine()->isVisible());
+    QCOMPARE(dlg.GetProgressLine()->GetText(), QStringLiteral("Cancel took out 2 photos"));
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
 
     // A Cancel that empties the list leaves it as a Delete of the last photo does.
@@ -397,6 +506,7 @@ void DialogPhotosTest::cancelRemovesPhotosNotLoaded()
     QCOMPARE(fixture.RowCount(), 0);
     QVERIFY(!dlg.GetPhotoList()->IsModified());
     QCOMPARE(dlg.GetPreview()->GetPhoto(), nullptr);
+    QCOMPARE(dlg.GetProgressLine()->GetText(), QStringLiteral("Cancel took out 1 photo"));
 }
 
 void DialogPhotosTest::openGoesOnLoading()
@@ -440,7 +550,7 @@ void DialogPhotosTest::unreadableFilesToldOnce()
     QCOMPARE(fixture.m_prompts.Messages(), QStringList());
     CProgressLine* pLine = dlg.GetProgressLine();
     QVERIFY(pLine->isVisible());
-    QCOMPARE(pLine->GetText(), QStringLiteral("3 of 4 photos could not be read"));
+    QCOMPARE(pLine->GetText(), QStringLiteral("3 photos of 4 could not be read"));
     QVERIFY(!pLine->GetBar()->isVisible());
     QVERIFY(!pLine->GetCancelButton()->isVisible());
 

@@ -28,6 +28,8 @@ private slots:
     void textTable_data();
     void textTable();
     void frenchMessages();
+    void countedTexts_data();
+    void countedTexts();
 };
 
 void LanguageTest::languageOfRun_data()
@@ -184,4 +186,47 @@ void LanguageTest::frenchMessages()
 }
 
 QTEST_MAIN(LanguageTest)
+void LanguageTest::countedTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* szName, int nLanguage, MoreTextId id, int nCount,
+                        const char* szText) {
+        QTest::newRow(szName) << nLanguage << int(id) << nCount << QString::fromUtf8(szText);
+    };
+    row("one file passed over", 0, MoreTextId::NotPictures, 1,
+        "1 dropped file is not a picture and was passed over");
+    row("two files passed over", 0, MoreTextId::NotPictures, 2,
+        "2 dropped files are not pictures and were passed over");
+    row("un fichier laissé", 1, MoreTextId::NotPictures, 1,
+        "1 fichier déposé n'est pas une image et a été laissé de côté");
+    row("deux fichiers laissés", 1, MoreTextId::NotPictures, 2,
+        "2 fichiers déposés ne sont pas des images et ont été laissés de côté");
+    row("none taken out", 0, MoreTextId::TakenOut, 0, "Cancel took out 0 photos");
+    row("one taken out", 0, MoreTextId::TakenOut, 1, "Cancel took out 1 photo");
+    row("aucune retirée", 1, MoreTextId::TakenOut, 0, "Annuler a retiré 0 photo");
+    row("trois retirées", 1, MoreTextId::TakenOut, 3, "Annuler a retiré 3 photos");
+    row("one not read", 0, MoreTextId::NotRead, 1, "1 photo of %1 could not be read");
+    row("une non lue", 1, MoreTextId::NotRead, 1, "1 photo sur %1 n'a pas pu être lue");
+    row("one in the list", 0, MoreTextId::AlreadyInList, 1,
+        "1 of these photos is already in the list.\n\nLeave it out?");
+    row("loading of one", 0, MoreTextId::Loading, 1, "Loading %1 of 1 photo");
+    row("chargement de 1200", 1, MoreTextId::Loading, 1200, "Chargement : %1 sur 1200 photos");
+    row("writing of one", 0, MoreTextId::Writing, 1, "Writing %1 of 1 photo");
+    row("a text without forms", 0, MoreTextId::Cancel, 1, "Cancel");
+}
+
+// Every counted text of the window has its form for one in both languages,
+// taken for 1, and in French for 0 too.
+void LanguageTest::countedTexts()
+{
+    QFETCH(int, language);
+    QFETCH(int, id);
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(GetCountedText(language, MoreTextId(id), count), text);
+}
+
 #include "LanguageTest.moc"

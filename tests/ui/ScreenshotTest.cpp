@@ -21,9 +21,11 @@
 #include "ui/LinkLabel.h"
 #include "ui/PhotoListView.h"
 #include "ui/PreviewWnd.h"
+#include "ui/ProgressLine.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QLinearGradient>
 #include <QLocale>
@@ -141,6 +143,8 @@ private slots:
     void selectionAfterBackgroundColor();
     void smallWindows_data();
     void smallWindows();
+    void dropNote_data();
+    void dropNote();
 };
 
 void ScreenshotTest::window_data()
@@ -292,6 +296,71 @@ void ScreenshotTest::selectionAfterBackgroundColor()
     QCOMPARE(fixture.FocusName(), QStringLiteral("backgroundColor"));
     QCOMPARE(fixture.SelectedRows(), QList<int>({0, 2}));
     QVERIFY(SaveScreenshot(dlg, QStringLiteral("kalidor-selection-en.png")));
+    fixture.Stop();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScreenshotTest::dropNote_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width"); // 0: the window's first width
+    QTest::addColumn<QString>("file");
+    for (const char* szLanguage : {"en", "fr"}) {
+        const QString strLocale = QString::fromLatin1(szLanguage) +
+                                  (QLatin1String(szLanguage) == QLatin1String("en") ? "_US" : "_FR");
+        QTest::addRow("%s, first width", szLanguage)
+            << strLocale << 0 << QStringLiteral("kalidor-drop-note-%1.png").arg(QLatin1String(szLanguage));
+        QTest::addRow("%s, 1000 px", szLanguage)
+            << strLocale << 1000
+            << QStringLiteral("kalidor-drop-note-1000-%1.png").arg(QLatin1String(szLanguage));
+    }
+}
+
+// The note after a drop, however long, shows whole under the list: wrapped
+// onto the lines it needs, above the gauge, beside nothing it covers.
+void ScreenshotTest::dropNote()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    QFETCH(QString, file);
+    QLocale::setDefault(QLocale(locale));
+    CDialogFixture fixture;
+    CAlbumDlg& dlg = fixture.Start();
+    if (width > 0)
+        dlg.resize(width, dlg.height());
+    fixture.AddPhoto(SaveBeach(fixture));
+    const auto url = [](const std::string& strPath) {
+        return QUrl::fromLocalFile(QString::fromStdString(strPath));
+    };
+    emit dlg.GetListView()->filesDropped({url(fixture.MakeBrokenPhoto("bad.png")),
+                                          url(SaveTower(fixture)),
+                                          url(fixture.MakeBrokenPhoto("notes.txt")),
+                                          url(fixture.MakeBrokenPhoto("clip.mp4"))},
+                                         -1);
+    fixture.WaitIdle();
+    QCoreApplication::processEvents();
+    if (width > 0)
+        QCOMPARE(dlg.width(), width);
+
+    const QWidget* pLine = dlg.GetProgressLine();
+    const auto* pText = pLine->findChild<QLabel*>(QStringLiteral("progressText"));
+    QVERIFY(pLine->isVisible());
+    QVERIFY(pText->text().contains(QStringLiteral("; ")));
+    // The room the text takes, on the lines the label gives it.
+    const QRect room = pText->contentsRect();
+    const QRect needed = pText->fontMetrics().boundingRect(
+        QRect(0, 0, room.width(), 10000), pText->wordWrap() ? int(Qt::TextWordWrap) : 0,
+        pText->text());
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(pText->text()));
+    QVERIFY(pLine->rect().contains(pText->geometry()));
+    QVERIFY(!pLine->geometry().intersects(dlg.GetGauge()->geometry()));
+    QVERIFY(!pLine->geometry().intersects(dlg.GetListView()->geometry()));
+    QVERIFY(pLine->parentWidget()->rect().contains(pLine->geometry()));
+    CheckControlsApart(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(SaveScreenshot(dlg, file));
     fixture.Stop();
     QLocale::setDefault(QLocale::c());
 }

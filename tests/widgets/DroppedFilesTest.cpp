@@ -54,6 +54,8 @@ private slots:
     void givesEachFileOnceAndCountsSkippedOnce();
     void skipsRemoteUrlsAndCountsThem();
     void passesHiddenEntriesOverAndEndsLinkLoops();
+    void leavesLinkedFoldersOut();
+    void stopsWhenAsked();
     void nullSkippedCountIsAllowed();
     void takesFileDragsOnlyAsCopies_data();
     void takesFileDragsOnlyAsCopies();
@@ -179,6 +181,37 @@ void DroppedFilesTest::passesHiddenEntriesOverAndEndsLinkLoops()
     // Dropped by name, a hidden picture is taken as any other.
     QCOMPARE(ExpandDroppedPaths({UrlOf(root, "f/.thumb.png")}, &nSkipped),
              PathsOf(root, {"f/.thumb.png"}));
+}
+
+void DroppedFilesTest::leavesLinkedFoldersOut()
+{
+    // A link to a folder beside it, one to a folder of its own and one to
+    // itself: none is followed, and the reading ends.
+    TempFolder root;
+    Touch(root, "f/a.png");
+    Touch(root, "f/sub/b.png");
+    Touch(root, "elsewhere/c.png");
+    Touch(root, "elsewhere/d.txt");
+    for (const auto& [szTarget, szLink] :
+         {std::pair{"elsewhere", "f/linked"}, std::pair{"f/sub", "f/sublink"}, std::pair{"f", "f/sub/up"}})
+        QVERIFY(QFile::link(QString::fromStdString(root.Path(szTarget)),
+                            QString::fromStdString(root.Path(szLink))));
+    int nSkipped = -1;
+    const QStringList paths = ExpandDroppedPaths({UrlOf(root, "f")}, &nSkipped);
+    QCOMPARE(paths, PathsOf(root, {"f/a.png", "f/sub/b.png"}));
+    QCOMPARE(nSkipped, 0);
+}
+
+void DroppedFilesTest::stopsWhenAsked()
+{
+    TempFolder root;
+    Touch(root, "f/a.png");
+    Touch(root, "b.png");
+    const std::atomic<bool> bStop{true};
+    int nSkipped = -1;
+    QCOMPARE(ExpandDroppedPaths({UrlOf(root, "f"), UrlOf(root, "b.png")}, &nSkipped, &bStop),
+             QStringList());
+    QCOMPARE(nSkipped, 0);
 }
 
 void DroppedFilesTest::nullSkippedCountIsAllowed()

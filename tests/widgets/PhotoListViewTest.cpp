@@ -420,18 +420,13 @@ void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow()
     QFETCH(int, expectedRow);
 
     AddRows(4);
-    for (const char* szName : {"new/z.png", "new/notes.txt", "new/sub/b.jpg", "new/sub/c.doc",
-                               "new/sub/deeper/a.PNG", "single.jpg"}) {
-        const QString path = QString::fromStdString(m_pRoot->Path(szName));
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    // Handed on as dropped: the dialog reads the folders.
+    const QList<QUrl> urls = {QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("single.jpg"))),
+                              QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("new")))};
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("single.jpg"))),
-                  QUrl::fromLocalFile(QString::fromStdString(m_pRoot->Path("new")))});
+    data.setUrls(urls);
 
-    QSignalSpy spy(m_pView, &CPhotoListView::photosDropped);
+    QSignalSpy spy(m_pView, &CPhotoListView::filesDropped);
     QSignalSpy moves(m_pView, &CPhotoListView::rowsMoveRequested);
     bool bAccepted = false;
     Qt::DropAction action = Qt::IgnoreAction;
@@ -440,12 +435,8 @@ void PhotoListViewTest::dropOfFilesGoesBeforeTheDropRow()
     QCOMPARE(action, Qt::CopyAction);
     QTRY_COMPARE(spy.count(), 1);
 
-    QStringList expected;
-    for (const char* szName : {"new/sub/b.jpg", "new/sub/deeper/a.PNG", "new/z.png", "single.jpg"})
-        expected << QString::fromStdString(m_pRoot->Path(szName));
-    QCOMPARE(spy[0][0].toStringList(), expected);
+    QCOMPARE(spy[0][0].value<QList<QUrl>>(), urls);
     QCOMPARE(spy[0][1].toInt(), expectedRow);
-    QCOMPARE(spy[0][2].toInt(), 2);
     QCOMPARE(moves.count(), 0);
     QCOMPARE(Rows(), 4);
 }
@@ -455,7 +446,7 @@ void PhotoListViewTest::dropWithoutFilesIsRefused()
     AddRows(2);
     QMimeData data;
     data.setText(QStringLiteral("/some/where.png"));
-    QSignalSpy spy(m_pView, &CPhotoListView::photosDropped);
+    QSignalSpy spy(m_pView, &CPhotoListView::filesDropped);
     bool bAccepted = true;
     DragAndDrop(data, SpotOf(0, Spot::Upper), Qt::CopyAction, &bAccepted);
     QVERIFY(!bAccepted);
@@ -498,7 +489,7 @@ void PhotoListViewTest::dragOfRowsAsksForAMove()
     SelectRows(selected);
     std::unique_ptr<QMimeData> pData(m_pView->CreateRowsDragData());
     QSignalSpy spy(m_pView, &CPhotoListView::rowsMoveRequested);
-    QSignalSpy drops(m_pView, &CPhotoListView::photosDropped);
+    QSignalSpy drops(m_pView, &CPhotoListView::filesDropped);
     bool bAccepted = false;
     Qt::DropAction action = Qt::IgnoreAction;
     DragAndDrop(*pData, SpotOf(row, spot), Qt::MoveAction, &bAccepted, &action);

@@ -412,17 +412,12 @@ void PreviewWndTest::scalesByTheLargestWholeMultiple()
 
 void PreviewWndTest::dropOfFilesAsksToAppendThem()
 {
-    for (const char* szName : {"a.png", "b.txt", "folder/sub/c.jpg"}) {
-        const QString path = m_pDir->filePath(QString::fromLatin1(szName));
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    const QList<QUrl> urls = {QUrl::fromLocalFile(m_pDir->filePath("folder")),
+                              QUrl::fromLocalFile(m_pDir->filePath("b.txt")),
+                              QUrl::fromLocalFile(m_pDir->filePath("a.png"))};
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(m_pDir->filePath("folder")),
-                  QUrl::fromLocalFile(m_pDir->filePath("b.txt")),
-                  QUrl::fromLocalFile(m_pDir->filePath("a.png"))});
-    QSignalSpy spy(m_pPreview, &CPreviewWnd::photosDropped);
+    data.setUrls(urls);
+    QSignalSpy spy(m_pPreview, &CPreviewWnd::filesDropped);
     const QPoint pos = m_pPreview->contentsRect().center();
     QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
@@ -433,17 +428,15 @@ void PreviewWndTest::dropOfFilesAsksToAppendThem()
     QVERIFY(drop.isAccepted());
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy[0][0].toStringList(),
-             QStringList({m_pDir->filePath("a.png"), m_pDir->filePath("folder/sub/c.jpg")}));
+    QCOMPARE(spy[0][0].value<QList<QUrl>>(), urls);
     QCOMPARE(spy[0][1].toInt(), -1);
-    QCOMPARE(spy[0][2].toInt(), 1);
 }
 
 void PreviewWndTest::dropWithoutFilesIsRefused()
 {
     QMimeData data;
     data.setText(QStringLiteral("a.png"));
-    QSignalSpy spy(m_pPreview, &CPreviewWnd::photosDropped);
+    QSignalSpy spy(m_pPreview, &CPreviewWnd::filesDropped);
     const QPoint pos = m_pPreview->contentsRect().center();
     QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_pPreview, &enter);
