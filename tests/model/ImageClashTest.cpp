@@ -1,0 +1,68 @@
+// An image is never written over a file Generate reads: the list it came
+// from, the viewer, or one of its photos, whatever name leads to that file.
+
+#include "TestFiles.h"
+#include "cartridge/AppDirectory.h"
+#include "model/ImageClash.h"
+#include "model/PhotoList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+class ImageClashTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::snprintf(g_szAppDir, sizeof g_szAppDir, "%s", m_folder.Path("program/").c_str());
+        std::filesystem::create_directories(m_folder.Path("program"));
+        WriteBytes(m_folder.Path("program/KD.BIN"), Bytes(64, 1));
+        WriteBytes(m_folder.Path("album.pl"), Bytes(4, 0));
+        WriteBytes(m_folder.Path("a.png"), Bytes(8, 2));
+        WriteBytes(m_folder.Path("b.png"), Bytes(8, 3));
+        WriteBytes(m_folder.Path("other.gba"), Bytes(8, 4));
+        m_list.Insert(m_folder.Path("a.png"), nullptr);
+        m_list.Insert(m_folder.Path("b.png"), nullptr);
+    }
+    void TearDown() override { g_szAppDir[0] = '\0'; }
+
+    TempFolder m_folder;
+    CPhotoList m_list;
+};
+
+TEST_F(ImageClashTest, TheFilesGenerateReadsAreRefusedUnderAnyName)
+{
+    namespace fs = std::filesystem;
+    fs::create_symlink(m_folder.Path("album.pl"), m_folder.Path("album-link.gba"));
+    fs::create_hard_link(m_folder.Path("b.png"), m_folder.Path("b-hard.gba"));
+    fs::create_symlink(m_folder.Path("program/KD.BIN"), m_folder.Path("viewer.gba"));
+    fs::create_directories(m_folder.Path("sub"));
+    const struct
+    {
+        const char* szImage;
+        ImageClash clash;
+        const char* szFile; // the file named in the report
+    } cases[] = {
+        {"album.pl", ImageClash::List, "album.pl"},
+        {"album-link.gba", ImageClash::List, "album.pl"},
+        {"sub/../album.pl", ImageClash::List, "album.pl"},
+        {"program/KD.BIN", ImageClash::Viewer, "program/KD.BIN"},
+        {"viewer.gba", ImageClash::Viewer, "program/KD.BIN"},
+        {"a.png", ImageClash::Photo, "a.png"},
+        {"b-hard.gba", ImageClash::Photo, "b.png"},
+        {"other.gba", ImageClash::None, ""},
+        {"new.gba", ImageClash::None, ""},
+    };
+    for (const auto& c : cases) {
+        const ImageClashReport report =
+            FindImageClash(m_folder.Path(c.szImage), m_list, {m_folder.Path("album.pl")});
+        EXPECT_EQ(report.clash, c.clash) << c.szImage;
+        EXPECT_EQ(report.strFile, *c.szFile != '\0' ? m_folder.Path(c.szFile) : "") << c.szImage;
+    }
+}
+
+} // namespace
