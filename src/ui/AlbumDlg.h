@@ -215,6 +215,14 @@ private:
     // The path chosen in a save dialog, once the user agreed to replace the
     // file there; nothing when either was cancelled.
     std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
+    // Whether the existing file may be replaced: the list file opened
+    // damaged is asked about as such.
+    bool MayReplace(const std::string& strFile);
+    // The question about the list file opened damaged.
+    bool MayReplaceDamaged();
+    // Save over the list's own file, once the user agreed when it was opened
+    // damaged; false when they did not.
+    bool SaveOverListFile();
     void RememberFolder(const std::string& strPath);
 
     // AlbumDlgGenerate.cpp
@@ -276,6 +284,9 @@ private:
     CRecentFiles m_recentFiles;
     CSettingsStore::WindowState m_windowState;
     std::unique_ptr<CPhotoList> m_pPhotoList;
+    // The list's file was damaged when it was opened: saving over it loses
+    // what could not be read, and is asked about first.
+    bool m_bListFileDamaged = false;
     CPhotoListModel* m_pModel = nullptr;
     QUndoStack* m_pUndoStack = nullptr;
     std::unique_ptr<PhotoEditHooks> m_pEditHooks;

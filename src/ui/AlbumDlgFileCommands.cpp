@@ -6,7 +6,9 @@
 
 #include "app/AppTitle.h"
 #include "cartridge/BootLogo.h"
+#include "io/Utf8Path.h"
 #include "model/PhotoList.h"
+#include "model/PhotoListFile.h"
 #include "ui/BootLogoChoice.h"
 #include "ui/LastImage.h"
 #include "ui/PhotoListModel.h"
@@ -16,6 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUndoStack>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -37,7 +42,8 @@ int CAlbumDlg::PromptSaveModified()
     if (answer == MessageAnswer::No)
         return 1;
     if (!m_pPhotoList->GetTitle().empty()) {
-        m_pPhotoList->Save();
+        if (!SaveOverListFile())
+            return 0;
     }
     else {
         const std::optional<std::string> strPath =
@@ -63,9 +69,40 @@ int CAlbumDlg::PromptSaveModified()
 std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart)
 {
     std::optional<std::string> strPath = m_pPrompts->AskFileName(which, strStart);
-    if (strPath && FileExists(*strPath) && !m_pPrompts->AskReplace(*strPath))
+    if (!strPath)
+        return std::nullopt;
+    // A list is written to the ".pl" file its name leads to: the question is
+    // about that file, whatever name was typed.
+    const bool bList = which == FileDialogId::SaveListAs || which == FileDialogId::SaveModifiedList;
+    const std::string strFile = bList ? ListFilePath(*strPath) : *strPath;
+    if (FileExists(strFile) && !MayReplace(strFile))
         return std::nullopt;
     return strPath;
+}
+
+bool CAlbumDlg::MayReplace(const std::string& strFile)
+{
+    std::error_code error;
+    if (m_bListFileDamaged && std::filesystem::equivalent(PathFromUtf8(strFile),
+                                                          PathFromUtf8(m_pPhotoList->GetFilePath()),
+                                                          error))
+        return MayReplaceDamaged();
+    return m_pPrompts->AskReplace(strFile);
+}
+
+bool CAlbumDlg::MayReplaceDamaged()
+{
+    return m_pPrompts->ShowMessage(GetText(MoreTextId::ReplaceDamaged)
+                                       .arg(QString::fromStdString(m_pPhotoList->GetFilePath())),
+                                   MessageKind::Question) == MessageAnswer::Yes;
+}
+
+bool CAlbumDlg::SaveOverListFile()
+{
+    if (m_bListFileDamaged && !MayReplaceDamaged())
+        return false;
+    m_pPhotoList->Save();
+    return true;
 }
 
 void CAlbumDlg::RememberFolder(const std::string& strPath)
@@ -109,8 +146,11 @@ int CAlbumDlg::LeaveList()
 
 void CAlbumDlg::MarkCleanIfSaved()
 {
-    if (!m_pPhotoList->IsModified())
-        m_pUndoStack->setClean();
+    if (m_pPhotoList->IsModified())
+        return;
+    m_pUndoStack->setClean();
+    // The file is now the list's, whole.
+    m_bListFileDamaged = false;
 }
 
 void CAlbumDlg::OnUndoIndexChanged()
@@ -142,6 +182,7 @@ void CAlbumDlg::OnFileNew()
     if (!LeaveList())
         return;
     m_pPhotoList = std::make_unique<CPhotoList>();
+    m_bListFileDamaged = false;
     ShowNewList();
 }
 
@@ -160,17 +201,22 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     if (!LeaveList())
         return;
     // The records are read at once; the pictures follow on the workers.
-    bool bSettingsLost = false;
-    const int bOpened = m_pPhotoList->Open(strPath, false, &bSettingsLost);
+    ListFileReport report;
+    const int bOpened = m_pPhotoList->Open(strPath, false, &report);
     if (bOpened)
         AddRecentFile(strPath);
     else
         RemoveRecentFile(strPath);
+    m_bListFileDamaged = report.damage != ListDamage::None;
     LoadPendingPhotos();
     ShowNewList();
-    // The photos themselves are all there; only their settings are not.
-    if (bSettingsLost)
-        m_pPrompts->ShowMessage(GetText(MoreTextId::SettingsLost), MessageKind::Error);
+    if (m_bListFileDamaged)
+        m_pPrompts->ShowMessage(
+            GetText(report.damage == ListDamage::Records ? MoreTextId::ListDamaged
+                                                         : MoreTextId::SettingsLost)
+                .arg(report.nDamageOffset)
+                .arg(report.nPhotosRead),
+            MessageKind::Error);
 }
 
 void CAlbumDlg::OnFileSave()
@@ -181,7 +227,8 @@ void CAlbumDlg::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    m_pPhotoList->Save();
+    if (!SaveOverListFile())
+        return;
     MarkCleanIfSaved();
     UpdateMenuState();
     ShowSaveResult();

@@ -5,6 +5,7 @@
 
 #include "cartridge/BootLogo.h"
 #include "cartridge/RomWriter.h"
+#include "model/ImageClash.h"
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 #include "ui/CapacityGauge.h"
@@ -71,6 +72,21 @@ void CAlbumDlg::OnGenerate()
     const std::optional<std::string> strPath = AskSavePath(FileDialogId::GenerateRom, strProposal);
     if (!strPath)
         return;
+    // The image must not take the place of what it is made from.
+    std::vector<std::string> lists;
+    if (!m_pPhotoList->GetTitle().empty())
+        lists.push_back(m_pPhotoList->GetFilePath());
+    if (const ImageClashReport clash = FindImageClash(*strPath, *m_pPhotoList, lists);
+        clash.clash != ImageClash::None) {
+        const QString strCause =
+            clash.clash == ImageClash::List     ? GetText(MoreTextId::CauseImageIsList)
+            : clash.clash == ImageClash::Viewer ? GetText(MoreTextId::CauseImageIsViewer)
+                                                : GetText(MoreTextId::CauseImageIsPhoto)
+                                                      .arg(QString::fromStdString(clash.strFile));
+        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)), MessageKind::Error,
+                                strCause);
+        return;
+    }
     // No image may lack a photo still loading: it is written once they are in.
     if (m_pLoader->IsLoading()) {
         m_strWaitingRom = *strPath;
