@@ -66,10 +66,11 @@ int CAlbumDlg::PromptSaveModified()
     return 1;
 }
 
-std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart)
+std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart,
+                                                  const std::function<bool(const std::string&)>& accept)
 {
     std::optional<std::string> strPath = m_pPrompts->AskFileName(which, strStart);
-    if (!strPath)
+    if (!strPath || (accept && !accept(*strPath)))
         return std::nullopt;
     // A list is written to the ".pl" file its name leads to: the question is
     // about that file, whatever name was typed.

@@ -69,15 +69,15 @@ void CAlbumDlg::OnGenerate()
     std::string strProposal;
     if (!m_pPhotoList->GetTitle().empty())
         strProposal = m_pPhotoList->GetDirectory() + m_pPhotoList->GetTitle() + ".gba";
-    const std::optional<std::string> strPath = AskSavePath(FileDialogId::GenerateRom, strProposal);
-    if (!strPath)
-        return;
-    // The image must not take the place of what it is made from.
-    std::vector<std::string> lists;
-    if (!m_pPhotoList->GetTitle().empty())
-        lists.push_back(m_pPhotoList->GetFilePath());
-    if (const ImageClashReport clash = FindImageClash(*strPath, *m_pPhotoList, lists);
-        clash.clash != ImageClash::None) {
+    // The image must not take the place of what it is made from: refused
+    // before any question of replacing.
+    const auto NoClash = [this](const std::string& strImage) {
+        std::vector<std::string> lists;
+        if (!m_pPhotoList->GetTitle().empty())
+            lists.push_back(m_pPhotoList->GetFilePath());
+        const ImageClashReport clash = FindImageClash(strImage, *m_pPhotoList, lists);
+        if (clash.clash == ImageClash::None)
+            return true;
         const QString strCause =
             clash.clash == ImageClash::List     ? GetText(MoreTextId::CauseImageIsList)
             : clash.clash == ImageClash::Viewer ? GetText(MoreTextId::CauseImageIsViewer)
@@ -85,8 +85,12 @@ void CAlbumDlg::OnGenerate()
                                                       .arg(QString::fromStdString(clash.strFile));
         m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)), MessageKind::Error,
                                 strCause);
+        return false;
+    };
+    const std::optional<std::string> strPath =
+        AskSavePath(FileDialogId::GenerateRom, strProposal, NoClash);
+    if (!strPath)
         return;
-    }
     // No image may lack a photo still loading: it is written once they are in.
     if (m_pLoader->IsLoading()) {
         m_strWaitingRom = *strPath;
