@@ -158,7 +158,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     {
         CProgressBar bar(text(CliText::Loading));
         LoadPendingPictures(
-            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); }, true);
+            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); },
+            LoadFor::Image);
     }
     // The loading stopped there: the photos after the last that fits were not loaded.
     if (const CartridgeUse use = list.GetCartridgeUse(); use.level == CartridgeLevel::TooLarge) {
@@ -171,7 +172,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     std::size_t nPhotos = 0;
     for (const CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
         ++nPhotos;
-        if (pPhoto->GetPicture() != nullptr)
+        // Loaded for the image: the record is held, the picture was let go.
+        if (pPhoto->GetStatus() == PictureStatus::Loaded)
             continue;
         ++nLeftOut;
         PrintLine(stderr, text(CliText::PhotoLeftOut)
