@@ -16,11 +16,10 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -38,9 +37,10 @@ std::string SaveList(const QTemporaryDir& folder, const std::string& strPhoto, s
     for (std::size_t i = 0; i < nEntries; ++i)
         list.Insert(strPhoto, nullptr);
     const std::string strList =
-        folder.filePath(QStringLiteral("%1-%2.pl")
-                            .arg(QString::fromStdString(strPhoto).section(QLatin1Char('/'), -1))
-                            .arg(nEntries))
+        folder
+            .filePath(QStringLiteral("%1-%2.pl")
+                          .arg(QString::fromStdString(strPhoto).section(QLatin1Char('/'), -1))
+                          .arg(nEntries))
             .toStdString();
     list.SaveAs(strList);
     if (list.IsModified())
@@ -95,8 +95,8 @@ Run Generate(const std::string& strList, const std::string& strOut)
 
 void Print(const char* szName, std::size_t nEntries, const Run& run)
 {
-    std::printf("  %-28s %7zu entries: %7.3f s, %8.1f us an entry, peak %7.1f MB, exit %d\n", szName,
-                nEntries, run.seconds, run.seconds * 1e6 / double(nEntries),
+    std::printf("  %-28s %7zu entries: %7.3f s, %8.1f us an entry, peak %7.1f MB, exit %d\n",
+                szName, nEntries, run.seconds, run.seconds * 1e6 / double(nEntries),
                 double(run.nPeakKiB) / 1024.0, run.nExit);
 }
 
@@ -132,24 +132,29 @@ int main(int argc, char** argv)
 
     std::printf("kalidor --generate, one small photo (24 x 16):\n");
     const Run genFew = Generate(strFew, folder.filePath(QStringLiteral("few.gba")).toStdString());
-    const Run genMany = Generate(strMany, folder.filePath(QStringLiteral("many.gba")).toStdString());
+    const Run genMany =
+        Generate(strMany, folder.filePath(QStringLiteral("many.gba")).toStdString());
     Print("written", kFew, genFew);
     Print("written", kMany, genMany);
-    std::printf("  per entry, %zu against %zu: %.2f; peak memory of %zu entries: %.1f MB (goal: under "
-                "1024 MB)\n\n",
-                kMany, kFew, (genMany.seconds / kMany) / (genFew.seconds / kFew), kMany,
-                double(genMany.nPeakKiB) / 1024.0);
+    std::printf(
+        "  per entry, %zu against %zu: %.2f; peak memory of %zu entries: %.1f MB (goal: under "
+        "1024 MB)\n\n",
+        kMany, kFew, (genMany.seconds / kMany) / (genFew.seconds / kFew), kMany,
+        double(genMany.nPeakKiB) / 1024.0);
 
     std::printf("kalidor --generate past the cartridge, one photo of noise (240 x 160):\n");
     const std::string strNoiseFew = SaveList(folder, strNoise, kFew);
     const std::string strNoiseMany = SaveList(folder, strNoise, kMany);
-    const Run refusedFew = Generate(strNoiseFew, folder.filePath(QStringLiteral("nf.gba")).toStdString());
-    const Run refusedMany = Generate(strNoiseMany, folder.filePath(QStringLiteral("nm.gba")).toStdString());
+    const Run refusedFew =
+        Generate(strNoiseFew, folder.filePath(QStringLiteral("nf.gba")).toStdString());
+    const Run refusedMany =
+        Generate(strNoiseMany, folder.filePath(QStringLiteral("nm.gba")).toStdString());
     Print("refused (exit 1)", kFew, refusedFew);
     Print("refused (exit 1)", kMany, refusedMany);
-    std::printf("  %zu entries against %zu: time %.2f, peak memory %.2f (goal: about 1, the loading "
-                "stops at the cut)\n",
-                kMany, kFew, refusedMany.seconds / refusedFew.seconds,
-                double(refusedMany.nPeakKiB) / double(refusedFew.nPeakKiB));
+    std::printf(
+        "  %zu entries against %zu: time %.2f, peak memory %.2f (goal: about 1, the loading "
+        "stops at the cut)\n",
+        kMany, kFew, refusedMany.seconds / refusedFew.seconds,
+        double(refusedMany.nPeakKiB) / double(refusedFew.nPeakKiB));
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "main/CommandLineTexts.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 namespace {
@@ -35,7 +34,8 @@ QString Wrapped(const QString& strText, qsizetype nIndent, qsizetype nWidth)
             if (nEnd - nStart > nWidth) {
                 // The last break within the width, else the first one after it.
                 qsizetype nBreak = -1;
-                for (qsizetype i = nStart; i < strParagraph.size() && (i - nStart <= nWidth || nBreak < 0); ++i)
+                for (qsizetype i = nStart;
+                     i < strParagraph.size() && (i - nStart <= nWidth || nBreak < 0); ++i)
                     if (MayBreakAt(strParagraph, i))
                         nBreak = i;
                 if (nBreak > nStart)
@@ -75,7 +75,8 @@ QString MakeHelpText(int nLanguage, const QString& strProgram, const QString& st
     nNameWidth = std::min(nNameWidth, kMostNameWidth);
     const qsizetype nIndent = 2 + nNameWidth + 2;
     const auto Entry = [&](const QString& strName, const QString& strText) {
-        QString strLine = QLatin1String("  ") + strName.leftJustified(nNameWidth) + QLatin1String("  ");
+        QString strLine =
+            QLatin1String("  ") + strName.leftJustified(nNameWidth) + QLatin1String("  ");
         if (strName.size() > nNameWidth)
             strLine += QLatin1Char('\n') + QString(nIndent, QLatin1Char(' '));
         return strLine + Wrapped(strText, nIndent, kLineWidth - nIndent) + QLatin1Char('\n');
@@ -87,7 +88,7 @@ QString MakeHelpText(int nLanguage, const QString& strProgram, const QString& st
                       CliString(nLanguage, CliText::HelpOptions) + QLatin1Char('\n');
     for (qsizetype i = 0; i < options.size(); ++i)
         strHelp += Entry(names[i], options[i].description());
-    strHelp += QLatin1Char('\n') + CliString(nLanguage, CliText::HelpArguments) + QLatin1Char('\n') +
-               Entry(argument.strName, argument.strDescription);
+    strHelp += QLatin1Char('\n') + CliString(nLanguage, CliText::HelpArguments) +
+               QLatin1Char('\n') + Entry(argument.strName, argument.strDescription);
     return strHelp;
 }

@@ -9,8 +9,7 @@
 // headings in the language of the other texts, and wrapped only where the
 // language's typography lets a line break: never before a French ':', ';',
 // '!', '?' or '»', nor after a '«'.
-struct HelpArgument
-{
+struct HelpArgument {
     QString strName;
     QString strDescription;
     QString strSyntax; // as the usage line shows it: "[list]"

@@ -60,12 +60,11 @@ protected:
 struct ClashCase {
     const char* szName;
     std::function<std::string(TempFolder&)> output; // makes the -o path
-    const char* szFile;                              // the file it would have replaced
-    const char* szTold;                              // part of the line
+    const char* szFile;                             // the file it would have replaced
+    const char* szTold;                             // part of the line
 };
 
-class CliImageClash : public CliListFiles, public testing::WithParamInterface<ClashCase> {
-};
+class CliImageClash : public CliListFiles, public testing::WithParamInterface<ClashCase> {};
 
 TEST_P(CliImageClash, IsRefusedAsWrongArgumentsAndTouchesNothing)
 {
@@ -74,46 +73,48 @@ TEST_P(CliImageClash, IsRefusedAsWrongArgumentsAndTouchesNothing)
     const Bytes before = ReadBytes(m_folder.Path(c.szFile));
     const ProcessResult run = Run({"-g", Q(m_folder.Path("album.pl")), "-o", Q(strOut)});
     EXPECT_EQ(run.nExit, 2) << run.strErr.toStdString();
-    EXPECT_TRUE(run.strErr.contains(QStringLiteral("kalidor: -o %1 names the %2 %3")
-                                        .arg(Q(strOut), QLatin1String(c.szTold),
-                                             Q(m_folder.Path(c.szFile)))))
+    EXPECT_TRUE(run.strErr.contains(
+        QStringLiteral("kalidor: -o %1 names the %2 %3")
+            .arg(Q(strOut), QLatin1String(c.szTold), Q(m_folder.Path(c.szFile)))))
         << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(m_folder.Path(c.szFile)), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliImageClash,
-    testing::Values(
-        ClashCase{"TheListItself", [](TempFolder& f) { return f.Path("album.pl"); }, "album.pl",
-                  "photo list"},
-        ClashCase{"ALinkToTheList",
-                  [](TempFolder& f) {
-                      std::filesystem::create_symlink(f.Path("album.pl"), f.Path("album.gba"));
-                      return f.Path("album.gba");
-                  },
-                  "album.pl", "photo list"},
-        ClashCase{"AHardLinkToTheList",
-                  [](TempFolder& f) {
-                      std::filesystem::create_hard_link(f.Path("album.pl"), f.Path("hard.gba"));
-                      return f.Path("hard.gba");
-                  },
-                  "album.pl", "photo list"},
-        ClashCase{"TheViewer", [](TempFolder& f) { return f.Path("program/KD.BIN"); },
-                  "program/KD.BIN", "viewer"},
-        ClashCase{"ALinkToTheViewer",
-                  [](TempFolder& f) {
-                      std::filesystem::create_symlink(f.Path("program/KD.BIN"), f.Path("kd.gba"));
-                      return f.Path("kd.gba");
-                  },
-                  "program/KD.BIN", "viewer"},
-        ClashCase{"APhotoOfTheList", [](TempFolder& f) { return f.Path("b.png"); }, "b.png",
-                  "photo"},
-        ClashCase{"AnotherNameOfAPhoto",
-                  [](TempFolder& f) {
-                      std::filesystem::create_directories(f.Path("sub"));
-                      return f.Path("sub/../a.png");
-                  },
-                  "a.png", "photo"}),
+    testing::Values(ClashCase{"TheListItself", [](TempFolder& f) { return f.Path("album.pl"); },
+                              "album.pl", "photo list"},
+                    ClashCase{"ALinkToTheList",
+                              [](TempFolder& f) {
+                                  std::filesystem::create_symlink(f.Path("album.pl"),
+                                                                  f.Path("album.gba"));
+                                  return f.Path("album.gba");
+                              },
+                              "album.pl", "photo list"},
+                    ClashCase{"AHardLinkToTheList",
+                              [](TempFolder& f) {
+                                  std::filesystem::create_hard_link(f.Path("album.pl"),
+                                                                    f.Path("hard.gba"));
+                                  return f.Path("hard.gba");
+                              },
+                              "album.pl", "photo list"},
+                    ClashCase{"TheViewer", [](TempFolder& f) { return f.Path("program/KD.BIN"); },
+                              "program/KD.BIN", "viewer"},
+                    ClashCase{"ALinkToTheViewer",
+                              [](TempFolder& f) {
+                                  std::filesystem::create_symlink(f.Path("program/KD.BIN"),
+                                                                  f.Path("kd.gba"));
+                                  return f.Path("kd.gba");
+                              },
+                              "program/KD.BIN", "viewer"},
+                    ClashCase{"APhotoOfTheList", [](TempFolder& f) { return f.Path("b.png"); },
+                              "b.png", "photo"},
+                    ClashCase{"AnotherNameOfAPhoto",
+                              [](TempFolder& f) {
+                                  std::filesystem::create_directories(f.Path("sub"));
+                                  return f.Path("sub/../a.png");
+                              },
+                              "a.png", "photo"}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(CliListFiles, AnImageBesideTheListIsWritten)
@@ -130,8 +131,7 @@ struct DamageCase {
     const char* szRead;         // what the line says was read
 };
 
-class CliDamagedList : public CliListFiles, public testing::WithParamInterface<DamageCase> {
-};
+class CliDamagedList : public CliListFiles, public testing::WithParamInterface<DamageCase> {};
 
 // The list holds a.png (record of 4 + n + 4 bytes) then b.png.
 TEST_P(CliDamagedList, IsToldAndGivesNoImageWithoutPartial)
@@ -198,21 +198,23 @@ TEST_F(CliListFiles, TheListFileReadOrWrittenForAnotherNameIsNamed)
 {
     std::filesystem::rename(m_folder.Path("album.pl"), m_folder.Path("Album.pl"));
     const ProcessResult run =
-        Run({"-g", Q(m_folder.Path("Album.PL")), "-o", Q(m_folder.Path("out.gba")),
-             "--save-list", Q(m_folder.Path("copy.list"))});
+        Run({"-g", Q(m_folder.Path("Album.PL")), "-o", Q(m_folder.Path("out.gba")), "--save-list",
+             Q(m_folder.Path("copy.list"))});
     EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_TRUE(run.strErr.contains(QStringLiteral("%1: read from %2, the photo list's own name.")
-                                        .arg(Q(m_folder.Path("Album.PL")), Q(m_folder.Path("Album.pl")))))
+    EXPECT_TRUE(
+        run.strErr.contains(QStringLiteral("%1: read from %2, the photo list's own name.")
+                                .arg(Q(m_folder.Path("Album.PL")), Q(m_folder.Path("Album.pl")))))
         << run.strErr.toStdString();
-    EXPECT_TRUE(run.strErr.contains(QStringLiteral("%1: written to %2, the photo list's own name.")
-                                        .arg(Q(m_folder.Path("copy.list")), Q(m_folder.Path("copy.pl")))))
+    EXPECT_TRUE(
+        run.strErr.contains(QStringLiteral("%1: written to %2, the photo list's own name.")
+                                .arg(Q(m_folder.Path("copy.list")), Q(m_folder.Path("copy.pl")))))
         << run.strErr.toStdString();
     EXPECT_TRUE(std::filesystem::exists(m_folder.Path("copy.pl")));
 
     // Named as they are, nothing more is said.
-    const ProcessResult plain = Run({"-g", Q(m_folder.Path("Album.pl")), "-o",
-                                     Q(m_folder.Path("out.gba")), "--save-list",
-                                     Q(m_folder.Path("copy.pl"))});
+    const ProcessResult plain =
+        Run({"-g", Q(m_folder.Path("Album.pl")), "-o", Q(m_folder.Path("out.gba")), "--save-list",
+             Q(m_folder.Path("copy.pl"))});
     EXPECT_EQ(plain.nExit, 0);
     EXPECT_FALSE(plain.strErr.contains(QLatin1String("own name"))) << plain.strErr.toStdString();
 }
@@ -228,17 +230,19 @@ TEST_F(CliListFiles, CountsTakeTheSingularAndPluralOfTheLanguage)
         {{"a.png"}, "C", "written, 1 photo in the image, 0 left out."},
         {{"a.png", "b.png", "broken.png"}, "C", "written, 2 photos in the image, 1 left out."},
         {{"a.png"}, "fr_FR.UTF-8", "écrite, 1 photo dans l'image, 0 laissée de côté."},
-        {{"a.png", "b.png", "broken.png"}, "fr_FR.UTF-8",
+        {{"a.png", "b.png", "broken.png"},
+         "fr_FR.UTF-8",
          "écrite, 2 photos dans l'image, 1 laissée de côté."},
-        {{"a.png", "broken.png", "broken.png"}, "fr_FR.UTF-8",
+        {{"a.png", "broken.png", "broken.png"},
+         "fr_FR.UTF-8",
          "écrite, 1 photo dans l'image, 2 laissées de côté."},
     };
     for (const auto& c : cases) {
         QStringList arguments = {"-g"};
         for (const QString& strPhoto : c.photos)
             arguments << Q(m_folder.Path(strPhoto.toStdString()));
-        const ProcessResult run =
-            Run(arguments + QStringList{"-o", Q(m_folder.Path("out.gba"))}, QLatin1String(c.szLang));
+        const ProcessResult run = Run(arguments + QStringList{"-o", Q(m_folder.Path("out.gba"))},
+                                      QLatin1String(c.szLang));
         EXPECT_EQ(run.nExit, 0);
         EXPECT_TRUE(run.strErr.contains(QString::fromUtf8(c.szTold))) << run.strErr.toStdString();
     }

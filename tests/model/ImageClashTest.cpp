@@ -1,20 +1,19 @@
 // An image is never written over a file Generate reads: the list it came
 // from, the viewer, or one of its photos, whatever name leads to that file.
 
+#include "model/ImageClash.h"
+
 #include "TestFiles.h"
 #include "cartridge/AppDirectory.h"
-#include "model/ImageClash.h"
 #include "model/PhotoList.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
-class ImageClashTest : public testing::Test
-{
+class ImageClashTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -41,8 +40,7 @@ TEST_F(ImageClashTest, TheFilesGenerateReadsAreRefusedUnderAnyName)
     fs::create_hard_link(m_folder.Path("b.png"), m_folder.Path("b-hard.gba"));
     fs::create_symlink(m_folder.Path("program/KD.BIN"), m_folder.Path("viewer.gba"));
     fs::create_directories(m_folder.Path("sub"));
-    const struct
-    {
+    const struct {
         const char* szImage;
         ImageClash clash;
         const char* szFile; // the file named in the report
