@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-
 #include <array>
 
 namespace {
@@ -108,9 +107,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const QCommandLineOption originalGbaScreen(names(9), text(CliText::OriginalGbaScreenOption));
     const QCommandLineOption partial(names(10), text(CliText::PartialOption));
 
-    const QList<QCommandLineOption> options = {generate,  output,           language, info,
-                                               fill,      dateTaken,        originalGbaScreen,
-                                               saveList,  partial,          help,     version};
+    const QList<QCommandLineOption> options = {
+        generate,          output,   language, info, fill,   dateTaken,
+        originalGbaScreen, saveList, partial,  help, version};
     QCommandLineParser parser;
     parser.addOptions(options);
     if (!parser.parse(arguments))
@@ -119,10 +118,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     CommandLine command;
     if (parser.isSet(help)) {
         command.kind = CommandKind::Help;
-        command.strMessage = MakeHelpText(
-            nTextLanguage, arguments.value(0, QStringLiteral("kalidor")), text(CliText::Description),
-            options,
-            {text(CliText::SaveListValue), text(CliText::ListArgument), text(CliText::ListArgumentSyntax)});
+        command.strMessage =
+            MakeHelpText(nTextLanguage, arguments.value(0, QStringLiteral("kalidor")),
+                         text(CliText::Description), options,
+                         {text(CliText::SaveListValue), text(CliText::ListArgument),
+                          text(CliText::ListArgumentSyntax)});
         return command;
     }
     if (parser.isSet(version)) {

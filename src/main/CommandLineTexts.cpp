@@ -87,7 +87,8 @@ constexpr const char* kTexts[] = {
     "%1: the photo list cannot be written.",
     "the path is too long for a photo list",
     "no photo with a picture",
-    "the image is larger than the 32 MiB cartridge; {%1:only the first photo fits|the first %1 photos fit}",
+    "the image is larger than the 32 MiB cartridge; {%1:only the first photo fits|the first %1 "
+    "photos fit}",
     "the viewer KD.BIN is missing from the program's folder",
     "the file cannot be written",
     "not enough memory",
@@ -166,7 +167,8 @@ constexpr const char* kTexts[] = {
     "taille du flux %1, nulle ou au-delà de l'image",
     "taille rangée %1 au lieu de %2",
     "l'enregistrement à la position %1 dépasse la fin de l'image",
-    "{%1:la photo qui le suit ne peut pas être atteinte|les %1 photos qui le suivent ne peuvent pas être atteintes}",
+    "{%1:la photo qui le suit ne peut pas être atteinte|les %1 photos qui le suivent ne peuvent "
+    "pas être atteintes}",
     "le flux ne commence pas par un en-tête zlib de données deflate",
     "les pixels ne se décompressent pas : le flux est abîmé ou coupé",
     "les pixels se décompressent en %1 {%1:octet|octets} au lieu de %2",
@@ -185,7 +187,8 @@ constexpr const char* kTexts[] = {
     "%1 : la liste de photos ne peut pas être écrite.",
     "le chemin est trop long pour une liste de photos",
     "aucune photo avec image",
-    "l'image dépasse la cartouche de 32 Mio ; {%1:seule la première photo tient|les %1 premières photos tiennent}",
+    "l'image dépasse la cartouche de 32 Mio ; {%1:seule la première photo tient|les %1 premières "
+    "photos tiennent}",
     "le visionneur KD.BIN manque dans le dossier du programme",
     "le fichier ne peut pas être écrit",
     "pas assez de mémoire",

@@ -8,8 +8,8 @@
 #include "cartridge/kd_format.h"
 #include "main/CommandLine.h"
 #include "main/CommandLineTexts.h"
-#include "main/GenerateList.h"
 #include "main/Commands.h"
+#include "main/GenerateList.h"
 #include "main/ProgressBar.h"
 #include "main/StartUp.h"
 #include "model/ImageClash.h"
@@ -18,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-
 #include <optional>
 
 namespace {
@@ -151,7 +150,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
             return 1;
         }
         if (const QString strFile = QString::fromStdString(list.GetFilePath());
-            strFile != QString::fromStdString(NativePath(QFileInfo(command.strSaveList).absoluteFilePath())))
+            strFile !=
+            QString::fromStdString(NativePath(QFileInfo(command.strSaveList).absoluteFilePath())))
             PrintLine(stderr, text(CliText::ListSavedAs).arg(command.strSaveList, strFile));
     }
 
@@ -194,9 +194,9 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput, CauseText(report, nTextLanguage)));
         return 1;
     }
-    PrintLine(stderr, CliString(nTextLanguage, CliText::Written,
-                                {{2, nPhotos - nLeftOut}, {3, nLeftOut}})
-                          .arg(command.strOutput, QString::number(nPhotos - nLeftOut),
-                               QString::number(nLeftOut)));
+    PrintLine(stderr,
+              CliString(nTextLanguage, CliText::Written, {{2, nPhotos - nLeftOut}, {3, nLeftOut}})
+                  .arg(command.strOutput, QString::number(nPhotos - nLeftOut),
+                       QString::number(nLeftOut)));
     return 0;
 }

@@ -45,8 +45,9 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage,
     case ListDamage::None:
         break;
     case ListDamage::Records:
-        PrintLine(stderr, text(CliText::ListDamaged, {{3, report.nPhotosRead}})
-                              .arg(strFile, strOffset, strRead));
+        PrintLine(
+            stderr,
+            text(CliText::ListDamaged, {{3, report.nPhotosRead}}).arg(strFile, strOffset, strRead));
         built.bDamaged = true;
         break;
     case ListDamage::Settings:

@@ -2,15 +2,14 @@
 // colour; little-endian), closed by a 32-bit zero; then, only when a photo or
 // the list has a setting that is not the default, the settings block.
 
-#include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
-
-#include "model/ListSettingsBlock.h"
 
 #include "io/AtomicFile.h"
 #include "io/Platform.h"
 #include "io/StdioFile.h"
 #include "io/Utf8Path.h"
+#include "model/ListSettingsBlock.h"
+#include "model/PhotoList.h"
 
 #include <cstdint>
 #include <cstdio>

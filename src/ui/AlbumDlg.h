@@ -215,8 +215,9 @@ private:
     // The path chosen in a save dialog, once accept (when given) took it and
     // the user agreed to replace the file there; nothing when either was
     // cancelled or accept refused it.
-    std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart,
-                                           const std::function<bool(const std::string&)>& accept = {});
+    std::optional<std::string> AskSavePath(
+        FileDialogId which, const std::string& strStart,
+        const std::function<bool(const std::string&)>& accept = {});
     // Whether the existing file may be replaced: the list file opened
     // damaged is asked about as such.
     bool MayReplace(const std::string& strFile);

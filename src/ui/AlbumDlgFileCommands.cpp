@@ -2,13 +2,12 @@
 // asked before unsaved changes are lost, and the modified flag that follows
 // the undo stack.
 
-#include "ui/AlbumDlg.h"
-
 #include "app/AppTitle.h"
 #include "cartridge/BootLogo.h"
 #include "io/Utf8Path.h"
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
+#include "ui/AlbumDlg.h"
 #include "ui/BootLogoChoice.h"
 #include "ui/LastImage.h"
 #include "ui/PhotoListModel.h"
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUndoStack>
-
 #include <filesystem>
 #include <system_error>
 
@@ -66,8 +64,9 @@ int CAlbumDlg::PromptSaveModified()
     return 1;
 }
 
-std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart,
-                                                  const std::function<bool(const std::string&)>& accept)
+std::optional<std::string>
+CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart,
+                       const std::function<bool(const std::string&)>& accept)
 {
     std::optional<std::string> strPath = m_pPrompts->AskFileName(which, strStart);
     if (!strPath || (accept && !accept(*strPath)))
@@ -84,9 +83,9 @@ std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std:
 bool CAlbumDlg::MayReplace(const std::string& strFile)
 {
     std::error_code error;
-    if (m_bListFileDamaged && std::filesystem::equivalent(PathFromUtf8(strFile),
-                                                          PathFromUtf8(m_pPhotoList->GetFilePath()),
-                                                          error))
+    if (m_bListFileDamaged &&
+        std::filesystem::equivalent(PathFromUtf8(strFile),
+                                    PathFromUtf8(m_pPhotoList->GetFilePath()), error))
         return MayReplaceDamaged();
     return m_pPrompts->AskReplace(strFile);
 }
@@ -212,12 +211,12 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     LoadPendingPhotos();
     ShowNewList();
     if (m_bListFileDamaged)
-        m_pPrompts->ShowMessage(
-            GetText(report.damage == ListDamage::Records ? MoreTextId::ListDamaged
-                                                         : MoreTextId::SettingsLost)
-                .arg(report.nDamageOffset)
-                .arg(report.nPhotosRead),
-            MessageKind::Error);
+        m_pPrompts->ShowMessage(GetText(report.damage == ListDamage::Records
+                                            ? MoreTextId::ListDamaged
+                                            : MoreTextId::SettingsLost)
+                                    .arg(report.nDamageOffset)
+                                    .arg(report.nPhotosRead),
+                                MessageKind::Error);
 }
 
 void CAlbumDlg::OnFileSave()

@@ -79,12 +79,12 @@ void CAlbumDlg::OnGenerate()
         if (clash.clash == ImageClash::None)
             return true;
         const QString strCause =
-            clash.clash == ImageClash::List     ? GetText(MoreTextId::CauseImageIsList)
-            : clash.clash == ImageClash::Viewer ? GetText(MoreTextId::CauseImageIsViewer)
-                                                : GetText(MoreTextId::CauseImageIsPhoto)
-                                                      .arg(QString::fromStdString(clash.strFile));
-        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)), MessageKind::Error,
-                                strCause);
+            clash.clash == ImageClash::List ? GetText(MoreTextId::CauseImageIsList)
+            : clash.clash == ImageClash::Viewer
+                ? GetText(MoreTextId::CauseImageIsViewer)
+                : GetText(MoreTextId::CauseImageIsPhoto).arg(QString::fromStdString(clash.strFile));
+        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)),
+                                MessageKind::Error, strCause);
         return false;
     };
     const std::optional<std::string> strPath =

@@ -150,10 +150,11 @@ TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStayWithPartial)
     Bytes bytes = ReadBytes(m_folder.Path("turned.pl"));
     bytes.pop_back();
     WriteBytes(m_folder.Path("turned.pl"), bytes);
-    const QString strTold = QStringLiteral(
-        "turned.pl: the photos' framing, captions and the list's settings cannot be read (the "
-        "bytes from byte %1 on); every photo read, 1 in all, is taken with its defaults.")
-                                .arg(4 + strPhoto.size() + 4 + 4);
+    const QString strTold =
+        QStringLiteral(
+            "turned.pl: the photos' framing, captions and the list's settings cannot be read (the "
+            "bytes from byte %1 on); every photo read, 1 in all, is taken with its defaults.")
+            .arg(4 + strPhoto.size() + 4 + 4);
 
     const ProcessResult refused =
         Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba"))});
@@ -162,8 +163,8 @@ TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStayWithPartial)
     EXPECT_TRUE(refused.strErr.contains(QLatin1String("not written: a photo list is damaged")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
 
-    const ProcessResult run = Run(
-        {"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba")), "--partial"});
+    const ProcessResult run =
+        Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba")), "--partial"});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strErr.count(strTold), 1) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), Expected({strPhoto}));
@@ -245,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 return paths;
             },
-            "not written: the image is larger than the 32 MiB cartridge; only the first photo fits."}),
+            "not written: the image is larger than the 32 MiB cartridge; only the first photo "
+            "fits."}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(CliPaths, AnImageThatCannotBeWrittenIsSaidSo)

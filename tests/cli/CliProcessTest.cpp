@@ -385,7 +385,8 @@ TEST_F(Cli, InfoReportsAnIntactImage)
                                             .arg(report.photos[1].nDay, 2, 10, QLatin1Char('0')))
                                    .arg(report.photos[1].nStoredBytes)))
         << run.strOut.toStdString();
-    EXPECT_EQ(lines.constLast(), QStringLiteral("Intact: 2 photos, %1 bytes.").arg(report.nImageBytes));
+    EXPECT_EQ(lines.constLast(),
+              QStringLiteral("Intact: 2 photos, %1 bytes.").arg(report.nImageBytes));
 
     const ProcessResult french = Run({QStringLiteral("-i"), Q(m_folder.Path("album.gba"))},
                                      QStringLiteral("fr_FR.UTF-8"));
@@ -452,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Fault in photo 1: stored size", "Damaged: 0 whole photos; faults: 2."},
         InfoDamage{"FlippedStreamByte",
                    [](Bytes& b, std::size_t nViewer) { b[nViewer + 16 + 56 + 2] |= 0x06; },
-                   "Fault in photo 1: the pixels do not inflate", "Damaged: 1 whole photo; faults: 1."},
+                   "Fault in photo 1: the pixels do not inflate",
+                   "Damaged: 1 whole photo; faults: 1."},
         InfoDamage{"FlippedChecksum",
                    [](Bytes& b, std::size_t nViewer) {
                        const std::size_t n = ReadU32(b, nViewer + 16 + 4);
@@ -460,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Fault in photo 1: the pixels' Adler-32", "Damaged: 1 whole photo; faults: 1."},
         InfoDamage{"BareViewer", [](Bytes& b, std::size_t nViewer) { b.resize(nViewer); },
-                   "Fault: no PHOTOS block after the viewer", "Damaged: 0 whole photos; faults: 1."},
+                   "Fault: no PHOTOS block after the viewer",
+                   "Damaged: 0 whole photos; faults: 1."},
         InfoDamage{"NotAnImage", [](Bytes& b, std::size_t) { b.assign(50, 'x'); },
                    "Fault: 50 bytes, shorter than the 192-byte cartridge header",
                    "Damaged: 0 whole photos; faults: 1."},
@@ -469,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
                        const std::size_t nSecond = nViewer + 16 + 56 + ReadU32(b, nViewer + 16 + 8);
                        b[nSecond + 16] = 161; // its height
                    },
-                   "Fault in photo 2: height 161, not 1 to 160", "Damaged: 1 whole photo; faults: 1."}),
+                   "Fault in photo 2: height 161, not 1 to 160",
+                   "Damaged: 1 whole photo; faults: 1."}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(Cli, InfoOfAFileThatCannotBeRead)

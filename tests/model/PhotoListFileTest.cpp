@@ -199,12 +199,10 @@ TEST_F(ListFile, SaveAsToAnotherFolderMakesRelativePathsAbsolute)
     const Bytes original =
         Cat({Record("trip/beach.png", 0x123456), Record("/P/absolute.jpg", 0), U32(0)});
     WriteBytes(m_folder.Path("trip.pl"), original);
-    const std::string strBeach = (std::filesystem::path(m_folder.Path("")) / "trip/beach.png")
-                                     .lexically_normal()
-                                     .string();
+    const std::string strBeach =
+        (std::filesystem::path(m_folder.Path("")) / "trip/beach.png").lexically_normal().string();
 
-    const struct
-    {
+    const struct {
         const char* szSaveAs;
         bool bMoved;
     } cases[] = {
@@ -285,28 +283,52 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EndsAtItsTerminator", Cat({kGood, U32(0)}), {"good"}, ListDamage::None, 0},
         DamagedCase{"NoTerminator", kGood, {"good"}, ListDamage::Records, 19},
         DamagedCase{"CutInsideLength", Cat({kGood, {5, 0}}), {"good"}, ListDamage::Records, 19},
-        DamagedCase{"CutInsidePath", Cat({kGood, U32(11), BytesOf("/P/cu")}), {"good"},
-                    ListDamage::Records, 19},
-        DamagedCase{"CutBeforeColour", Cat({kGood, U32(6), BytesOf("/P/x.j"), {1, 2}}), {"good"},
-                    ListDamage::Records, 19},
-        DamagedCase{"NegativeLength", Cat({kGood, U32(0xFFFFFFFF), kGood}), {"good"},
-                    ListDamage::Records, 19},
-        DamagedCase{"LengthOver1023", Cat({kGood, U32(1024), Bytes(1100, 'a'), U32(0)}), {"good"},
-                    ListDamage::Records, 19},
+        DamagedCase{"CutInsidePath",
+                    Cat({kGood, U32(11), BytesOf("/P/cu")}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"CutBeforeColour",
+                    Cat({kGood, U32(6), BytesOf("/P/x.j"), {1, 2}}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"NegativeLength",
+                    Cat({kGood, U32(0xFFFFFFFF), kGood}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"LengthOver1023",
+                    Cat({kGood, U32(1024), Bytes(1100, 'a'), U32(0)}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
         DamagedCase{"Length1023",
                     Cat({Record("/P/" + std::string(1016, 'l') + ".jpg", 0), U32(0)}),
-                    {std::string(1016, 'l')}, ListDamage::None, 0},
+                    {std::string(1016, 'l')},
+                    ListDamage::None,
+                    0},
         DamagedCase{"ZeroByteCutsThePath",
                     Cat({U32(10), BytesOf("/P/ab"), {0}, BytesOf(".jpg"), U32(0), U32(0)}),
-                    {"ab"}, ListDamage::None, 0},
+                    {"ab"},
+                    ListDamage::None,
+                    0},
         // A length zeroed in the middle: the records after it are no settings block.
-        DamagedCase{"ZeroTooEarly", Cat({kGood, U32(0), kGood, kGood, U32(0)}), {"good"},
-                    ListDamage::Settings, 23},
-        DamagedCase{"SecondLengthBogus", Cat({kGood, kGood, U32(0x7FFFFFFF), kGood, U32(0)}),
-                    {"good", "good"}, ListDamage::Records, 38},
+        DamagedCase{"ZeroTooEarly",
+                    Cat({kGood, U32(0), kGood, kGood, U32(0)}),
+                    {"good"},
+                    ListDamage::Settings,
+                    23},
+        DamagedCase{"SecondLengthBogus",
+                    Cat({kGood, kGood, U32(0x7FFFFFFF), kGood, U32(0)}),
+                    {"good", "good"},
+                    ListDamage::Records,
+                    38},
         DamagedCase{"RandomBytes",
                     {0x9C, 0x41, 0x7F, 0x02, 0xEE, 0x13, 0x00, 0x80, 0x55, 0xAA, 0x01},
-                    {}, ListDamage::Records, 0}),
+                    {},
+                    ListDamage::Records,
+                    0}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 #ifdef _WIN32

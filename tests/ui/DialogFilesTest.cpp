@@ -7,10 +7,9 @@
 
 #include "DialogFixture.h"
 #include "ProgramTitle.h"
-
+#include "app/CommandTexts.h"
 #include "cartridge/AppDirectory.h"
 #include "cartridge/kd_format.h"
-#include "app/CommandTexts.h"
 #include "model/PhotoList.h"
 #include "ui/PhotoListView.h"
 #include "ui/ProgressLine.h"
@@ -18,13 +17,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -251,12 +250,18 @@ void DialogFilesTest::generateRefusesWhatItReads_data()
     QTest::addColumn<QString>("chosen"); // the name chosen for the image
     QTest::addColumn<QString>("file");   // the file it would replace
     QTest::addColumn<QString>("cause");  // the start of the message's details
-    QTest::newRow("the list's own file") << "trip.pl" << "trip.pl"
+    QTest::newRow("the list's own file") << "trip.pl"
+                                         << "trip.pl"
                                          << "The file chosen is this list's own file";
-    QTest::newRow("a link to the list's file") << "link.gba" << "trip.pl"
+    QTest::newRow("a link to the list's file") << "link.gba"
+                                               << "trip.pl"
                                                << "The file chosen is this list's own file";
-    QTest::newRow("a photo") << "b.png" << "b.png" << "The file chosen is a photo of the list";
-    QTest::newRow("the viewer") << "" << "" << "The file chosen is the viewer KD.BIN";
+    QTest::newRow("a photo") << "b.png"
+                             << "b.png"
+                             << "The file chosen is a photo of the list";
+    QTest::newRow("the viewer") << ""
+                                << ""
+                                << "The file chosen is the viewer KD.BIN";
 }
 
 // The image would take the place of what it is made from: refused with its
@@ -267,11 +272,14 @@ void DialogFilesTest::generateRefusesWhatItReads()
     QFETCH(QString, file);
     QFETCH(QString, cause);
     CDialogFixture fixture;
-    const std::string strList = fixture.MakeList(
-        "trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red), fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
-    QFile::link(QString::fromStdString(strList), QString::fromStdString(fixture.Dir()) + "link.gba");
+    const std::string strList =
+        fixture.MakeList("trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                     fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    QFile::link(QString::fromStdString(strList),
+                QString::fromStdString(fixture.Dir()) + "link.gba");
     const std::string strViewer = std::string(g_szAppDir) + "KD.BIN";
-    const std::string strChosen = chosen.isEmpty() ? strViewer : fixture.Dir() + chosen.toStdString();
+    const std::string strChosen =
+        chosen.isEmpty() ? strViewer : fixture.Dir() + chosen.toStdString();
     const std::string strFile = file.isEmpty() ? strViewer : fixture.Dir() + file.toStdString();
     const QByteArray before = ReadAll(strFile);
     fixture.Start();
@@ -306,8 +314,9 @@ void DialogFilesTest::damagedListIsToldAndAskedBeforeSave()
     QFETCH(int, damage);
     QFETCH(bool, replace);
     CDialogFixture fixture;
-    const std::string strList = fixture.MakeList(
-        "trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red), fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    const std::string strList =
+        fixture.MakeList("trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                     fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
     QByteArray bytes = ReadAll(strList);
     const qsizetype nRecord = 4 + qsizetype(fixture.Dir().size()) + 5 + 4;
     if (damage == 0)
@@ -322,13 +331,14 @@ void DialogFilesTest::damagedListIsToldAndAskedBeforeSave()
     QCOMPARE(fixture.RowNames(), QStringList{"a"});
     QCOMPARE(fixture.m_prompts.Messages().size(), 1);
     const QString strTold = fixture.m_prompts.Messages()[0];
-    QVERIFY2(damage == 0 ? strTold.startsWith(QStringLiteral("This list file is damaged at byte %1: "
-                                                             "only the photos before the damage "
-                                                             "could be read (1).")
-                                                  .arg(nRecord))
-                         : strTold.startsWith(QStringLiteral("The end of this list file, from byte "
-                                                             "%1 on, is damaged")
-                                                  .arg(nRecord + 4)),
+    QVERIFY2(damage == 0
+                 ? strTold.startsWith(QStringLiteral("This list file is damaged at byte %1: "
+                                                     "only the photos before the damage "
+                                                     "could be read (1).")
+                                          .arg(nRecord))
+                 : strTold.startsWith(QStringLiteral("The end of this list file, from byte "
+                                                     "%1 on, is damaged")
+                                          .arg(nRecord + 4)),
              qPrintable(strTold));
     QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
 
