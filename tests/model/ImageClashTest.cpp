@@ -36,20 +36,25 @@ protected:
 TEST_F(ImageClashTest, TheFilesGenerateReadsAreRefusedUnderAnyName)
 {
     namespace fs = std::filesystem;
-    fs::create_symlink(m_folder.Path("album.pl"), m_folder.Path("album-link.gba"));
     fs::create_hard_link(m_folder.Path("b.png"), m_folder.Path("b-hard.gba"));
-    fs::create_symlink(m_folder.Path("program/KD.BIN"), m_folder.Path("viewer.gba"));
     fs::create_directories(m_folder.Path("sub"));
+#ifndef _WIN32
+    // Windows lets only some users make symbolic links.
+    fs::create_symlink(m_folder.Path("album.pl"), m_folder.Path("album-link.gba"));
+    fs::create_symlink(m_folder.Path("program/KD.BIN"), m_folder.Path("viewer.gba"));
+#endif
     const struct {
         const char* szImage;
         ImageClash clash;
         const char* szFile; // the file named in the report
     } cases[] = {
         {"album.pl", ImageClash::List, "album.pl"},
+#ifndef _WIN32
         {"album-link.gba", ImageClash::List, "album.pl"},
+        {"viewer.gba", ImageClash::Viewer, "program/KD.BIN"},
+#endif
         {"sub/../album.pl", ImageClash::List, "album.pl"},
         {"program/KD.BIN", ImageClash::Viewer, "program/KD.BIN"},
-        {"viewer.gba", ImageClash::Viewer, "program/KD.BIN"},
         {"a.png", ImageClash::Photo, "a.png"},
         {"b-hard.gba", ImageClash::Photo, "b.png"},
         {"other.gba", ImageClash::None, ""},
@@ -59,7 +64,15 @@ TEST_F(ImageClashTest, TheFilesGenerateReadsAreRefusedUnderAnyName)
         const ImageClashReport report =
             FindImageClash(m_folder.Path(c.szImage), m_list, {m_folder.Path("album.pl")});
         EXPECT_EQ(report.clash, c.clash) << c.szImage;
-        EXPECT_EQ(report.strFile, *c.szFile != '\0' ? m_folder.Path(c.szFile) : "") << c.szImage;
+        if (*c.szFile == '\0') {
+            EXPECT_EQ(report.strFile, "") << c.szImage;
+            continue;
+        }
+        // The file as Generate reads it, in the system's own spelling.
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(report.strFile, m_folder.Path(c.szFile), error))
+            << c.szImage << ": " << report.strFile;
+        EXPECT_EQ(report.strFile.find(".."), std::string::npos) << c.szImage;
     }
 }
 
