@@ -32,7 +32,9 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage,
     CPhotoList read;
     ListFileReport report;
     if (!read.Open(NativePath(strPath), false, &report)) {
-        PrintLine(stderr, text(CliText::ListCannotBeRead).arg(strPath));
+        // The file looked for, which the name given leads to.
+        PrintLine(stderr, text(CliText::ListCannotBeRead)
+                              .arg(QString::fromStdString(ListFilePath(NativePath(strPath)))));
         return false;
     }
     const QString strFile = QString::fromStdString(read.GetFilePath());

@@ -211,6 +211,15 @@ TEST_F(CliListFiles, TheListFileReadOrWrittenForAnotherNameIsNamed)
         << run.strErr.toStdString();
     EXPECT_TRUE(std::filesystem::exists(m_folder.Path("copy.pl")));
 
+    // The file looked for is named when it cannot be read.
+    std::filesystem::copy_file(m_folder.Path("Album.pl"), m_folder.Path("Other.PL"));
+    const ProcessResult missing =
+        Run({"-g", Q(m_folder.Path("Other.PL")), "-o", Q(m_folder.Path("out.gba"))});
+    EXPECT_EQ(missing.nExit, 1);
+    EXPECT_TRUE(missing.strErr.contains(
+        QStringLiteral("%1: the photo list cannot be read.").arg(Q(m_folder.Path("Other.pl")))))
+        << missing.strErr.toStdString();
+
     // Named as they are, nothing more is said.
     const ProcessResult plain =
         Run({"-g", Q(m_folder.Path("Album.pl")), "-o", Q(m_folder.Path("out.gba")), "--save-list",
