@@ -242,6 +242,12 @@ void CAlbumDlg::OnFileSaveAs()
     if (!strPath)
         return;
     m_pPhotoList->SaveAs(*strPath);
+    // Moved to another folder, the list holds its relative photo paths as
+    // absolute ones: the rows show them.
+    std::vector<CPhotoItem*> photos;
+    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        photos.push_back(pPhoto);
+    m_pModel->PhotosChanged(photos);
     MarkCleanIfSaved();
     // A list that was not written is not offered among the recent lists.
     if (!m_pPhotoList->IsModified())
