@@ -198,8 +198,14 @@ TEST_F(ListFile, SaveAsToAnotherFolderMakesRelativePathsAbsolute)
     std::filesystem::create_symlink(m_folder.Path(""), m_folder.Path("same"));
 #endif
     WritePicture(m_folder.Path("trip/beach.png"), 30, 20);
+    // In the system's own separator, as a list saved on that system holds it.
+#ifdef _WIN32
+    const std::string strRelative = "trip\\beach.png";
+#else
+    const std::string strRelative = "trip/beach.png";
+#endif
     const Bytes original =
-        Cat({Record("trip/beach.png", 0x123456), Record("/P/absolute.jpg", 0), U32(0)});
+        Cat({Record(strRelative, 0x123456), Record("/P/absolute.jpg", 0), U32(0)});
     WriteBytes(m_folder.Path("trip.pl"), original);
     const std::string strBeach =
         (std::filesystem::path(m_folder.Path("")) / "trip/beach.png").lexically_normal().string();
