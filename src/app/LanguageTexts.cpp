@@ -82,8 +82,9 @@ constexpr const char* kMoreTexts[] = {
     "The file cannot be written: %1",
     "There was not enough memory.",
     "Photos without a file found in %2: %1",
-    "The end of this list file is damaged, or was written by a newer Kalidor: every photo "
-    "opens with its default framing and caption, and the list with its default settings.",
+    "The end of this list file, from byte %1 on, is damaged, or was written by a newer "
+    "Kalidor: the photos read (%2) open with their default framing and caption, and the "
+    "list with its default settings.\n\nSave asks before it replaces the file.",
     "&Screen",
     "Exact (PC)",
     "Game Boy Advance",
@@ -101,6 +102,15 @@ constexpr const char* kMoreTexts[] = {
     "The image would take %1 MiB, more than the cartridge's 32 MiB: only the first of the %2 "
     "photos fits.\n\nWrite the image of this photo?",
     "Cancel took out %n photo",
+    "This list file is damaged at byte %1: only the photos before the damage could be "
+    "read (%2). The rest of the file is not in the list.\n\nSave asks before it replaces "
+    "the file.",
+    "%1 was damaged when it was opened: replacing it loses what could not be read of it."
+    "\n\nReplace it?",
+    "The file chosen is this list's own file: choose another file for the image.",
+    "The file chosen is the viewer KD.BIN, which every image is made from: choose another "
+    "file for the image.",
+    "The file chosen is a photo of the list: %1\nChoose another file for the image.",
 
     "Liste Photos Non Enregistrée",
     "Chargement : %1 sur %n photos",
@@ -139,9 +149,10 @@ constexpr const char* kMoreTexts[] = {
     "Le fichier ne peut pas être écrit : %1",
     "La mémoire a manqué.",
     "Photos sans fichier retrouvées dans %2 : %1",
-    "La fin de ce fichier de liste est abîmée, ou a été écrite par un Kalidor plus récent : "
-    "chaque photo s'ouvre avec son cadrage et sa légende par défaut, et la liste avec ses "
-    "réglages par défaut.",
+    "La fin de ce fichier de liste, à partir de l'octet %1, est abîmée, ou a été écrite par "
+    "un Kalidor plus récent : les photos lues (%2) s'ouvrent avec leur cadrage et leur "
+    "légende par défaut, et la liste avec ses réglages par défaut.\n\nEnregistrer demande "
+    "avant de remplacer le fichier.",
     "É&cran",
     "Exact (PC)",
     "Game Boy Advance",
@@ -159,6 +170,17 @@ constexpr const char* kMoreTexts[] = {
     "L'image prendrait %1 Mio, plus que les 32 Mio de la cartouche : seule la première des %2 "
     "photos tient.\n\nÉcrire l'image de cette photo ?",
     "Annuler a retiré %n photo",
+    "Ce fichier de liste est abîmé à l'octet %1 : seules les photos qui précèdent le "
+    "dommage ont pu être lues (%2). Le reste du fichier n'est pas dans la liste.\n\n"
+    "Enregistrer demande avant de remplacer le fichier.",
+    "%1 était abîmé à son ouverture : le remplacer perd ce qui n'a pas pu en être lu.\n\n"
+    "Le remplacer ?",
+    "Le fichier choisi est le fichier de cette liste : choisissez un autre fichier pour "
+    "l'image.",
+    "Le fichier choisi est le visionneur KD.BIN, dont chaque image est faite : choisissez "
+    "un autre fichier pour l'image.",
+    "Le fichier choisi est une photo de la liste : %1\nChoisissez un autre fichier pour "
+    "l'image.",
 };
 
 // A text missing from a language would shift every text after it.

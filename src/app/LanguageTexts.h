@@ -81,7 +81,8 @@ enum class MoreTextId : int {
     CauseOutOfMemory,
     // Find Missing Photos: %1 photos found, %2 the folder.
     MissingFound,
-    // The list file's settings block could not be read.
+    // The list file's settings block could not be read: %1 the offset of
+    // its damaged bytes, %2 the photos read.
     SettingsLost,
     // The View menu's Screen submenu, the screens the preview, the thumbnails
     // and the console are shown on.
@@ -103,6 +104,13 @@ enum class MoreTextId : int {
     GaugeTooLargeOne,
     FirstPhotosFitOne,
     TakenOutOne,
+    // A list file damaged: %1 the offset of the damage, %2 the photos read.
+    ListDamaged,
+    ReplaceDamaged,    // %1 the list file opened damaged
+    // Why Generate refused the file chosen: %1 the file it would replace.
+    CauseImageIsList,
+    CauseImageIsViewer,
+    CauseImageIsPhoto,
     Count,
 };
 

@@ -5,11 +5,11 @@
 #include "app/LanguageTexts.h"
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
+#include "main/HelpText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-
 #include <array>
 
 namespace {
@@ -21,7 +21,7 @@ struct OptionName
 };
 
 // The options of the runs without a window; the positional list is the window's.
-constexpr std::array<OptionName, 10> kOptions = {{
+constexpr std::array<OptionName, 11> kOptions = {{
     {"g", "generate"},
     {"o", "output"},
     {"l", "language"},
@@ -32,6 +32,7 @@ constexpr std::array<OptionName, 10> kOptions = {{
     {nullptr, "date-taken"},
     {nullptr, "save-list"},
     {nullptr, "original-gba-screen"},
+    {nullptr, "partial"},
 }};
 
 CommandLine UsageError(QString strMessage)
@@ -105,20 +106,24 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
     const QCommandLineOption dateTaken(names(7), text(CliText::DateTakenOption));
     const QCommandLineOption saveList(names(8), text(CliText::SaveListOption), text(CliText::SaveListValue));
     const QCommandLineOption originalGbaScreen(names(9), text(CliText::OriginalGbaScreenOption));
+    const QCommandLineOption partial(names(10), text(CliText::PartialOption));
 
+    const QList<QCommandLineOption> options = {
+        generate,          output,   language, info, fill,   dateTaken,
+        originalGbaScreen, saveList, partial,  help, version};
     QCommandLineParser parser;
-    parser.setApplicationDescription(text(CliText::Description));
-    parser.addOptions(
-        {generate, output, language, info, fill, dateTaken, originalGbaScreen, saveList, help, version});
-    parser.addPositionalArgument(QStringLiteral("list"), text(CliText::ListArgument),
-                                 text(CliText::ListArgumentSyntax));
+    parser.addOptions(options);
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
 
     CommandLine command;
     if (parser.isSet(help)) {
         command.kind = CommandKind::Help;
-        command.strMessage = parser.helpText();
+        command.strMessage =
+            MakeHelpText(nTextLanguage, arguments.value(0, QStringLiteral("kalidor")),
+                         text(CliText::Description), options,
+                         {text(CliText::SaveListValue), text(CliText::ListArgument),
+                          text(CliText::ListArgumentSyntax)});
         return command;
     }
     if (parser.isSet(version)) {
@@ -130,7 +135,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
         return UsageError(text(CliText::BothCommands));
     if (!parser.isSet(generate)) {
         for (const QCommandLineOption* pOption :
-             {&output, &language, &fill, &dateTaken, &originalGbaScreen, &saveList}) {
+             {&output, &language, &fill, &dateTaken, &originalGbaScreen, &saveList, &partial}) {
             if (parser.isSet(*pOption))
                 return UsageError(text(CliText::OptionNeedsGenerate)
                                       .arg(QLatin1String("--") + pOption->names().constLast()));
@@ -163,6 +168,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, int nTextLanguage)
         command.bFill = parser.isSet(fill);
         command.bDateTaken = parser.isSet(dateTaken);
         command.bOriginalGbaScreen = parser.isSet(originalGbaScreen);
+        command.bPartial = parser.isSet(partial);
         command.strSaveList = QDir::toNativeSeparators(parser.value(saveList));
         return command;
     }

@@ -18,6 +18,7 @@ struct CommandLine
     QString strSaveList;     // --save-list: the list --generate also writes
     int nLanguage = -1; // --language: 0 English, 1 French; -1 for the settings' language
     bool bOriginalGbaScreen = false; // --original-gba-screen: the list's setting turned on
+    bool bPartial = false;   // --partial: a damaged list gives the image of the photos read
     QString strImage;   // the image --info checks
     QString strMessage; // the help text, or what is wrong with the arguments
 };

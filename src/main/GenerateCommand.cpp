@@ -8,16 +8,16 @@
 #include "cartridge/kd_format.h"
 #include "main/CommandLine.h"
 #include "main/CommandLineTexts.h"
-#include "main/GenerateList.h"
 #include "main/Commands.h"
+#include "main/GenerateList.h"
 #include "main/ProgressBar.h"
 #include "main/StartUp.h"
+#include "model/ImageClash.h"
 #include "model/PhotoList.h"
 #include "model/PhotoLoading.h"
 
 #include <QFileInfo>
 #include <QLocale>
-
 #include <optional>
 
 namespace {
@@ -59,6 +59,32 @@ std::optional<BootLogo> ReadSettingsLogo(const CSettingsStore& settings, int nTe
     return std::nullopt;
 }
 
+QString TooLargeText(std::size_t nFitting, int nTextLanguage)
+{
+    return CliString(nTextLanguage, CliText::CauseTooLarge, {{1, nFitting}})
+        .arg(QString::number(nFitting));
+}
+
+// The line that refuses an image written over a file Generate reads; empty
+// when there is none.
+QString ClashText(const ImageClashReport& clash, const QString& strImage, int nTextLanguage)
+{
+    CliText id = CliText::OutputIsPhoto;
+    switch (clash.clash) {
+    case ImageClash::None:
+        return QString();
+    case ImageClash::List:
+        id = CliText::OutputIsList;
+        break;
+    case ImageClash::Viewer:
+        id = CliText::OutputIsViewer;
+        break;
+    case ImageClash::Photo:
+        break;
+    }
+    return CliString(nTextLanguage, id).arg(strImage, QString::fromStdString(clash.strFile));
+}
+
 // Why GenerateRom wrote nothing, in words.
 QString CauseText(const GenerateReport& report, int nTextLanguage)
 {
@@ -66,7 +92,7 @@ QString CauseText(const GenerateReport& report, int nTextLanguage)
     case RomError::NoPicture:
         return CliString(nTextLanguage, CliText::CauseNoPicture);
     case RomError::TooLarge:
-        return CliString(nTextLanguage, CliText::CauseTooLarge).arg(QString::number(report.nFitting));
+        return TooLargeText(report.nFitting, nTextLanguage);
     case RomError::ViewerMissing:
         return CliString(nTextLanguage, CliText::CauseViewerMissing);
     case RomError::OutOfMemory:
@@ -94,8 +120,21 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     // settled before.
     const std::string strOutput = NativePath(QFileInfo(command.strOutput).absoluteFilePath());
     CPhotoList list;
-    if (!BuildGenerateList(command.paths, list, nTextLanguage))
+    const GenerateListReport built = BuildGenerateList(command.paths, list, nTextLanguage);
+    if (!built.bRead)
         return 1;
+    if (built.bDamaged && !command.bPartial) {
+        PrintLine(stderr, text(CliText::DamagedNotWritten).arg(command.strOutput));
+        return 1;
+    }
+    // The image must not take the place of what it is made from: refused as
+    // wrong arguments are.
+    if (const QString strClash = ClashText(FindImageClash(strOutput, list, built.listFiles),
+                                           command.strOutput, nTextLanguage);
+        !strClash.isEmpty()) {
+        PrintLine(stderr, QStringLiteral("kalidor: ") + strClash);
+        return 2;
+    }
     if (command.bFill)
         for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
             if (pPhoto->GetFrame().IsDefault())
@@ -110,18 +149,22 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
             PrintLine(stderr, text(CliText::ListNotSaved).arg(command.strSaveList));
             return 1;
         }
+        if (const QString strFile = QString::fromStdString(list.GetFilePath());
+            strFile !=
+            QString::fromStdString(NativePath(QFileInfo(command.strSaveList).absoluteFilePath())))
+            PrintLine(stderr, text(CliText::ListSavedAs).arg(command.strSaveList, strFile));
     }
 
     {
         CProgressBar bar(text(CliText::Loading));
         LoadPendingPictures(
-            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); }, true);
+            list, [&bar](std::size_t nDone, std::size_t nTotal) { bar.Show(nDone, nTotal); },
+            LoadFor::Image);
     }
     // The loading stopped there: the photos after the last that fits were not loaded.
     if (const CartridgeUse use = list.GetCartridgeUse(); use.level == CartridgeLevel::TooLarge) {
         PrintLine(stderr, text(CliText::NotWritten)
-                              .arg(command.strOutput,
-                                   text(CliText::CauseTooLarge).arg(QString::number(use.nFitting))));
+                              .arg(command.strOutput, TooLargeText(use.nFitting, nTextLanguage)));
         return 1;
     }
 
@@ -129,7 +172,8 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
     std::size_t nPhotos = 0;
     for (const CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
         ++nPhotos;
-        if (pPhoto->GetPicture() != nullptr)
+        // Loaded for the image: the record is held, the picture was let go.
+        if (pPhoto->GetStatus() == PictureStatus::Loaded)
             continue;
         ++nLeftOut;
         PrintLine(stderr, text(CliText::PhotoLeftOut)
@@ -150,8 +194,9 @@ int RunGenerate(const CommandLine& command, int nTextLanguage)
         PrintLine(stderr, text(CliText::NotWritten).arg(command.strOutput, CauseText(report, nTextLanguage)));
         return 1;
     }
-    PrintLine(stderr, text(CliText::Written)
-                          .arg(command.strOutput, QString::number(nPhotos - nLeftOut),
-                               QString::number(nLeftOut)));
+    PrintLine(stderr,
+              CliString(nTextLanguage, CliText::Written, {{2, nPhotos - nLeftOut}, {3, nLeftOut}})
+                  .arg(command.strOutput, QString::number(nPhotos - nLeftOut),
+                       QString::number(nLeftOut)));
     return 0;
 }

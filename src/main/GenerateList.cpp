@@ -4,6 +4,7 @@
 #include "main/CommandLineTexts.h"
 #include "main/Commands.h"
 #include "model/PhotoList.h"
+#include "model/PhotoListFile.h"
 #include "picture/DroppedPaths.h"
 
 #include <QFileInfo>
@@ -22,16 +23,40 @@ CPhotoItem* Append(CPhotoList& list, const std::string& strPath, int nTextLangua
     return pPhoto;
 }
 
-bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage)
+bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage,
+                GenerateListReport& built)
 {
+    const auto text = [nTextLanguage](CliText id, std::initializer_list<CliCount> counts = {}) {
+        return CliString(nTextLanguage, id, counts);
+    };
     CPhotoList read;
-    bool bSettingsLost = false;
-    if (!read.Open(NativePath(strPath), false, &bSettingsLost)) {
-        PrintLine(stderr, CliString(nTextLanguage, CliText::ListCannotBeRead).arg(strPath));
+    ListFileReport report;
+    if (!read.Open(NativePath(strPath), false, &report)) {
+        // The file looked for, which the name given leads to.
+        PrintLine(stderr, text(CliText::ListCannotBeRead)
+                              .arg(QString::fromStdString(ListFilePath(NativePath(strPath)))));
         return false;
     }
-    if (bSettingsLost)
-        PrintLine(stderr, CliString(nTextLanguage, CliText::SettingsLost).arg(strPath));
+    const QString strFile = QString::fromStdString(read.GetFilePath());
+    if (strFile != QString::fromStdString(NativePath(strPath)))
+        PrintLine(stderr, text(CliText::ListReadAs).arg(strPath, strFile));
+    built.listFiles.push_back(read.GetFilePath());
+    const QString strOffset = QString::number(report.nDamageOffset);
+    const QString strRead = QString::number(report.nPhotosRead);
+    switch (report.damage) {
+    case ListDamage::None:
+        break;
+    case ListDamage::Records:
+        PrintLine(
+            stderr,
+            text(CliText::ListDamaged, {{3, report.nPhotosRead}}).arg(strFile, strOffset, strRead));
+        built.bDamaged = true;
+        break;
+    case ListDamage::Settings:
+        PrintLine(stderr, text(CliText::SettingsLost).arg(strFile, strOffset, strRead));
+        built.bDamaged = true;
+        break;
+    }
     list.SetFlags(list.GetFlags() | read.GetFlags());
     // The list's folder is the working one now: its relative paths resolve here.
     for (const CPhotoItem* p = read.GetFirst(); p != nullptr; p = p->GetNext()) {
@@ -51,8 +76,9 @@ bool AppendList(const QString& strPath, CPhotoList& list, int nTextLanguage)
 
 } // namespace
 
-bool BuildGenerateList(const QStringList& paths, CPhotoList& list, int nTextLanguage)
+GenerateListReport BuildGenerateList(const QStringList& paths, CPhotoList& list, int nTextLanguage)
 {
+    GenerateListReport built;
     QStringList absolute;
     for (const QString& strPath : paths)
         absolute << QFileInfo(strPath).absoluteFilePath();
@@ -64,11 +90,13 @@ bool BuildGenerateList(const QStringList& paths, CPhotoList& list, int nTextLang
                 Append(list, NativePath(strPicture), nTextLanguage);
         }
         else if (info.suffix().compare(QLatin1String("pl"), Qt::CaseInsensitive) == 0) {
-            if (!AppendList(strPath, list, nTextLanguage))
-                return false;
+            if (!AppendList(strPath, list, nTextLanguage, built)) {
+                built.bRead = false;
+                return built;
+            }
         }
         else
             Append(list, NativePath(strPath), nTextLanguage);
     }
-    return true;
+    return built;
 }

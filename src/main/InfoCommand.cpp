@@ -48,7 +48,9 @@ QString FaultText(int nLanguage, const RomFaultInfo& f)
     case RomFault::TooLarge:
         return text(CliText::FaultTooLarge).arg(f.nFound).arg(f.nExpected);
     case RomFault::TooShort:
-        return text(CliText::FaultTooShort).arg(f.nFound).arg(f.nExpected);
+        return CliString(nLanguage, CliText::FaultTooShort, {{1, f.nFound}})
+            .arg(f.nFound)
+            .arg(f.nExpected);
     case RomFault::BadFixedByte:
         return text(CliText::FaultFixedByte).arg(Hex(f.nFound, 2), Hex(f.nExpected, 2));
     case RomFault::BadComplement:
@@ -74,7 +76,7 @@ QString FaultText(int nLanguage, const RomFaultInfo& f)
     case RomFault::RecordOutside:
         return text(CliText::FaultRecordOutside).arg(f.nFound);
     case RomFault::RecordsLost:
-        return text(CliText::FaultRecordsLost).arg(f.nFound);
+        return CliString(nLanguage, CliText::FaultRecordsLost, {{1, f.nFound}}).arg(f.nFound);
     case RomFault::BadStreamHeader:
         return text(CliText::FaultStreamHeader);
     case RomFault::BadStream:
@@ -82,7 +84,9 @@ QString FaultText(int nLanguage, const RomFaultInfo& f)
     case RomFault::WrongPixelBytes:
         if (f.nFound > f.nExpected)
             return text(CliText::FaultPixelBytesMore).arg(f.nExpected);
-        return text(CliText::FaultPixelBytes).arg(f.nFound).arg(f.nExpected);
+        return CliString(nLanguage, CliText::FaultPixelBytes, {{1, f.nFound}})
+            .arg(f.nFound)
+            .arg(f.nExpected);
     case RomFault::BadChecksum:
         return text(CliText::FaultChecksum).arg(Hex(f.nFound, 8), Hex(f.nExpected, 8));
     }
@@ -139,14 +143,17 @@ int RunInfo(const CommandLine& command, int nTextLanguage)
             PrintLine(stdout, FaultLine(nTextLanguage, f));
     }
 
+    const auto counted = [nTextLanguage](CliText id, std::uint64_t n) {
+        return CliString(nTextLanguage, id, {{1, n}}).arg(n);
+    };
     if (report.nTrailingBytes != 0)
-        PrintLine(stdout, text(CliText::TrailingBytes).arg(report.nTrailingBytes));
+        PrintLine(stdout, counted(CliText::TrailingBytes, report.nTrailingBytes));
     if (report.IsSound()) {
-        PrintLine(stdout, text(CliText::Sound).arg(report.photos.size()).arg(report.nImageBytes));
+        PrintLine(stdout, counted(CliText::Intact, report.photos.size()).arg(report.nImageBytes));
         return 0;
     }
     const auto nWhole = std::count_if(report.photos.begin(), report.photos.end(),
                                       [](const RomPhotoInfo& p) { return p.bPixelsOk; });
-    PrintLine(stdout, text(CliText::Damages).arg(nWhole).arg(report.faults.size()));
+    PrintLine(stdout, counted(CliText::Damages, std::uint64_t(nWhole)).arg(report.faults.size()));
     return 1;
 }

@@ -44,6 +44,14 @@ void CPhotoItem::FreePicture()
     m_nDateTaken = 0;
 }
 
+void CPhotoItem::KeepRecordOnly()
+{
+    if (m_pPicture != nullptr) {
+        PPL_FreePicture(m_pPicture);
+        m_pPicture = nullptr;
+    }
+}
+
 void CPhotoItem::Unload()
 {
     FreePicture();
@@ -55,8 +63,12 @@ void CPhotoItem::SetColorMapping(ColorMapping mapping, RecordRemake remake)
     if (mapping == m_mapping)
         return;
     m_mapping = mapping;
-    if (m_pPicture == nullptr)
+    // A record kept without its picture can only be made again by a load.
+    if (m_pPicture == nullptr) {
+        if (m_status == PictureStatus::Loaded)
+            Unload();
         return;
+    }
     if (remake == RecordRemake::Here) {
         m_record = PhotoRecord(*m_pPicture, GetLoadPath(), m_mapping);
         return;

@@ -47,6 +47,11 @@ public:
     // The same for a picture (null for none) loaded elsewhere, framed for the
     // screen: its record is made here, on the calling thread.
     void SetPicture(PPL_Picture* pPicture, PictureStatus status);
+    // The picture freed and the record kept, for an image made without a
+    // window, which needs no more: the photo stays Loaded with GetPicture
+    // null. A new framing or colour mapping leaves it Pending, for a load to
+    // make its record again.
+    void KeepRecordOnly();
     // Loaded, Pending (not loaded yet), or why the last load failed.
     PictureStatus GetStatus() const { return m_status; }
     // The file to read for this photo's path: PathToRead(GetFullPath()).

@@ -51,8 +51,18 @@ void CPhotoList::SetPath(const std::string& strPath)
         // Relative photo paths in a list file are relative to the list's folder.
         std::filesystem::current_path(directory, ignored);
     }
-    const std::size_t dot = split.strRest.rfind('.');
-    m_strTitle = dot == std::string::npos ? std::move(split.strRest) : split.strRest.substr(0, dot);
+    m_strTitle = ListTitle(split.strRest);
+}
+
+std::string ListTitle(const std::string& strName)
+{
+    return strName.substr(0, strName.rfind('.'));
+}
+
+std::string ListFilePath(const std::string& strPath)
+{
+    const DirectorySplit split = SplitDirectory(strPath);
+    return JoinDirectory(split.strDirectory) + ListTitle(split.strRest) + ".pl";
 }
 
 CPhotoItem* CPhotoList::Add(const std::string& strPath)

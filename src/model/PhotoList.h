@@ -3,6 +3,7 @@
 #include "cartridge/RomWriter.h"
 #include "model/CartridgeUse.h"
 #include "model/PhotoItem.h"
+#include "model/PhotoListFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,10 +95,11 @@ public:
     void SaveAs(const std::string& strPath);
     int Open(const std::string& strPath);
     // The same; with bLoadPictures false the photos are only read (Pending) and
-    // LoadPendingPictures or the window loads them. *pSettingsLost (when given)
-    // tells whether bytes after the photos' records were not a whole settings
-    // block this version reads: every photo is then opened with its defaults.
-    int Open(const std::string& strPath, bool bLoadPictures, bool* pSettingsLost = nullptr);
+    // LoadPendingPictures or the window loads them. *pReport (when given) tells
+    // whether the file was damaged, where, and how many photos were read
+    // before the damage. An empty file, a file that ends at its terminator and
+    // one whose terminator is followed by one whole settings block are whole.
+    int Open(const std::string& strPath, bool bLoadPictures, ListFileReport* pReport = nullptr);
 
     // The cartridge image (".gba") of the first nPhotos photos (all by
     // default), from the records they hold; see PhotoListRom.cpp. pReport

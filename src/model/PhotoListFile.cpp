@@ -2,18 +2,20 @@
 // colour; little-endian), closed by a 32-bit zero; then, only when a photo or
 // the list has a setting that is not the default, the settings block.
 
-#include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
-
-#include "model/ListSettingsBlock.h"
 
 #include "io/AtomicFile.h"
 #include "io/Platform.h"
 #include "io/StdioFile.h"
+#include "io/Utf8Path.h"
+#include "model/ListSettingsBlock.h"
+#include "model/PhotoList.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -41,6 +43,15 @@ bool ReadRest(std::FILE* pFile, std::uint64_t nMostBytes, std::vector<std::uint8
     if (std::fread(rest.data(), 1, rest.size(), pFile) != rest.size())
         rest.clear();
     return true;
+}
+
+// The same folder under two names (a link, another spelling), or the same
+// name when the folders cannot be looked at.
+bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    const bool bSame = std::filesystem::equivalent(a, b, error);
+    return error ? a.lexically_normal() == b.lexically_normal() : bSame;
 }
 
 } // namespace
@@ -76,7 +87,23 @@ void CPhotoList::Save()
 
 void CPhotoList::SaveAs(const std::string& strPath)
 {
+    // Relative photo paths are relative to the list's folder: a list that
+    // moves to another one takes them along as absolute paths, and one saved
+    // in its own folder keeps them as they are.
+    std::error_code error;
+    const std::filesystem::path oldFolder = m_strDirectory.empty()
+                                                ? std::filesystem::current_path(error)
+                                                : PathFromUtf8(GetDirectory());
     SetPath(strPath);
+    const std::filesystem::path newFolder = m_strDirectory.empty()
+                                                ? std::filesystem::current_path(error)
+                                                : PathFromUtf8(GetDirectory());
+    if (!IsSameFolder(oldFolder, newFolder))
+        for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
+            const std::filesystem::path photo = PathFromUtf8(pPhoto->GetFullPath());
+            if (!photo.has_root_name() && !photo.has_root_directory())
+                pPhoto->SetPath(Utf8FromPath((oldFolder / photo).lexically_normal()));
+        }
     Save();
 }
 
@@ -85,10 +112,9 @@ int CPhotoList::Open(const std::string& strPath)
     return Open(strPath, true);
 }
 
-int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSettingsLost)
+int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, ListFileReport* pReport)
 {
-    if (pSettingsLost != nullptr)
-        *pSettingsLost = false;
+    ListFileReport report;
     RemoveAll();
     m_nFlags = 0;
     SetPath(strPath);
@@ -97,6 +123,8 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
         SetPath(std::string());
         m_bModified = 0;
         m_pCurrent = nullptr;
+        if (pReport != nullptr)
+            *pReport = report;
         return 0;
     }
 
@@ -106,30 +134,42 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
     // A damaged or foreign file ends the reading at the damage: the photos read
     // before it stay, and only whole records become photos.
     bool bTerminated = false;
+    std::uint64_t nOffset = 0; // of the record being read
     char buffer[kMaxPathBytes + 1];
     std::uint32_t length = 0;
-    while (ReadLittleEndian32(file.get(), length)) {
+    while (true) {
+        if (!ReadLittleEndian32(file.get(), length)) {
+            // An empty file is the empty list; anywhere else the file was cut.
+            if (nOffset != 0)
+                report.damage = ListDamage::Records;
+            break;
+        }
         if (length == 0) {
             bTerminated = true;
             break;
         }
         const auto nLength = std::int32_t(length);
-        if (nLength < 0 || nLength > kMaxPathBytes)
-            break;
         std::uint32_t color = 0;
-        if (std::fread(buffer, 1, std::size_t(nLength), file.get()) != std::size_t(nLength) ||
-            !ReadLittleEndian32(file.get(), color))
+        if (nLength < 0 || nLength > kMaxPathBytes ||
+            std::fread(buffer, 1, std::size_t(nLength), file.get()) != std::size_t(nLength) ||
+            !ReadLittleEndian32(file.get(), color)) {
+            report.damage = ListDamage::Records;
             break;
+        }
         buffer[nLength] = '\0';
         const std::string strPhoto = ListPathToUtf8(std::string(buffer, std::strlen(buffer)));
         // A path that grows past the limit when stored is not taken in.
         CPhotoItem* pPhoto = Insert(strPhoto, nullptr);
-        if (pPhoto != nullptr)
+        if (pPhoto != nullptr) {
             pPhoto->SetColor(color);
+            ++report.nPhotosRead;
+        }
         photos.push_back(pPhoto);
+        nOffset += 4 + std::uint64_t(nLength) + 4;
     }
 
     if (bTerminated) {
+        nOffset += 4;
         std::vector<std::uint8_t> rest;
         const bool bRest = ReadRest(file.get(), MaxSettingsBlockBytes(photos.size()), rest);
         std::optional<ListSettingsBlock> settings;
@@ -143,9 +183,10 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
                     pPhoto->SetCaption(photo.strCaption);
                 }
         }
-        else if (bRest && pSettingsLost != nullptr)
-            *pSettingsLost = true;
+        else if (bRest)
+            report.damage = ListDamage::Settings;
     }
+    report.nDamageOffset = report.damage != ListDamage::None ? nOffset : 0;
     // The pictures are loaded framed, once the settings are known.
     if (bLoadPictures)
         for (CPhotoItem* pPhoto = m_pFirst; pPhoto != nullptr; pPhoto = pPhoto->GetNext())
@@ -153,5 +194,7 @@ int CPhotoList::Open(const std::string& strPath, bool bLoadPictures, bool* pSett
 
     m_bModified = 0;
     m_pCurrent = m_pFirst;
+    if (pReport != nullptr)
+        *pReport = report;
     return 1;
 }

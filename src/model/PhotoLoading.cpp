@@ -1,5 +1,7 @@
 #include "model/PhotoLoading.h"
 
+#include "cartridge/kd_format.h"
+#include "model/CartridgeUse.h"
 #include "picture/PictureBatch.h"
 
 #include <condition_variable>
@@ -15,13 +17,10 @@ struct ArrivedLoad {
     PhotoLoad load;
 };
 
-// The place of the first photo whose record takes the image past the
-// cartridge, counting the records held so far; the list's length when none does.
-std::size_t FirstPastCartridge(const CPhotoList& list)
-{
-    const CartridgeUse use = list.GetCartridgeUse();
-    return use.level == CartridgeLevel::TooLarge ? use.nFitting : std::size_t(-1);
-}
+// Loads queued ahead of those running, per worker: enough that no worker
+// waits for the next, few enough that a list that stops early has little to
+// take back.
+constexpr std::size_t kQueuedPerWorker = 4;
 
 } // namespace
 
@@ -39,7 +38,7 @@ std::uint64_t QueuePhotoLoad(CPictureBatch& batch, const CPhotoItem& photo, Phot
 
 int LoadPendingPictures(CPhotoList& list,
                         const std::function<void(std::size_t, std::size_t)>& progress,
-                        bool bStopPastCartridge)
+                        LoadFor purpose)
 {
     // Workers only hand their results over; the photos take them here.
     std::mutex mutex;
@@ -51,65 +50,67 @@ int LoadPendingPictures(CPhotoList& list,
         arrived.notify_one();
     };
 
-    CPictureBatch batch;
-    struct Queued {
-        CPhotoItem* pPhoto;
-        std::size_t nPlace;
-    };
-    std::unordered_map<std::uint64_t, Queued> queued;
-    std::vector<std::uint64_t> ids; // in list order
-    std::size_t nPlace = 0;
-    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr;
-         pPhoto = pPhoto->GetNext(), ++nPlace)
-        if (pPhoto->GetStatus() == PictureStatus::Pending) {
-            const std::uint64_t nId = QueuePhotoLoad(batch, *pPhoto, Receive);
-            queued.emplace(nId, Queued{pPhoto, nPlace});
-            ids.push_back(nId);
-        }
+    std::vector<CPhotoItem*> photos;
+    std::size_t nTotal = 0;
+    for (CPhotoItem* pPhoto = list.GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext()) {
+        photos.push_back(pPhoto);
+        nTotal += pPhoto->GetStatus() == PictureStatus::Pending ? 1 : 0;
+    }
 
-    const std::size_t nTotal = queued.size();
+    CPictureBatch batch;
+    const std::size_t nMostQueued = kQueuedPerWorker * batch.GetThreadCount();
+    std::unordered_map<std::uint64_t, CPhotoItem*> queued;
+    std::size_t nNext = 0; // the next photo to queue, in list order
+    const auto QueueMore = [&] {
+        for (; nNext < photos.size() && queued.size() < nMostQueued; ++nNext)
+            if (photos[nNext]->GetStatus() == PictureStatus::Pending)
+                queued.emplace(QueuePhotoLoad(batch, *photos[nNext], Receive), photos[nNext]);
+    };
+
     std::size_t nDone = 0;
     int nLoaded = 0;
     const auto Take = [&](std::vector<ArrivedLoad>& ready) {
         for (ArrivedLoad& result : ready) {
             const auto it = queued.find(result.nId);
-            CPhotoItem* pPhoto = it->second.pPhoto;
+            CPhotoItem* pPhoto = it->second;
             pPhoto->SetLoad(std::move(result.load));
+            if (purpose == LoadFor::Image)
+                pPhoto->KeepRecordOnly();
             queued.erase(it);
-            nLoaded += pPhoto->GetPicture() != nullptr ? 1 : 0;
+            nLoaded += pPhoto->GetStatus() == PictureStatus::Loaded ? 1 : 0;
             ++nDone;
             if (progress)
                 progress(nDone, nTotal);
         }
         ready.clear();
     };
-    // Past the cartridge, only the photos before the first one that does not
-    // fit still matter.
-    const auto NeededDone = [&] {
-        const std::size_t nCut = FirstPastCartridge(list);
-        if (nCut == std::size_t(-1))
-            return false;
-        bool bDone = true;
-        for (const std::uint64_t nId : ids)
-            if (const auto it = queued.find(nId); it != queued.end()) {
-                if (it->second.nPlace > nCut)
-                    batch.Cancel(nId);
-                else if (it->second.nPlace < nCut)
-                    bDone = false;
-            }
-        return bDone;
+
+    // The image's bytes up to the first photo still loading: past the
+    // cartridge, the photos after the one that took it there do not matter.
+    std::size_t nSettled = 0;
+    std::uint64_t nSettledBytes = ViewerFileBytes() + KD_BLOCK_HEADER_BYTES;
+    const auto PastCartridge = [&] {
+        for (; nSettled < photos.size() && photos[nSettled]->GetStatus() != PictureStatus::Pending;
+             ++nSettled) {
+            nSettledBytes += photos[nSettled]->GetRecordBytes();
+            if (nSettledBytes > kCartridgeBytes)
+                return true;
+        }
+        return false;
     };
 
     std::vector<ArrivedLoad> ready;
-    while (nDone < nTotal) {
+    QueueMore();
+    while (!queued.empty()) {
         {
             std::unique_lock lock(mutex);
             arrived.wait(lock, [&] { return !results.empty(); });
             ready.swap(results);
         }
         Take(ready);
-        if (bStopPastCartridge && NeededDone())
+        if (purpose == LoadFor::Image && PastCartridge())
             break;
+        QueueMore();
     }
     // What still runs after a stop reports before the batch goes.
     batch.CancelAll();

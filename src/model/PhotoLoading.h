@@ -20,14 +20,25 @@ using PhotoLoaded = std::function<void(std::uint64_t nId, PhotoLoad load)>;
 // CPictureBatch::Load); the photo itself is not touched.
 std::uint64_t QueuePhotoLoad(CPictureBatch& batch, const CPhotoItem& photo, PhotoLoaded onDone);
 
-// Loads every Pending photo of the list on a pool of worker threads and returns
-// when all are in, each photo holding what CPhotoItem::LoadPicture would have
-// given it. The photos are touched only on the calling thread, which also
-// calls progress(done, total) after each one. With bStopPastCartridge the
-// loading stops once the image is known to pass the cartridge: the photos
-// after the first one whose record takes it past the end stay Pending, and
-// those before it all load, so that GetCartridgeUse tells how many fit.
-// Returns how many of the photos loaded now hold a picture.
+// What the photos are loaded for.
+enum class LoadFor {
+    // Every Pending photo loads and keeps its picture, as CPhotoItem::LoadPicture
+    // would have given it.
+    Pictures,
+    // The image alone, without a window: the loading stops once the image is
+    // known to pass the cartridge (the photos after the first one whose record
+    // takes it past the end stay Pending, and those before it all load, so
+    // that GetCartridgeUse tells how many fit), and each photo keeps its
+    // record but not its picture (see CPhotoItem::ReleasePicture).
+    Image,
+};
+
+// Loads the Pending photos of the list on a pool of worker threads, in list
+// order, a few more than the workers at a time, and returns when all are in
+// (or, for an image, when the cut is known). The photos are touched only on
+// the calling thread, which also calls progress(done, total) after each one.
+// Linear in the list's length. Returns how many of the photos loaded now hold
+// a picture (for an image: a record made from one).
 int LoadPendingPictures(CPhotoList& list,
                         const std::function<void(std::size_t, std::size_t)>& progress = {},
-                        bool bStopPastCartridge = false);
+                        LoadFor purpose = LoadFor::Pictures);

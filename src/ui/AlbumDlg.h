@@ -218,9 +218,20 @@ private:
     int LeaveList();
     // The window shows the list that replaced the one left.
     void ShowNewList();
-    // The path chosen in a save dialog, once the user agreed to replace the
-    // file there; nothing when either was cancelled.
-    std::optional<std::string> AskSavePath(FileDialogId which, const std::string& strStart);
+    // The path chosen in a save dialog, once accept (when given) took it and
+    // the user agreed to replace the file there; nothing when either was
+    // cancelled or accept refused it.
+    std::optional<std::string> AskSavePath(
+        FileDialogId which, const std::string& strStart,
+        const std::function<bool(const std::string&)>& accept = {});
+    // Whether the existing file may be replaced: the list file opened
+    // damaged is asked about as such.
+    bool MayReplace(const std::string& strFile);
+    // The question about the list file opened damaged.
+    bool MayReplaceDamaged();
+    // Save over the list's own file, once the user agreed when it was opened
+    // damaged; false when they did not.
+    bool SaveOverListFile();
     void RememberFolder(const std::string& strPath);
 
     // AlbumDlgGenerate.cpp
@@ -284,6 +295,9 @@ private:
     CRecentFiles m_recentFiles;
     CSettingsStore::WindowState m_windowState;
     std::unique_ptr<CPhotoList> m_pPhotoList;
+    // The list's file was damaged when it was opened: saving over it loses
+    // what could not be read, and is asked about first.
+    bool m_bListFileDamaged = false;
     CPhotoListModel* m_pModel = nullptr;
     QUndoStack* m_pUndoStack = nullptr;
     std::unique_ptr<PhotoEditHooks> m_pEditHooks;

@@ -2,11 +2,12 @@
 // asked before unsaved changes are lost, and the modified flag that follows
 // the undo stack.
 
-#include "ui/AlbumDlg.h"
-
 #include "app/AppTitle.h"
 #include "cartridge/BootLogo.h"
+#include "io/Utf8Path.h"
 #include "model/PhotoList.h"
+#include "model/PhotoListFile.h"
+#include "ui/AlbumDlg.h"
 #include "ui/BootLogoChoice.h"
 #include "ui/LastImage.h"
 #include "ui/DropReader.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUndoStack>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -38,7 +41,8 @@ int CAlbumDlg::PromptSaveModified()
     if (answer == MessageAnswer::No)
         return 1;
     if (!m_pPhotoList->GetTitle().empty()) {
-        m_pPhotoList->Save();
+        if (!SaveOverListFile())
+            return 0;
     }
     else {
         const std::optional<std::string> strPath =
@@ -61,12 +65,45 @@ int CAlbumDlg::PromptSaveModified()
     return 1;
 }
 
-std::optional<std::string> CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart)
+std::optional<std::string>
+CAlbumDlg::AskSavePath(FileDialogId which, const std::string& strStart,
+                       const std::function<bool(const std::string&)>& accept)
 {
     std::optional<std::string> strPath = m_pPrompts->AskFileName(which, strStart);
-    if (strPath && FileExists(*strPath) && !m_pPrompts->AskReplace(*strPath))
+    if (!strPath || (accept && !accept(*strPath)))
+        return std::nullopt;
+    // A list is written to the ".pl" file its name leads to: the question is
+    // about that file, whatever name was typed.
+    const bool bList = which == FileDialogId::SaveListAs || which == FileDialogId::SaveModifiedList;
+    const std::string strFile = bList ? ListFilePath(*strPath) : *strPath;
+    if (FileExists(strFile) && !MayReplace(strFile))
         return std::nullopt;
     return strPath;
+}
+
+bool CAlbumDlg::MayReplace(const std::string& strFile)
+{
+    std::error_code error;
+    if (m_bListFileDamaged &&
+        std::filesystem::equivalent(PathFromUtf8(strFile),
+                                    PathFromUtf8(m_pPhotoList->GetFilePath()), error))
+        return MayReplaceDamaged();
+    return m_pPrompts->AskReplace(strFile);
+}
+
+bool CAlbumDlg::MayReplaceDamaged()
+{
+    return m_pPrompts->ShowMessage(GetText(MoreTextId::ReplaceDamaged)
+                                       .arg(QString::fromStdString(m_pPhotoList->GetFilePath())),
+                                   MessageKind::Question) == MessageAnswer::Yes;
+}
+
+bool CAlbumDlg::SaveOverListFile()
+{
+    if (m_bListFileDamaged && !MayReplaceDamaged())
+        return false;
+    m_pPhotoList->Save();
+    return true;
 }
 
 void CAlbumDlg::RememberFolder(const std::string& strPath)
@@ -111,8 +148,11 @@ int CAlbumDlg::LeaveList()
 
 void CAlbumDlg::MarkCleanIfSaved()
 {
-    if (!m_pPhotoList->IsModified())
-        m_pUndoStack->setClean();
+    if (m_pPhotoList->IsModified())
+        return;
+    m_pUndoStack->setClean();
+    // The file is now the list's, whole.
+    m_bListFileDamaged = false;
 }
 
 void CAlbumDlg::OnUndoIndexChanged()
@@ -144,6 +184,7 @@ void CAlbumDlg::OnFileNew()
     if (!LeaveList())
         return;
     m_pPhotoList = std::make_unique<CPhotoList>();
+    m_bListFileDamaged = false;
     ShowNewList();
 }
 
@@ -162,17 +203,22 @@ void CAlbumDlg::OpenListFile(std::string strPath)
     if (!LeaveList())
         return;
     // The records are read at once; the pictures follow on the workers.
-    bool bSettingsLost = false;
-    const int bOpened = m_pPhotoList->Open(strPath, false, &bSettingsLost);
+    ListFileReport report;
+    const int bOpened = m_pPhotoList->Open(strPath, false, &report);
     if (bOpened)
         AddRecentFile(strPath);
     else
         RemoveRecentFile(strPath);
+    m_bListFileDamaged = report.damage != ListDamage::None;
     LoadPendingPhotos();
     ShowNewList();
-    // The photos themselves are all there; only their settings are not.
-    if (bSettingsLost)
-        m_pPrompts->ShowMessage(GetText(MoreTextId::SettingsLost), MessageKind::Error);
+    if (m_bListFileDamaged)
+        m_pPrompts->ShowMessage(GetText(report.damage == ListDamage::Records
+                                            ? MoreTextId::ListDamaged
+                                            : MoreTextId::SettingsLost)
+                                    .arg(report.nDamageOffset)
+                                    .arg(report.nPhotosRead),
+                                MessageKind::Error);
 }
 
 void CAlbumDlg::OnFileSave()
@@ -183,7 +229,8 @@ void CAlbumDlg::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    m_pPhotoList->Save();
+    if (!SaveOverListFile())
+        return;
     MarkCleanIfSaved();
     UpdateMenuState();
     ShowSaveResult();
@@ -197,6 +244,12 @@ void CAlbumDlg::OnFileSaveAs()
     if (!strPath)
         return;
     m_pPhotoList->SaveAs(*strPath);
+    // Moved to another folder, the list holds its relative photo paths as
+    // absolute ones: the rows show them.
+    std::vector<CPhotoItem*> photos;
+    for (CPhotoItem* pPhoto = m_pPhotoList->GetFirst(); pPhoto != nullptr; pPhoto = pPhoto->GetNext())
+        photos.push_back(pPhoto);
+    m_pModel->PhotosChanged(photos);
     MarkCleanIfSaved();
     // A list that was not written is not offered among the recent lists.
     if (!m_pPhotoList->IsModified())

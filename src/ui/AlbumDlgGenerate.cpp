@@ -5,6 +5,7 @@
 
 #include "cartridge/BootLogo.h"
 #include "cartridge/RomWriter.h"
+#include "model/ImageClash.h"
 #include "model/PhotoList.h"
 #include "ui/AlbumDlg.h"
 #include "ui/CapacityGauge.h"
@@ -69,7 +70,26 @@ void CAlbumDlg::OnGenerate()
     std::string strProposal;
     if (!m_pPhotoList->GetTitle().empty())
         strProposal = m_pPhotoList->GetDirectory() + m_pPhotoList->GetTitle() + ".gba";
-    const std::optional<std::string> strPath = AskSavePath(FileDialogId::GenerateRom, strProposal);
+    // The image must not take the place of what it is made from: refused
+    // before any question of replacing.
+    const auto NoClash = [this](const std::string& strImage) {
+        std::vector<std::string> lists;
+        if (!m_pPhotoList->GetTitle().empty())
+            lists.push_back(m_pPhotoList->GetFilePath());
+        const ImageClashReport clash = FindImageClash(strImage, *m_pPhotoList, lists);
+        if (clash.clash == ImageClash::None)
+            return true;
+        const QString strCause =
+            clash.clash == ImageClash::List ? GetText(MoreTextId::CauseImageIsList)
+            : clash.clash == ImageClash::Viewer
+                ? GetText(MoreTextId::CauseImageIsViewer)
+                : GetText(MoreTextId::CauseImageIsPhoto).arg(QString::fromStdString(clash.strFile));
+        m_pPrompts->ShowMessage(QString::fromUtf8(GetText(TextId::GenerateError)),
+                                MessageKind::Error, strCause);
+        return false;
+    };
+    const std::optional<std::string> strPath =
+        AskSavePath(FileDialogId::GenerateRom, strProposal, NoClash);
     if (!strPath)
         return;
     // No image may lack a photo still loading or a drop still being read: it

@@ -141,7 +141,7 @@ TEST_F(CliPaths, FillAndDateTakenGiveTheImageOfAListWithThem)
     EXPECT_EQ(ReadBytes(m_folder.Path("again.gba")), ReadBytes(strOut));
 }
 
-TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStay)
+TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStayWithPartial)
 {
     const std::string strPhoto = Photo("a.png", 300, 200);
     CPhotoList saved;
@@ -150,13 +150,23 @@ TEST_F(CliPaths, ADamagedSettingsBlockIsToldAndThePhotosStay)
     Bytes bytes = ReadBytes(m_folder.Path("turned.pl"));
     bytes.pop_back();
     WriteBytes(m_folder.Path("turned.pl"), bytes);
-    const ProcessResult run =
+    const QString strTold =
+        QStringLiteral(
+            "turned.pl: the photos' framing, captions and the list's settings cannot be read (the "
+            "bytes from byte %1 on); every photo read, 1 in all, is taken with its defaults.")
+            .arg(4 + strPhoto.size() + 4 + 4);
+
+    const ProcessResult refused =
         Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba"))});
+    EXPECT_EQ(refused.nExit, 1);
+    EXPECT_EQ(refused.strErr.count(strTold), 1) << refused.strErr.toStdString();
+    EXPECT_TRUE(refused.strErr.contains(QLatin1String("not written: a photo list is damaged")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("out.gba")));
+
+    const ProcessResult run =
+        Run({"-g", Q(m_folder.Path("turned.pl")), "-o", Q(m_folder.Path("out.gba")), "--partial"});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_EQ(
-        run.strErr.count(QLatin1String("cannot be read; every photo is taken with its defaults")),
-        1)
-        << run.strErr.toStdString();
+    EXPECT_EQ(run.strErr.count(strTold), 1) << run.strErr.toStdString();
     EXPECT_EQ(ReadBytes(m_folder.Path("out.gba")), Expected({strPhoto}));
 }
 
@@ -236,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 return paths;
             },
-            "not written: the image is larger than the 32 MiB cartridge; the first 1 photos fit."}),
+            "not written: the image is larger than the 32 MiB cartridge; only the first photo "
+            "fits."}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(CliPaths, AnImageThatCannotBeWrittenIsSaidSo)

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"UnknownOption", {"--bogus", "-i", "DIR/b.gba"}}),
     [](const auto& info) { return std::string(info.param.szName); });
 
-TEST_F(Cli, InfoReportsASoundImage)
+TEST_F(Cli, InfoReportsAnIntactImage)
 {
     const std::string strPhoto = Photo("Plage.png", 320, 240);
     SetModificationTimeUtc(strPhoto, 2004, 3, 14);
@@ -385,7 +385,8 @@ TEST_F(Cli, InfoReportsASoundImage)
                                             .arg(report.photos[1].nDay, 2, 10, QLatin1Char('0')))
                                    .arg(report.photos[1].nStoredBytes)))
         << run.strOut.toStdString();
-    EXPECT_EQ(lines.constLast(), QStringLiteral("Sound: 2 photos, %1 bytes.").arg(report.nImageBytes));
+    EXPECT_EQ(lines.constLast(),
+              QStringLiteral("Intact: 2 photos, %1 bytes.").arg(report.nImageBytes));
 
     const ProcessResult french = Run({QStringLiteral("-i"), Q(m_folder.Path("album.gba"))},
                                      QStringLiteral("fr_FR.UTF-8"));
@@ -415,7 +416,8 @@ struct InfoDamage
 {
     const char* szName;
     std::function<void(Bytes&, std::size_t nViewer)> damage;
-    const char* szFault; // part of the fault's line
+    const char* szFault;   // part of the fault's line
+    const char* szSummary; // the last line
 };
 
 class CliInfoDamage : public Cli, public testing::WithParamInterface<InfoDamage>
@@ -435,8 +437,9 @@ TEST_P(CliInfoDamage, ExitsWithOneAndNamesTheFault)
     const ProcessResult run = Run({QStringLiteral("--info"), Q(m_folder.Path("damaged.gba"))});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strOut.contains(QLatin1String(GetParam().szFault))) << run.strOut.toStdString();
-    EXPECT_TRUE(run.strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts).constLast().startsWith(
-        QLatin1String("Damaged:")))
+    // The faults counted once each, a broken last record's too.
+    EXPECT_EQ(run.strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts).constLast(),
+              QLatin1String(GetParam().szSummary))
         << run.strOut.toStdString();
 }
 
@@ -444,23 +447,33 @@ INSTANTIATE_TEST_SUITE_P(
     Damages, CliInfoDamage,
     testing::Values(
         InfoDamage{"Truncated", [](Bytes& b, std::size_t) { b.resize(b.size() - 100); },
-                   "Fault in photo 2: the record at offset"},
+                   "Fault in photo 2: the record at offset", "Damaged: 1 whole photo; faults: 1."},
         InfoDamage{"WrongRecordSize",
                    [](Bytes& b, std::size_t nViewer) { b[nViewer + 16 + 8] ^= 0x04; },
-                   "Fault in photo 1: stored size"},
+                   "Fault in photo 1: stored size", "Damaged: 0 whole photos; faults: 2."},
         InfoDamage{"FlippedStreamByte",
                    [](Bytes& b, std::size_t nViewer) { b[nViewer + 16 + 56 + 2] |= 0x06; },
-                   "Fault in photo 1: the pixels do not inflate"},
+                   "Fault in photo 1: the pixels do not inflate",
+                   "Damaged: 1 whole photo; faults: 1."},
         InfoDamage{"FlippedChecksum",
                    [](Bytes& b, std::size_t nViewer) {
                        const std::size_t n = ReadU32(b, nViewer + 16 + 4);
                        b[nViewer + 16 + 56 + n - 1] ^= 0x80;
                    },
-                   "Fault in photo 1: the pixels' Adler-32"},
+                   "Fault in photo 1: the pixels' Adler-32", "Damaged: 1 whole photo; faults: 1."},
         InfoDamage{"BareViewer", [](Bytes& b, std::size_t nViewer) { b.resize(nViewer); },
-                   "Fault: no PHOTOS block after the viewer"},
+                   "Fault: no PHOTOS block after the viewer",
+                   "Damaged: 0 whole photos; faults: 1."},
         InfoDamage{"NotAnImage", [](Bytes& b, std::size_t) { b.assign(50, 'x'); },
-                   "Fault: 50 bytes, shorter than the 192-byte cartridge header"}),
+                   "Fault: 50 bytes, shorter than the 192-byte cartridge header",
+                   "Damaged: 0 whole photos; faults: 1."},
+        InfoDamage{"BrokenLastRecord",
+                   [](Bytes& b, std::size_t nViewer) {
+                       const std::size_t nSecond = nViewer + 16 + 56 + ReadU32(b, nViewer + 16 + 8);
+                       b[nSecond + 16] = 161; // its height
+                   },
+                   "Fault in photo 2: height 161, not 1 to 160",
+                   "Damaged: 1 whole photo; faults: 1."}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(Cli, InfoOfAFileThatCannotBeRead)

@@ -110,9 +110,52 @@ TEST_F(ParseTest, GenerateTakesManyPathsAndItsOwnOptions)
 TEST_F(ParseTest, GenerateOptionsAreWrongWithoutGenerate)
 {
     for (const QStringList& arguments :
-         {QStringList{"--fill"}, QStringList{"--date-taken", "a.pl"}, QStringList{"--save-list", "b.pl"},
-          QStringList{"--info", "a.gba", "--fill"}, QStringList{"-g", "a.pl", "-o", "a.gba", "--save-list="}})
+         {QStringList{"--fill"}, QStringList{"--date-taken", "a.pl"},
+          QStringList{"--save-list", "b.pl"}, QStringList{"--partial"},
+          QStringList{"--info", "a.gba", "--fill"},
+          QStringList{"-g", "a.pl", "-o", "a.gba", "--save-list="}})
         EXPECT_EQ(Parse(arguments).kind, CommandKind::UsageError) << arguments.join(' ').toStdString();
+}
+
+TEST_F(ParseTest, PartialGoesWithGenerate)
+{
+    EXPECT_FALSE(Parse({"-g", "a.pl", "-o", "a.gba"}).bPartial);
+    EXPECT_TRUE(Parse({"-g", "a.pl", "-o", "a.gba", "--partial"}).bPartial);
+}
+
+// The help reads as the language is written: its headings and the argument's
+// name in that language, and no line broken at a space that French typography
+// holds to its neighbour (before ':', ';', '!', '?', '»', after '«').
+TEST_F(ParseTest, HelpReadsProperlyInEitherLanguage)
+{
+    const struct {
+        int nLanguage;
+        const char* szParts[4];
+    } cases[] = {
+        {0,
+         {"Usage: kalidor [options] [list]\n", "\nOptions:\n", "\nArguments:\n  list  ",
+          "  -g, --generate <path>  "}},
+        {1,
+         {"Utilisation : kalidor [options] [liste]\n", "\nOptions :\n", "\nArguments :\n  liste  ",
+          "  -g, --generate <chemin>  "}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine help =
+            ParseCommandLine({QStringLiteral("kalidor"), QStringLiteral("-h")}, c.nLanguage);
+        ASSERT_EQ(help.kind, CommandKind::Help);
+        for (const char* szPart : c.szParts)
+            EXPECT_TRUE(help.strMessage.contains(QString::fromUtf8(szPart)))
+                << szPart << "\n"
+                << help.strMessage.toStdString();
+        for (const QString& strLine : help.strMessage.split(QLatin1Char('\n'))) {
+            const QString strText = strLine.trimmed();
+            EXPECT_LE(strLine.size(), 79) << strLine.toStdString();
+            EXPECT_FALSE(strText.startsWith(QLatin1Char(':')) ||
+                         strText.startsWith(QLatin1Char(';')) ||
+                         strText.startsWith(QChar(0x00BB)) || strText.endsWith(QChar(0x00AB)))
+                << strLine.toStdString();
+        }
+    }
 }
 
 } // namespace

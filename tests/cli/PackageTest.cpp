@@ -78,7 +78,8 @@ TEST_F(Package, TheUnpackedCopyGeneratesAndChecksWithItsOwnViewer)
 
     const ProcessResult info = RunProcess(strProgram, {QStringLiteral("--info"), strImage}, m_folder.Path("config/"));
     EXPECT_EQ(info.nExit, 0) << info.strOut.toStdString();
-    EXPECT_TRUE(info.strOut.contains(QStringLiteral("\nSound: 1 photos, %1 bytes.\n").arg(image.size())))
+    EXPECT_TRUE(
+        info.strOut.contains(QStringLiteral("\nIntact: 1 photo, %1 bytes.\n").arg(image.size())))
         << info.strOut.toStdString();
 }
 

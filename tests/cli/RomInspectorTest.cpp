@@ -236,6 +236,25 @@ TEST(RomInspector, ABrokenRecordLosesTheRecordsAfterIt)
     EXPECT_EQ(report.faults[1].nFound, 2u);
 }
 
+// A broken record is one fault, and only the records after it are lost: none
+// after the last, whose fault is its own alone.
+TEST(RomInspector, EachBrokenRecordIsOneFaultWithTheRecordsAfterItLost)
+{
+    for (int k = 0; k < 3; ++k) {
+        Bytes image = Fixture().Image();
+        Put32(image, RecordAt(k) + 16, 161);
+        const RomReport report = Inspect(image);
+        EXPECT_EQ(report.photos.size(), std::size_t(k)) << k;
+        ASSERT_EQ(report.faults.size(), k < 2 ? 2u : 1u) << k;
+        EXPECT_EQ(report.faults[0].kind, RomFault::BadHeight) << k;
+        EXPECT_EQ(report.faults[0].nRecord, k) << k;
+        if (k < 2) {
+            EXPECT_EQ(report.faults[1].kind, RomFault::RecordsLost) << k;
+            EXPECT_EQ(report.faults[1].nFound, std::uint64_t(2 - k)) << k;
+        }
+    }
+}
+
 TEST(RomInspector, AStreamThatInflatesToMoreIsToldSo)
 {
     // Record 2 (10 x 10) claims to be 5 x 10: its stream then inflates to more.

@@ -96,9 +96,9 @@ TEST_F(ListSettingsFile, EverySettingComesBackAsSaved)
         EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), bytes.begin())) << c.name;
 
         CPhotoList list;
-        bool bLost = true;
-        ASSERT_EQ(list.Open(Path(), false, &bLost), 1) << c.name;
-        EXPECT_FALSE(bLost) << c.name;
+        ListFileReport report;
+        ASSERT_EQ(list.Open(Path(), false, &report), 1) << c.name;
+        EXPECT_EQ(report.damage, ListDamage::None) << c.name;
         EXPECT_EQ(list.GetFlags(), c.nFlags) << c.name;
         const CPhotoItem* a = list.GetFirst();
         ASSERT_NE(a, nullptr);
@@ -146,9 +146,9 @@ TEST_F(ListSettingsFile, ABlockCutAtAnyByteOpensEveryPhotoWithItsDefaults)
     for (std::size_t nCut = nRecords + 1; nCut < whole.size(); ++nCut) {
         WriteBytes(Path(), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(nCut)));
         CPhotoList list;
-        bool bLost = false;
-        ASSERT_EQ(list.Open(Path(), false, &bLost), 1) << nCut;
-        EXPECT_TRUE(bLost) << nCut;
+        ListFileReport report;
+        ASSERT_EQ(list.Open(Path(), false, &report), 1) << nCut;
+        EXPECT_EQ(report.damage, ListDamage::Settings) << nCut;
         ExpectDefaults(list);
     }
 }
@@ -190,9 +190,9 @@ TEST_F(ListSettingsFile, ADamagedOrForeignBlockOpensEveryPhotoWithItsDefaults)
     for (const auto& c : cases) {
         WriteBytes(Path(), c.bytes);
         CPhotoList list;
-        bool bLost = false;
-        ASSERT_EQ(list.Open(Path(), false, &bLost), 1) << c.name;
-        EXPECT_TRUE(bLost) << c.name;
+        ListFileReport report;
+        ASSERT_EQ(list.Open(Path(), false, &report), 1) << c.name;
+        EXPECT_EQ(report.damage, ListDamage::Settings) << c.name;
         ExpectDefaults(list);
     }
 }
@@ -237,9 +237,9 @@ TEST_F(ListSettingsFile, AFramingOutOfRangeIsHeldInRangeAndSurvivesTheFile)
     const PhotoFrame given{FrameMode::Fill, 7, PhotoFrame::kCropOne * 2, 5};
     Save({given, ""});
     CPhotoList list;
-    bool bLost = true;
-    ASSERT_EQ(list.Open(Path(), false, &bLost), 1);
-    EXPECT_FALSE(bLost);
+    ListFileReport report;
+    ASSERT_EQ(list.Open(Path(), false, &report), 1);
+    EXPECT_EQ(report.damage, ListDamage::None);
     EXPECT_EQ(list.GetFirst()->GetNext()->GetFrame(),
               (PhotoFrame{FrameMode::Fill, 3, PhotoFrame::kCropOne, 5}));
 }
@@ -269,9 +269,9 @@ TEST_F(ListSettingsFile, SettingsFollowTheirPhotosWhenARecordIsNotTakenIn)
     WriteBytes(Path(), bytes);
 
     CPhotoList list;
-    bool bLost = true;
-    ASSERT_EQ(list.Open(Path(), false, &bLost), 1);
-    EXPECT_FALSE(bLost);
+    ListFileReport report;
+    ASSERT_EQ(list.Open(Path(), false, &report), 1);
+    EXPECT_EQ(report.damage, ListDamage::None);
     const CPhotoItem* c = list.GetFirst()->GetNext();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetTitle(), "c");

@@ -126,7 +126,7 @@ TEST_F(OriginalGbaScreenList, LoadsOnWorkersAndLoadsBegunBeforeAChangeGiveTheMap
     list.SaveAs(m_folder.Path("list.pl"));
     CPhotoList opened;
     ASSERT_EQ(opened.Open(m_folder.Path("list.pl"), false), 1);
-    LoadPendingPictures(opened, {}, false);
+    LoadPendingPictures(opened, {}, LoadFor::Pictures);
     ExpectRecords(opened, ColorMapping::OriginalGbaScreen, "loaded on workers");
 
     CPhotoItem photo;

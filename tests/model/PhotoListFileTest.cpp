@@ -89,7 +89,10 @@ TEST_F(ListFile, SaveAsReplacesTheExtensionWithPl)
         EXPECT_EQ(list.GetTitle(), "summer");
         EXPECT_TRUE(std::filesystem::exists(m_folder.Path("summer.pl"))) << name;
         EXPECT_FALSE(std::filesystem::exists(m_folder.Path("summer.txt")));
+        EXPECT_EQ(ListFilePath(m_folder.Path(name)), list.GetFilePath()) << name;
     }
+    EXPECT_EQ(ListFilePath("album.v2.list"), "album.v2.pl");
+    EXPECT_EQ(ListFilePath("album"), "album.pl");
 }
 
 TEST_F(ListFile, OpenReadsBackPathsColoursAndPictures)
@@ -183,6 +186,61 @@ TEST_F(ListFile, RelativePhotoPathsResolveAgainstTheListsFolder)
     EXPECT_NE(list.GetFirst()->GetPicture(), nullptr);
 }
 
+// A list saved into another folder takes its relative photo paths along as
+// absolute ones, so that it still finds its photos there (and so does the
+// list in memory, whose folder moved); saved in its own folder, under its own
+// name or another, its bytes are those of the file it was opened from.
+TEST_F(ListFile, SaveAsToAnotherFolderMakesRelativePathsAbsolute)
+{
+    std::filesystem::create_directories(m_folder.Path("trip"));
+    std::filesystem::create_directories(m_folder.Path("elsewhere"));
+#ifndef _WIN32
+    std::filesystem::create_symlink(m_folder.Path(""), m_folder.Path("same"));
+#endif
+    WritePicture(m_folder.Path("trip/beach.png"), 30, 20);
+    // In the system's own separator, as a list saved on that system holds it.
+#ifdef _WIN32
+    const std::string strRelative = "trip\\beach.png";
+#else
+    const std::string strRelative = "trip/beach.png";
+#endif
+    const Bytes original =
+        Cat({Record(strRelative, 0x123456), Record("/P/absolute.jpg", 0), U32(0)});
+    WriteBytes(m_folder.Path("trip.pl"), original);
+    const std::string strBeach =
+        (std::filesystem::path(m_folder.Path("")) / "trip/beach.png").lexically_normal().string();
+
+    const struct {
+        const char* szSaveAs;
+        bool bMoved;
+    } cases[] = {
+        {"trip.pl", false},
+        {"copy.pl", false},
+#ifndef _WIN32
+        {"same/copy.pl", false}, // the same folder through a link
+#endif
+        {"elsewhere/trip.pl", true},
+    };
+    for (const auto& c : cases) {
+        CPhotoList list;
+        ASSERT_EQ(list.Open(m_folder.Path("trip.pl")), 1);
+        list.SaveAs(m_folder.Path(c.szSaveAs));
+        ASSERT_EQ(list.IsModified(), 0) << c.szSaveAs;
+        const Bytes expected =
+            c.bMoved ? Cat({Record(strBeach, 0x123456), Record("/P/absolute.jpg", 0), U32(0)})
+                     : original;
+        EXPECT_EQ(ReadBytes(m_folder.Path(c.szSaveAs)), expected) << c.szSaveAs;
+
+        CPhotoList reopened;
+        ASSERT_EQ(reopened.Open(m_folder.Path(c.szSaveAs)), 1);
+        ASSERT_NE(reopened.GetFirst(), nullptr);
+        EXPECT_NE(reopened.GetFirst()->GetPicture(), nullptr) << c.szSaveAs;
+        // The list in memory, now in the new folder, still reads the photo.
+        list.GetFirst()->LoadPicture();
+        EXPECT_NE(list.GetFirst()->GetPicture(), nullptr) << c.szSaveAs;
+    }
+}
+
 TEST_F(ListFile, OpenOfAMissingFileEmptiesAndUntitles)
 {
     CPhotoList list;
@@ -200,44 +258,87 @@ struct DamagedCase
     const char* name;
     Bytes bytes;
     std::vector<std::string> titles;
+    ListDamage damage;
+    std::uint64_t nDamageOffset;
 };
 
 class DamagedListFile : public ListFile, public testing::WithParamInterface<DamagedCase>
 {
 };
 
-TEST_P(DamagedListFile, KeepsWhatCameBeforeTheDamage)
+// The photos before the damage are kept, and the report says what was read
+// and where the damage begins, so that nobody saves over the rest unknowing.
+TEST_P(DamagedListFile, KeepsWhatCameBeforeTheDamageAndTellsWhere)
 {
     const DamagedCase& c = GetParam();
     WriteBytes(m_folder.Path("damaged.pl"), c.bytes);
     CPhotoList list;
-    EXPECT_EQ(list.Open(m_folder.Path("damaged.pl")), 1);
+    ListFileReport report;
+    report.nPhotosRead = 99;
+    EXPECT_EQ(list.Open(m_folder.Path("damaged.pl"), true, &report), 1);
     EXPECT_EQ(Titles(list), c.titles);
     EXPECT_EQ(list.IsModified(), 0);
     EXPECT_EQ(list.GetCurrent(), list.GetFirst());
+    EXPECT_EQ(report.damage, c.damage);
+    EXPECT_EQ(report.nPhotosRead, c.titles.size());
+    EXPECT_EQ(report.nDamageOffset, c.nDamageOffset);
 }
 
-const Bytes kGood = Record("/P/good.jpg", 0x00FF00);
+const Bytes kGood = Record("/P/good.jpg", 0x00FF00); // 19 bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedListFile,
     testing::Values(
-        DamagedCase{"Empty", {}, {}},
-        DamagedCase{"NoTerminator", kGood, {"good"}},
-        DamagedCase{"CutInsideLength", Cat({kGood, {5, 0}}), {"good"}},
-        DamagedCase{"CutInsidePath", Cat({kGood, U32(11), BytesOf("/P/cu")}), {"good"}},
-        DamagedCase{"CutBeforeColour", Cat({kGood, U32(6), BytesOf("/P/x.j"), {1, 2}}), {"good"}},
-        DamagedCase{"NegativeLength", Cat({kGood, U32(0xFFFFFFFF), kGood}), {"good"}},
-        DamagedCase{"LengthOver1023", Cat({kGood, U32(1024), Bytes(1100, 'a'), U32(0)}), {"good"}},
+        DamagedCase{"Empty", {}, {}, ListDamage::None, 0},
+        DamagedCase{"EndsAtItsTerminator", Cat({kGood, U32(0)}), {"good"}, ListDamage::None, 0},
+        DamagedCase{"NoTerminator", kGood, {"good"}, ListDamage::Records, 19},
+        DamagedCase{"CutInsideLength", Cat({kGood, {5, 0}}), {"good"}, ListDamage::Records, 19},
+        DamagedCase{"CutInsidePath",
+                    Cat({kGood, U32(11), BytesOf("/P/cu")}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"CutBeforeColour",
+                    Cat({kGood, U32(6), BytesOf("/P/x.j"), {1, 2}}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"NegativeLength",
+                    Cat({kGood, U32(0xFFFFFFFF), kGood}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
+        DamagedCase{"LengthOver1023",
+                    Cat({kGood, U32(1024), Bytes(1100, 'a'), U32(0)}),
+                    {"good"},
+                    ListDamage::Records,
+                    19},
         DamagedCase{"Length1023",
                     Cat({Record("/P/" + std::string(1016, 'l') + ".jpg", 0), U32(0)}),
-                    {std::string(1016, 'l')}},
+                    {std::string(1016, 'l')},
+                    ListDamage::None,
+                    0},
         DamagedCase{"ZeroByteCutsThePath",
                     Cat({U32(10), BytesOf("/P/ab"), {0}, BytesOf(".jpg"), U32(0), U32(0)}),
-                    {"ab"}},
+                    {"ab"},
+                    ListDamage::None,
+                    0},
+        // A length zeroed in the middle: the records after it are no settings block.
+        DamagedCase{"ZeroTooEarly",
+                    Cat({kGood, U32(0), kGood, kGood, U32(0)}),
+                    {"good"},
+                    ListDamage::Settings,
+                    23},
+        DamagedCase{"SecondLengthBogus",
+                    Cat({kGood, kGood, U32(0x7FFFFFFF), kGood, U32(0)}),
+                    {"good", "good"},
+                    ListDamage::Records,
+                    38},
         DamagedCase{"RandomBytes",
                     {0x9C, 0x41, 0x7F, 0x02, 0xEE, 0x13, 0x00, 0x80, 0x55, 0xAA, 0x01},
-                    {}}),
+                    {},
+                    ListDamage::Records,
+                    0}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 #ifdef _WIN32

@@ -306,16 +306,39 @@ TEST_F(PhotoRecords, LoadingThatStopsPastTheCartridgeStillKnowsHowManyFit)
     WriteBytes(m_folder.Path("KD.BIN"), Bytes(kCartridgeBytes - KD_BLOCK_HEADER_BYTES - nFirst, 0));
     ASSERT_EQ(whole.GetCartridgeUse().nFitting, 5u);
 
+    // A long album of the same photos: the loading stops at the cut, far
+    // before the end, and what loaded keeps its record, not its picture.
+    constexpr std::size_t kEntries = 5000;
     CPhotoList stopped;
-    for (const std::string& path : paths)
-        stopped.Insert(path, nullptr);
-    LoadPendingPictures(stopped, {}, true);
+    for (std::size_t i = 0; i < kEntries; ++i)
+        stopped.Insert(paths[i % paths.size()], nullptr);
+    LoadPendingPictures(stopped, {}, LoadFor::Image);
     EXPECT_EQ(stopped.GetCartridgeUse().level, CartridgeLevel::TooLarge);
     EXPECT_EQ(stopped.GetCartridgeUse().nFitting, 5u);
-    int nPlace = 0;
-    for (const CPhotoItem* q = stopped.GetFirst(); q != nullptr && nPlace <= 5;
-         q = q->GetNext(), ++nPlace)
-        EXPECT_EQ(q->GetStatus(), PictureStatus::Loaded) << nPlace;
+    std::size_t nPlace = 0;
+    std::size_t nSettled = 0;
+    for (const CPhotoItem* q = stopped.GetFirst(); q != nullptr; q = q->GetNext(), ++nPlace) {
+        if (nPlace <= 5) {
+            EXPECT_EQ(q->GetStatus(), PictureStatus::Loaded) << nPlace;
+        }
+        if (q->GetStatus() == PictureStatus::Pending)
+            continue;
+        ++nSettled;
+        EXPECT_EQ(q->GetPicture(), nullptr) << nPlace;
+        EXPECT_GT(q->GetRecordBytes(), 0u) << nPlace;
+    }
+    EXPECT_LT(nSettled, kEntries / 10);
+
+    // The image of the photos that fit is the one of a list of them loaded whole.
+    CPhotoList five;
+    for (int i = 0; i < 5; ++i)
+        five.Insert(paths[std::size_t(i)], nullptr);
+    LoadPendingPictures(five);
+    ASSERT_EQ(five.GenerateRom(m_folder.Path("five.gba"), 0), 1);
+    RomOptions options;
+    GenerateReport report;
+    ASSERT_EQ(stopped.GenerateRom(m_folder.Path("stopped.gba"), 0, options, &report, 5), 1);
+    EXPECT_EQ(ReadBytes(m_folder.Path("stopped.gba")), ReadBytes(m_folder.Path("five.gba")));
 }
 
 } // namespace

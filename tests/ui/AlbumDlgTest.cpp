@@ -16,7 +16,9 @@
 #include "ui/PreviewWnd.h"
 #include "ui/SeparatorLine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -61,6 +64,7 @@ private slots:
     void saveKeyOnUnmodifiedListDoesNothing();
     void saveKeyOnUntitledListAsksForName();
     void saveOfTitledList();
+    void saveAsToAnotherFolderShowsAbsolutePaths();
     void failedSaveIsTold_data();
     void failedSaveIsTold();
     void upOnFirstAndDownOnLastDoNothing();
@@ -318,6 +322,43 @@ void AlbumDlgTest::saveKeyOnUntitledListAsksForName()
     QVERIFY(fixture.Command(ID_FILE_SAVE_AS)->isEnabled());
     QCOMPARE(dlg.GetRecentCount(), 1);
     QCOMPARE(dlg.GetRecentFile(0), strList);
+}
+
+// A list moved to another folder holds its relative photo paths as absolute
+// ones, and its rows show them at once.
+void AlbumDlgTest::saveAsToAnotherFolderShowsAbsolutePaths()
+{
+    CDialogFixture fixture;
+    fixture.MakePhoto("sub/a.png", 20, 20, Qt::red);
+    QVERIFY(QDir().mkpath(QString::fromStdString(fixture.Dir() + "elsewhere")));
+    const QByteArray path("sub/a.png");
+    QByteArray bytes;
+    const auto Put32 = [&bytes](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char(v >> (8 * i)));
+    };
+    Put32(quint32(path.size()));
+    bytes.append(path);
+    Put32(0x404040);
+    Put32(0);
+    QFile file(QString::fromStdString(fixture.Dir() + "trip.pl"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "trip.pl");
+    fixture.Trigger(ID_FILE_OPEN);
+    QCOMPARE(fixture.Row(0).text(CPhotoListModel::kPathColumn), QStringLiteral("sub/"));
+
+    QSignalSpy changed(dlg.GetListView()->model(), &QAbstractItemModel::dataChanged);
+    fixture.m_prompts.m_files.push_back(fixture.Dir() + "elsewhere/copy.pl");
+    fixture.Trigger(ID_FILE_SAVE_AS);
+    QCOMPARE(fixture.m_prompts.Messages().constLast(), QStringLiteral("Photos List Saved"));
+    const QString strFolder = QDir::cleanPath(QString::fromStdString(fixture.Dir() + "sub")) + "/";
+    QCOMPARE(fixture.Row(0).text(CPhotoListModel::kPathColumn), strFolder);
+    QVERIFY(std::any_of(changed.begin(), changed.end(), [](const QList<QVariant>& signal) {
+        return signal[0].toModelIndex().row() == 0 &&
+               signal[1].toModelIndex().column() >= CPhotoListModel::kPathColumn;
+    }));
 }
 
 void AlbumDlgTest::saveOfTitledList()

@@ -681,8 +681,13 @@ void DialogEditsTest::damagedSettingsBlockIsToldOnce()
     fixture.Trigger(ID_FILE_OPEN);
     QCOMPARE(fixture.RowNames(), QStringList({"a", "b"}));
     QCOMPARE(fixture.m_prompts.Messages().size(), 1);
-    QVERIFY(fixture.m_prompts.Messages()[0].startsWith(
-        QStringLiteral("The end of this list file is damaged")));
+    // Where the damage begins: after the two records and the terminator.
+    const qsizetype nAt = 2 * (4 + qsizetype(fixture.Dir().size()) + 5 + 4) + 4;
+    QVERIFY2(fixture.m_prompts.Messages()[0].startsWith(
+                 QStringLiteral("The end of this list file, from byte %1 on, is damaged, or was "
+                                "written by a newer Kalidor: the photos read (2) open")
+                     .arg(nAt)),
+             qPrintable(fixture.m_prompts.Messages()[0]));
     QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
 }
 

@@ -7,9 +7,9 @@
 
 #include "DialogFixture.h"
 #include "ProgramTitle.h"
-
-#include "cartridge/kd_format.h"
 #include "app/CommandTexts.h"
+#include "cartridge/AppDirectory.h"
+#include "cartridge/kd_format.h"
 #include "model/PhotoList.h"
 #include "ui/PhotoListView.h"
 #include "ui/ProgressLine.h"
@@ -17,13 +17,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -140,6 +140,10 @@ private slots:
 
     void askBeforeReplacing_data();
     void askBeforeReplacing();
+    void generateRefusesWhatItReads_data();
+    void generateRefusesWhatItReads();
+    void damagedListIsToldAndAskedBeforeSave_data();
+    void damagedListIsToldAndAskedBeforeSave();
     void generateTellsWhatItWrote();
     void generateProposesListName();
     void afterGenerate_data();
@@ -171,13 +175,20 @@ void DialogFilesTest::askBeforeReplacing_data()
     QTest::addColumn<Saving>("saving");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("typed"); // the name typed, when not the file's
     const std::pair<const char*, Saving> savings[] = {{"Save As", Saving::SaveAs},
                                                       {"save before New", Saving::SaveBeforeNew},
                                                       {"Generate", Saving::Generate}};
     for (const auto& [szName, saving] : savings) {
-        QTest::addRow("%s, new file", szName) << saving << false << false;
-        QTest::addRow("%s, replaced", szName) << saving << true << true;
-        QTest::addRow("%s, kept", szName) << saving << true << false;
+        QTest::addRow("%s, new file", szName) << saving << false << false << QString();
+        QTest::addRow("%s, replaced", szName) << saving << true << true << QString();
+        QTest::addRow("%s, kept", szName) << saving << true << false << QString();
+        if (saving == Saving::Generate)
+            continue;
+        // A list named out.list is written to out.pl: the question is about out.pl.
+        QTest::addRow("%s as out.list, new file", szName) << saving << false << false << "out.list";
+        QTest::addRow("%s as out.list, replaced", szName) << saving << true << true << "out.list";
+        QTest::addRow("%s as out.list, kept", szName) << saving << true << false << "out.list";
     }
 }
 
@@ -186,16 +197,18 @@ void DialogFilesTest::askBeforeReplacing()
     QFETCH(Saving, saving);
     QFETCH(bool, exists);
     QFETCH(bool, replace);
+    QFETCH(QString, typed);
     CDialogFixture fixture;
     CAlbumDlg& dlg = fixture.Start();
     fixture.AddPhoto(fixture.MakePhoto("a.png", 20, 20, Qt::red));
     const std::string strTarget = fixture.Dir() + (saving == Saving::Generate ? "out.gba" : "out.pl");
+    const std::string strTyped = typed.isEmpty() ? strTarget : fixture.Dir() + typed.toStdString();
     const QByteArray old("the old file");
     if (exists)
         WriteAll(strTarget, old);
     CScriptedPrompts& prompts = fixture.m_prompts;
     prompts.m_calls.clear();
-    prompts.m_files.push_back(strTarget);
+    prompts.m_files.push_back(strTyped);
     if (exists)
         prompts.m_replaces.push_back(replace);
     switch (saving) {
@@ -220,6 +233,8 @@ void DialogFilesTest::askBeforeReplacing()
     QCOMPARE(replaceQuestions, exists ? QStringList{QString::fromStdString(strTarget)} : QStringList{});
     const bool bWritten = !exists || replace;
     QCOMPARE(ReadAll(strTarget) != old, bWritten);
+    if (strTyped != strTarget)
+        QVERIFY(!QFile::exists(QString::fromStdString(strTyped)));
     if (saving == Saving::Generate) {
         QCOMPARE(prompts.Messages(), bWritten ? QStringList{"Generate Over"} : QStringList{});
         return;
@@ -228,6 +243,127 @@ void DialogFilesTest::askBeforeReplacing()
     QCOMPARE(bool(dlg.GetPhotoList()->IsModified()), !bWritten);
     QCOMPARE(fixture.RowCount(), saving == Saving::SaveBeforeNew && bWritten ? 0 : 1);
     QCOMPARE(dlg.GetRecentCount(), bWritten ? 1 : 0);
+}
+
+void DialogFilesTest::generateRefusesWhatItReads_data()
+{
+    QTest::addColumn<QString>("chosen"); // the name chosen for the image
+    QTest::addColumn<QString>("file");   // the file it would replace
+    QTest::addColumn<QString>("cause");  // the start of the message's details
+    QTest::newRow("the list's own file") << "trip.pl"
+                                         << "trip.pl"
+                                         << "The file chosen is this list's own file";
+    QTest::newRow("a link to the list's file") << "link.gba"
+                                               << "trip.pl"
+                                               << "The file chosen is this list's own file";
+    QTest::newRow("a photo") << "b.png"
+                             << "b.png"
+                             << "The file chosen is a photo of the list";
+    QTest::newRow("the viewer") << ""
+                                << ""
+                                << "The file chosen is the viewer KD.BIN";
+}
+
+// The image would take the place of what it is made from: refused with its
+// reason before any question of replacing, and nothing is written.
+void DialogFilesTest::generateRefusesWhatItReads()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, file);
+    QFETCH(QString, cause);
+    CDialogFixture fixture;
+    const std::string strList =
+        fixture.MakeList("trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                     fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    QFile::link(QString::fromStdString(strList),
+                QString::fromStdString(fixture.Dir()) + "link.gba");
+    const std::string strViewer = std::string(g_szAppDir) + "KD.BIN";
+    const std::string strChosen =
+        chosen.isEmpty() ? strViewer : fixture.Dir() + chosen.toStdString();
+    const std::string strFile = file.isEmpty() ? strViewer : fixture.Dir() + file.toStdString();
+    const QByteArray before = ReadAll(strFile);
+    fixture.Start();
+    fixture.m_prompts.m_files.push_back(strList);
+    fixture.Trigger(ID_FILE_OPEN);
+    fixture.WaitIdle();
+    fixture.m_prompts.m_calls.clear();
+    fixture.m_prompts.m_files.push_back(strChosen);
+    fixture.Click("generate");
+
+    QCOMPARE(fixture.m_prompts.m_nUnscripted, 0);
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList{"Error During Generate"});
+    QVERIFY2(fixture.m_prompts.m_calls.back().strDetails.startsWith(cause),
+             qPrintable(fixture.m_prompts.m_calls.back().strDetails));
+    QCOMPARE(ReadAll(strFile), before);
+}
+
+void DialogFilesTest::damagedListIsToldAndAskedBeforeSave_data()
+{
+    QTest::addColumn<int>("damage"); // 0: cut in the second record, 1: a zero for its length
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("cut short, kept") << 0 << false;
+    QTest::newRow("cut short, replaced") << 0 << true;
+    QTest::newRow("zero too early, kept") << 1 << false;
+    QTest::newRow("zero too early, replaced") << 1 << true;
+}
+
+// A list opened damaged says where and how many photos were read, and Save
+// asks before it replaces the file, which it would cut to what was read.
+void DialogFilesTest::damagedListIsToldAndAskedBeforeSave()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, replace);
+    CDialogFixture fixture;
+    const std::string strList =
+        fixture.MakeList("trip.pl", {fixture.MakePhoto("a.png", 20, 20, Qt::red),
+                                     fixture.MakePhoto("b.png", 20, 20, Qt::blue)});
+    QByteArray bytes = ReadAll(strList);
+    const qsizetype nRecord = 4 + qsizetype(fixture.Dir().size()) + 5 + 4;
+    if (damage == 0)
+        bytes.truncate(nRecord + 10);
+    else
+        bytes.replace(nRecord, 4, QByteArray(4, '\0'));
+    WriteAll(strList, bytes);
+    CAlbumDlg& dlg = fixture.Start();
+    fixture.m_prompts.m_files.push_back(strList);
+    fixture.Trigger(ID_FILE_OPEN);
+
+    QCOMPARE(fixture.RowNames(), QStringList{"a"});
+    QCOMPARE(fixture.m_prompts.Messages().size(), 1);
+    const QString strTold = fixture.m_prompts.Messages()[0];
+    QVERIFY2(damage == 0
+                 ? strTold.startsWith(QStringLiteral("This list file is damaged at byte %1: "
+                                                     "only the photos before the damage "
+                                                     "could be read (1).")
+                                          .arg(nRecord))
+                 : strTold.startsWith(QStringLiteral("The end of this list file, from byte "
+                                                     "%1 on, is damaged")
+                                          .arg(nRecord + 4)),
+             qPrintable(strTold));
+    QCOMPARE(fixture.m_prompts.m_calls.back().messageKind, MessageKind::Error);
+
+    fixture.m_prompts.m_colors.push_back(RGB(1, 2, 3));
+    fixture.Click("backgroundColor");
+    fixture.m_prompts.m_calls.clear();
+    fixture.m_prompts.m_answers.push_back(replace ? MessageAnswer::Yes : MessageAnswer::No);
+    fixture.Trigger(ID_FILE_SAVE);
+    QCOMPARE(fixture.m_prompts.m_nUnscripted, 0);
+    QVERIFY(!fixture.m_prompts.m_calls.empty());
+    QCOMPARE(fixture.m_prompts.m_calls.front().messageKind, MessageKind::Question);
+    QCOMPARE(fixture.m_prompts.m_calls.front().strText,
+             QStringLiteral("%1 was damaged when it was opened: replacing it loses what could not "
+                            "be read of it.\n\nReplace it?")
+                 .arg(QString::fromStdString(strList)));
+    QCOMPARE(ReadAll(strList) == bytes, !replace);
+    QCOMPARE(bool(dlg.GetPhotoList()->IsModified()), !replace);
+    if (!replace)
+        return;
+    // Saved whole, the file is the list's: the next Save asks nothing.
+    fixture.m_prompts.m_colors.push_back(RGB(4, 5, 6));
+    fixture.Click("backgroundColor");
+    fixture.m_prompts.m_calls.clear();
+    fixture.Trigger(ID_FILE_SAVE);
+    QCOMPARE(fixture.m_prompts.Messages(), QStringList{"Photos List Saved"});
 }
 
 void DialogFilesTest::generateTellsWhatItWrote()
