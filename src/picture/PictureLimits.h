@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// A picture file is read into memory whole before it is decoded: 1 GiB holds
+// a plain PNG of kMaxSourcePixels in colour, which streams through its decode.
+inline constexpr std::int64_t kMaxFileBytes = std::int64_t(1) << 30;
+
 // The full size of a picture, before any reduced decode: 2^28 pixels keeps the
 // largest phone sensors (200 MP) and refuses claims like 30000 x 30000.
 inline constexpr std::int64_t kMaxSourcePixels = std::int64_t(1) << 28;

@@ -515,8 +515,8 @@ TEST_P(FittedFailure, GivesNoPictureAndItsReasonAtOnce)
 INSTANTIATE_TEST_SUITE_P(Reasons, FittedFailure, testing::ValuesIn(kFailures), ByName());
 
 // A large photo's fitted loading holds a few of its rows, never the picture:
-// 3000 x 2000 would be 18 to 24 MB decoded whole. The file itself is mapped,
-// and its pages count as resident.
+// 3000 x 2000 would be 18 to 24 MB decoded whole. The file's bytes are read
+// into memory whole.
 constexpr std::int64_t kRowsAllowance = std::int64_t(6) << 20;
 
 struct MemoryCase {
