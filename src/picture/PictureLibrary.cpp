@@ -8,8 +8,6 @@
 #include "picture/PictureStreams.h"
 #include "picture/QtPictureReader.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 
 namespace {
@@ -78,27 +76,10 @@ PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, Pictu
     return pRecord;
 }
 
-// The size in a header that Qt's readers can read, for the formats without a
-// decoder of their own here.
-std::size_t EstimateWithQt(const CPictureFile& file, int nBoxWidth, int nBoxHeight)
-{
-    QBuffer device;
-    device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(file.Data()),
-                                           qsizetype(file.Size())));
-    if (!device.open(QIODevice::ReadOnly))
-        return 0;
-    const QSize size = QImageReader(&device).size();
-    if (!size.isValid() || size.isEmpty())
-        return 0;
-    // The decode at 4 bytes a pixel, and the record converted from it.
-    const std::size_t nPixels = std::size_t(size.width()) * std::size_t(size.height());
-    const FittedSize fitted = FitIntoBox(size.width(), size.height(), nBoxWidth, nBoxHeight);
-    return nPixels * 8 + std::size_t(fitted.nWidth) * std::size_t(fitted.nHeight) * 3;
-}
-
 // What decoding the file takes besides its bytes, from its header; 0 when
 // unknown.
-std::size_t EstimateDecodeBytes(const CPictureFile& file, int nBoxWidth, int nBoxHeight)
+std::size_t EstimateDecodeBytes(const CPictureFile& file, const char* szPath, int nBoxWidth,
+                                int nBoxHeight)
 {
     const std::uint8_t* pData = file.Data();
     const std::size_t nSize = file.Size();
@@ -109,7 +90,12 @@ std::size_t EstimateDecodeBytes(const CPictureFile& file, int nBoxWidth, int nBo
         nBytes = EstimateFittedPngBytes(pData, nSize, nBoxWidth, nBoxHeight);
     else if (IsWebpStream(pData, nSize))
         nBytes = EstimateFittedWebpBytes(pData, nSize, nBoxWidth, nBoxHeight);
-    return nBytes != 0 ? nBytes : EstimateWithQt(file, nBoxWidth, nBoxHeight);
+    if (nBytes != 0)
+        return nBytes;
+    // The general readers: a file Qt claims may still be read by GM (Qt's ICO
+    // reader claims many TGA files, and gives a size of its own).
+    return std::max(EstimateQtBytes(pData, nSize, nBoxWidth, nBoxHeight),
+                    EstimateMagickBytes(pData, nSize, szPath));
 }
 
 } // namespace
@@ -156,7 +142,7 @@ std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHei
     nBoxWidth = std::max(1, nBoxWidth);
     nBoxHeight = std::max(1, nBoxHeight);
     return ParsePictureHeader(szPath, [&](const CPictureFile& file) -> std::size_t {
-        const std::size_t nDecode = EstimateDecodeBytes(file, nBoxWidth, nBoxHeight);
+        const std::size_t nDecode = EstimateDecodeBytes(file, szPath, nBoxWidth, nBoxHeight);
         // The file's bytes are held in memory while it decodes.
         return nDecode != 0 ? nDecode + std::size_t(file.FileSize()) : 0;
     });
