@@ -600,16 +600,26 @@ TEST(FittedEstimate, FollowsWhatEachDecoderHolds)
     WriteWithQt(folder.Path("lossless.webp"), WavesImage(3000, 2000), "webp", 100);
     WriteWithQt(folder.Path("photo.tif"), WavesImage(3000, 2000), "tiff");
 
-    // Streamed: a few rows and the fitted picture.
-    EXPECT_GT(estimate("plain.png"), 0u);
-    EXPECT_LT(estimate("plain.png"), nPixels / 4);
-    EXPECT_GT(estimate("photo.jpg"), 0u);
-    EXPECT_LT(estimate("photo.jpg"), nPixels / 4);
+    // The file's bytes are held while it decodes.
+    const auto fileBytes = [&](const std::string& strFile) {
+        return std::size_t(std::filesystem::file_size(folder.Path(strFile)));
+    };
+    for (const char* szFile : {"plain.png", "interlaced.png", "photo.jpg", "progressive.jpg",
+                               "lossless.webp", "photo.tif"})
+        EXPECT_GT(estimate(szFile), fileBytes(szFile)) << szFile;
+    // Streamed: the file, a few rows and the fitted picture.
+    EXPECT_LT(estimate("plain.png") - fileBytes("plain.png"), nPixels / 4);
+    EXPECT_LT(estimate("photo.jpg") - fileBytes("photo.jpg"), nPixels / 4);
     // Held whole by the decoder.
     EXPECT_GE(estimate("interlaced.png"), nPixels * 3);
     EXPECT_GE(estimate("progressive.jpg"), nPixels * 2);
     EXPECT_GE(estimate("lossless.webp"), nPixels * 4);
     EXPECT_GE(estimate("photo.tif"), nPixels * 4);
+#ifdef KALIDOR_TEST_MAGICK
+    // Read by GraphicsMagick alone, at 8 bytes a pixel in its cache.
+    WriteWithMagick(folder.Path("photo.pcx"), WavesImage(3000, 2000), "PCX");
+    EXPECT_GE(estimate("photo.pcx"), nPixels * 8);
+#endif
 }
 
 TEST(FittedThreads, ManyThreadsGiveWhatOneGives)
