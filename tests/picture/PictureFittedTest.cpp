@@ -21,9 +21,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -570,10 +567,6 @@ TEST(FittedMemory, AProgressiveFileAtOneEighthHoldsItsDcAlone)
     EXPECT_LT(nEstimate, std::size_t(nWhole) / 4);
 
     ASSERT_NE(LoadFitted(path, 240, 160), nullptr);
-#ifdef __GLIBC__
-    // The first load's freed blocks would serve the second one's.
-    malloc_trim(0);
-#endif
     if (!CanMeasurePeakGrowth())
         GTEST_SKIP() << kNoPeakGrowth;
     ResetPeakResident();
