@@ -193,6 +193,10 @@ const ScaleCase kScales[] = {
     {200, 100, 1, 8, 200, 100},   // already fits
     {1600, 800, 6, 2, 400, 200},  // upright 800 x 1600, fitted 80 x 160: the box turns
     {1600, 800, 1, 4, 800, 400},  // fitted 240 x 120 needs 480 x 240: 3/8, or 1/2
+    // 2/8 gives exactly twice the fitted size, which is enough: not 3/8 (and
+    // then 1/2), which would decode more than twice the pixels.
+    {1920, 1280, 1, 2, 480, 320}, // fitted 240 x 160, limited by the width
+    {1200, 1280, 1, 2, 300, 320}, // fitted 150 x 160, limited by the height
 };
 
 class JpegScaleChoice : public testing::TestWithParam<ScaleCase> {};
