@@ -7,6 +7,7 @@
 #include "picture/PictureLimits.h"
 
 #include <QImage>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -88,5 +89,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureLimits, testing::ValuesIn(kLimits),
                          [](const testing::TestParamInfo<LimitCase>& info) {
                              return std::string(info.param.szName);
                          });
+
+// A file is read whole before it decodes: one past kMaxFileBytes is too large
+// before a byte of it is read (sparse here, so that it costs no disk).
+TEST(PictureLimits, AFileOverTheBoundIsTooLargeUnread)
+{
+    CPictureFolder folder;
+    const std::string path = folder.Path("huge.png");
+    WriteBytes(path, PngHeader(4000, 3000));
+    std::filesystem::resize_file(path, std::uintmax_t(kMaxFileBytes) + 1);
+    ResetPeakResident();
+    const std::int64_t nBefore = PeakResidentBytes();
+    PictureStatus status = PictureStatus::Pending;
+    EXPECT_EQ(LoadFitted(path, 240, 160, &status), nullptr);
+    EXPECT_EQ(status, PictureStatus::TooLarge);
+    EXPECT_EQ(Load(path), nullptr);
+    EXPECT_EQ(PPL_EstimateLoadBytes(path.c_str(), 240, 160), 0u);
+    if (!CanMeasurePeakGrowth())
+        GTEST_SKIP() << kNoPeakGrowth;
+    EXPECT_LT(PeakResidentBytes() - nBefore, std::int64_t(16) << 20);
+}
 
 } // namespace
