@@ -27,11 +27,12 @@ public:
     bool Load(const char* szPath, PictureStatus& status, std::size_t nMaxBytes = kWhole);
 
     // Opens szPath. On failure returns false with the reason in status:
-    // NotFound, NotRegularFile, or Damaged for an empty file.
+    // NotFound, NotRegularFile, Damaged for an empty file, or TooLarge for one
+    // past kMaxFileBytes (PictureLimits.h).
     bool Open(const char* szPath, PictureStatus& status);
-    // Reads the file opened, or its first nMaxBytes, into memory. False with
-    // Damaged when it holds fewer bytes than it had when it was opened, or a
-    // read fails; NotFound when memory runs out for the bytes.
+    // Reads the file opened, or its first nMaxBytes, into memory, and closes
+    // it. False with Damaged when it holds fewer bytes than it had when it was
+    // opened, or a read fails; TooLarge when memory runs out for the bytes.
     bool Read(PictureStatus& status, std::size_t nMaxBytes = kWhole);
 
     const std::uint8_t* Data() const { return m_pData.get(); }
