@@ -72,24 +72,6 @@ void RemoveAbandoned(const std::string& strPath);
 
 void RemoveFile(const std::string& strPath);
 
-// --- pictures read in place --------------------------------------------------
-
-struct MappedBytes {
-    const std::uint8_t* pData = nullptr;
-    std::size_t nSize = 0;
-};
-
-enum class MapResult { Mapped, NotFound, NotRegularFile, Empty };
-
-// A regular file's bytes mapped read-only: pages come in as they are read, so
-// a decoder reading the header alone never costs the whole file. A FIFO,
-// device, folder or socket is refused before anything could wait on it.
-MapResult MapFile(const char* szPath, MappedBytes& bytes);
-void UnmapFile(const MappedBytes& bytes);
-// The pages read so far out of this process's resident memory; reading them
-// again brings them back.
-void DropMappedPages(const MappedBytes& bytes);
-
 // --- list files --------------------------------------------------------------
 
 // A photo's path as a list file holds it, into the program's UTF-8, and back.

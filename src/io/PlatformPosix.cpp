@@ -4,7 +4,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,58 +111,31 @@ void RemoveFile(const std::string& strPath)
     unlink(strPath.c_str());
 }
 
-FilePtr OpenRegularFile(const std::string& strPath)
+OpenResult OpenRegularFile(const char* szPath, FilePtr& file, std::uint64_t& nSize)
 {
+    file.reset();
+    nSize = 0;
     // Without blocking, so that a FIFO cannot wait for a writer, and without
     // making a terminal ours; reads of a regular file never block anyway.
-    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    FilePtr file(fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr);
-    if (!file)
-        close(fd);
-    return file;
-}
-
-MapResult MapFile(const char* szPath, MappedBytes& bytes)
-{
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info {};
     if (fd < 0) {
         // A socket cannot be opened at all; it is there all the same.
-        struct stat info {};
-        return stat(szPath, &info) == 0 && !S_ISREG(info.st_mode) ? MapResult::NotRegularFile
-                                                                  : MapResult::NotFound;
+        return stat(szPath, &info) == 0 && !S_ISREG(info.st_mode) ? OpenResult::NotRegularFile
+                                                                  : OpenResult::NotFound;
     }
-    struct stat info {};
-    MapResult result = MapResult::NotFound;
-    if (fstat(fd, &info) != 0)
-        result = MapResult::NotFound;
-    else if (!S_ISREG(info.st_mode))
-        result = MapResult::NotRegularFile;
-    else if (info.st_size <= 0)
-        result = MapResult::Empty;
-    else if (void* p = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-             p != MAP_FAILED) {
-        bytes.pData = static_cast<const std::uint8_t*>(p);
-        bytes.nSize = std::size_t(info.st_size);
-        result = MapResult::Mapped;
+    const bool bExamined = fstat(fd, &info) == 0;
+    if (!bExamined || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return bExamined ? OpenResult::NotRegularFile : OpenResult::NotFound;
     }
-    close(fd);
-    return result;
-}
-
-void UnmapFile(const MappedBytes& bytes)
-{
-    if (bytes.pData != nullptr)
-        munmap(const_cast<std::uint8_t*>(bytes.pData), bytes.nSize);
-}
-
-void DropMappedPages(const MappedBytes& bytes)
-{
-    if (bytes.pData != nullptr)
-        madvise(const_cast<std::uint8_t*>(bytes.pData), bytes.nSize, MADV_DONTNEED);
+    file.reset(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        return OpenResult::NotFound;
+    }
+    nSize = std::uint64_t(info.st_size);
+    return OpenResult::Opened;
 }
 
 std::string ListPathToUtf8(const std::string& strBytes)

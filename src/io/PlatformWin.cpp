@@ -165,62 +165,33 @@ void RemoveFile(const std::string& strPath)
     DeleteFileW(Wide(strPath).c_str());
 }
 
-FilePtr OpenRegularFile(const std::string& strPath)
+OpenResult OpenRegularFile(const char* szPath, FilePtr& file, std::uint64_t& nSize)
 {
-    const HANDLE handle = OpenForReading(strPath.c_str());
-    if (handle == INVALID_HANDLE_VALUE)
-        return nullptr;
-    // A pipe, a console or a device such as NUL is not a file to read.
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    return StdioFrom(handle, _O_RDONLY, "rb");
-}
-
-MapResult MapFile(const char* szPath, MappedBytes& bytes)
-{
-    const HANDLE file = OpenForReading(szPath);
-    if (file == INVALID_HANDLE_VALUE) {
+    file.reset();
+    nSize = 0;
+    const HANDLE handle = OpenForReading(szPath);
+    if (handle == INVALID_HANDLE_VALUE) {
         // A folder cannot be opened as a file; it is there all the same.
         const DWORD attributes = GetFileAttributesW(Wide(szPath, int(std::strlen(szPath))).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                   ? MapResult::NotRegularFile
-                   : MapResult::NotFound;
+                   ? OpenResult::NotRegularFile
+                   : OpenResult::NotFound;
     }
-    MapResult result = MapResult::NotFound;
+    // A pipe, a console or a device such as NUL is not a file to read.
     LARGE_INTEGER size{};
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        result = MapResult::NotRegularFile;
-    else if (!GetFileSizeEx(file, &size))
-        result = MapResult::NotFound;
-    else if (size.QuadPart <= 0)
-        result = MapResult::Empty;
-    else if (const HANDLE mapping =
-                 CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
-        // The view keeps the file open; the handles can go.
-        if (const void* p = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
-            bytes.pData = static_cast<const std::uint8_t*>(p);
-            bytes.nSize = std::size_t(size.QuadPart);
-            result = MapResult::Mapped;
-        }
-        CloseHandle(mapping);
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return OpenResult::NotRegularFile;
     }
-    CloseHandle(file);
-    return result;
-}
-
-void UnmapFile(const MappedBytes& bytes)
-{
-    if (bytes.pData != nullptr)
-        UnmapViewOfFile(bytes.pData);
-}
-
-void DropMappedPages(const MappedBytes& bytes)
-{
-    // Unlocking pages that were never locked takes them out of the working set.
-    if (bytes.pData != nullptr)
-        VirtualUnlock(const_cast<std::uint8_t*>(bytes.pData), bytes.nSize);
+    if (!GetFileSizeEx(handle, &size) || size.QuadPart < 0) {
+        CloseHandle(handle);
+        return OpenResult::NotFound;
+    }
+    file = StdioFrom(handle, _O_RDONLY, "rb");
+    if (!file)
+        return OpenResult::NotFound;
+    nSize = std::uint64_t(size.QuadPart);
+    return OpenResult::Opened;
 }
 
 std::string ListPathToUtf8(const std::string& strBytes)

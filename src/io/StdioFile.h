@@ -15,10 +15,21 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// strPath opened for reading raw bytes, or null when it cannot be opened or is
-// not a regular file. A FIFO, device, folder or socket is refused at once: the
-// file is opened without blocking and checked before anything is read.
-FilePtr OpenRegularFile(const std::string& strPath);
+enum class OpenResult { Opened, NotFound, NotRegularFile };
+
+// szPath opened for reading raw bytes, with its size, when it is a regular
+// file. A FIFO, device, folder or socket is refused at once (NotRegularFile):
+// the file is opened without blocking and checked before anything is read.
+OpenResult OpenRegularFile(const char* szPath, FilePtr& file, std::uint64_t& nSize);
+
+// The same, null when the file cannot be opened or is not a regular file.
+inline FilePtr OpenRegularFile(const std::string& strPath)
+{
+    FilePtr file;
+    std::uint64_t nSize = 0;
+    OpenRegularFile(strPath.c_str(), file, nSize);
+    return file;
+}
 
 inline std::array<std::uint8_t, 4> LittleEndian32(std::uint32_t value)
 {

@@ -92,11 +92,14 @@ std::optional<CalendarDate> ExifDateTaken(const std::uint8_t* pTiff, std::size_t
 
 std::optional<CalendarDate> PPL_ReadDateTaken(const char* szPath)
 {
+    // The EXIF segment comes first after the start of the image, and is at most
+    // 64 KiB long: the file's first bytes hold it.
     CPictureFile file;
     PictureStatus status = PictureStatus::Loaded;
     const std::uint8_t* pTiff = nullptr;
     std::size_t nTiff = 0;
-    if (!file.Open(szPath, status) || !FindJpegExif(file.Data(), file.Size(), pTiff, nTiff))
+    if (!file.Load(szPath, status, CPictureFile::kHeaderBytes) ||
+        !FindJpegExif(file.Data(), file.Size(), pTiff, nTiff))
         return std::nullopt;
     return ExifDateTaken(pTiff, nTiff);
 }

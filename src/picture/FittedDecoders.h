@@ -40,10 +40,12 @@ struct JpegScale {
 bool ChooseJpegScale(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
                      JpegScale& scale);
 
-// Peak bytes each decoder will take for the box, from the header alone; 0 when
-// the header cannot be read.
-std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                                    int nBoxHeight);
+// Peak bytes each decoder will take for the box besides the file's bytes, from
+// the header alone; 0 when the header cannot be read.
+// The JPEG's estimate reads the header from the file's first bytes and takes
+// the size of the whole file apart.
+std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize,
+                                    std::uint64_t nFileSize, int nBoxWidth, int nBoxHeight);
 std::size_t EstimateFittedPngBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
                                    int nBoxHeight);
 std::size_t EstimateFittedWebpBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,

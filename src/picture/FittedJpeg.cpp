@@ -391,8 +391,8 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
     }
 }
 
-std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                                    int nBoxHeight)
+std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize,
+                                    std::uint64_t nFileSize, int nBoxWidth, int nBoxHeight)
 {
     if (!IsJpegStream(pData, nSize))
         return 0;
@@ -417,7 +417,7 @@ std::size_t EstimateFittedJpegBytes(const std::uint8_t* pData, std::size_t nSize
                               std::size_t(component.v_samp_factor) * 5 * sizeof(JBLOCK);
             }
             if (bDcCopy)
-                nBytes += nSize;
+                nBytes += std::size_t(nFileSize);
         }
         return nBytes + EstimateResamplerBytes(decode.scale.nWidth, decode.fitted.nWidth,
                                                decode.fitted.nHeight);

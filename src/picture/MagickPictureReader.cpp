@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +34,7 @@ void InitialiseMagickOnce()
         // memory-mapped pixel cache to fall back on, and one thread like the
         // rest of the program.
         SetMagickResourceLimit(PixelsResource, kMaxMagickPixels);
-        SetMagickResourceLimit(MemoryResource, kMaxMagickPixels * 8 + (64 << 20));
+        SetMagickResourceLimit(MemoryResource, kMaxMagickBytes);
         SetMagickResourceLimit(MapResource, 0);
         SetMagickResourceLimit(DiskResource, 0);
         SetMagickResourceLimit(ThreadsResource, 1);
@@ -54,6 +55,14 @@ using ImageHolder = std::unique_ptr<Image, ImageDeleter>;
 bool IsFatal(const ExceptionInfo& exception)
 {
     return exception.severity >= ErrorException || exception.severity == CorruptImageWarning;
+}
+
+// The resource limits set above refused the picture: it is too large, not
+// damaged.
+bool IsOverLimit(const ExceptionInfo& exception)
+{
+    return exception.severity == ResourceLimitError ||
+           exception.severity == ResourceLimitFatalError;
 }
 
 bool IsAcceptedFormat(const char* szMagick)
@@ -84,12 +93,10 @@ bool FindFormat(const std::uint8_t* pData, std::size_t nSize, const char* szPath
     return bFound && IsAcceptedFormat(szFormat);
 }
 
-} // namespace
-
-CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
-                               PictureStatus& status)
+// The image information that holds GM to the file's coder, null when GM has
+// none for it or we let it read none.
+ImageInfoHolder InfoForFile(const std::uint8_t* pData, std::size_t nSize, const char* szPath)
 {
-    status = PictureStatus::Unsupported;
     if (std::strlen(szPath) + 16 >= MaxTextExtent)
         return nullptr;
     InitialiseMagickOnce();
@@ -102,24 +109,51 @@ CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, con
     if (std::snprintf(pInfo->filename, MaxTextExtent, "%s:%s", szFormat, szPath) >= MaxTextExtent)
         return nullptr;
     std::strcpy(pInfo->magick, szFormat);
+    return pInfo;
+}
+
+// The picture's size from its header, without its pixels; 0 x 0 with status
+// Damaged or TooLarge when it cannot be read or is over the library's bound.
+std::pair<std::int64_t, std::int64_t> PingSize(const ImageInfo& info, const std::uint8_t* pData,
+                                               std::size_t nSize, PictureStatus& status)
+{
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    ImageHolder pHeader(PingBlob(&info, pData, nSize, &exception));
+    const bool bHeaderRead = pHeader != nullptr && !IsFatal(exception);
+    status = IsOverLimit(exception) ? PictureStatus::TooLarge : PictureStatus::Damaged;
+    DestroyExceptionInfo(&exception);
+    if (!bHeaderRead || pHeader->columns == 0 || pHeader->rows == 0)
+        return {0, 0};
+    const std::int64_t nWidth = std::int64_t(pHeader->columns);
+    const std::int64_t nHeight = std::int64_t(pHeader->rows);
+    if (nWidth * nHeight > kMaxMagickPixels) {
+        status = PictureStatus::TooLarge;
+        return {0, 0};
+    }
+    status = PictureStatus::Loaded;
+    return {nWidth, nHeight};
+}
+
+} // namespace
+
+CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
+                               PictureStatus& status)
+{
+    status = PictureStatus::Unsupported;
+    const ImageInfoHolder pInfo = InfoForFile(pData, nSize, szPath);
+    if (!pInfo)
+        return nullptr;
+    if (PingSize(*pInfo, pData, nSize, status).first == 0)
+        return nullptr;
 
     status = PictureStatus::Damaged;
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
-    ImageHolder pHeader(PingBlob(pInfo.get(), pData, nSize, &exception));
-    const bool bHeaderRead = pHeader != nullptr && !IsFatal(exception);
-    DestroyExceptionInfo(&exception);
-    if (!bHeaderRead || pHeader->columns == 0 || pHeader->rows == 0)
-        return nullptr;
-    if (std::int64_t(pHeader->columns) * std::int64_t(pHeader->rows) > kMaxMagickPixels) {
-        status = PictureStatus::TooLarge;
-        return nullptr;
-    }
-    pHeader.reset();
-
-    GetExceptionInfo(&exception);
     ImageHolder pImage(BlobToImage(pInfo.get(), pData, nSize, &exception));
     const bool bRead = pImage != nullptr && !IsFatal(exception);
+    if (IsOverLimit(exception))
+        status = PictureStatus::TooLarge;
     DestroyExceptionInfo(&exception);
     if (!bRead)
         return nullptr;
@@ -164,6 +198,17 @@ CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, con
     }
     status = PictureStatus::Loaded;
     return pRecord;
+}
+
+std::size_t EstimateMagickBytes(const std::uint8_t* pData, std::size_t nSize, const char* szPath)
+{
+    const ImageInfoHolder pInfo = InfoForFile(pData, nSize, szPath);
+    if (!pInfo)
+        return 0;
+    PictureStatus status = PictureStatus::Loaded;
+    const auto [nWidth, nHeight] = PingSize(*pInfo, pData, nSize, status);
+    // What GM holds and the record made from its pixels.
+    return std::size_t(nWidth * nHeight * (kMagickBytesPerPixel + 3));
 }
 
 bool HasMagickDecoder(const char* szFormat)

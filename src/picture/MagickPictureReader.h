@@ -15,6 +15,11 @@
 CPictureRecord* ReadWithMagick(const std::uint8_t* pData, std::size_t nSize, const char* szPath,
                                PictureStatus& status);
 
+// Peak bytes ReadWithMagick takes for the file, from its header alone; 0 when
+// GraphicsMagick does not read it here, cannot read its header, or finds it
+// over the library's bound.
+std::size_t EstimateMagickBytes(const std::uint8_t* pData, std::size_t nSize, const char* szPath);
+
 // Whether this GraphicsMagick has a decoder for szFormat ("HEIC") and we let
 // it read that format; its coders for HEIC, HEIF and AVIF are optional.
 bool HasMagickDecoder(const char* szFormat);

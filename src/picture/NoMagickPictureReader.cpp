@@ -8,6 +8,11 @@ CPictureRecord* ReadWithMagick(const std::uint8_t*, std::size_t, const char*, Pi
     return nullptr;
 }
 
+std::size_t EstimateMagickBytes(const std::uint8_t*, std::size_t, const char*)
+{
+    return 0;
+}
+
 bool HasMagickDecoder(const char*)
 {
     return false;

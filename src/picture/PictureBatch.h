@@ -33,10 +33,12 @@ public:
                                               const PhotoFrame& frame, PictureStatus* pStatus)>;
 
     // Chosen on the real photos of bench/load (15 threads), whose estimates
-    // now follow what each load holds: all cores peaked at 80 to 98 MB with it,
-    // against 42 MB for one thread; 32, 48 and 96 MB took the same time within
-    // the noise, and peaked at 62 to 66, 74 to 83 and 91 to 99 MB.
-    static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
+    // follow what each load holds, the file's bytes read into memory included:
+    // all cores peaked at 93 to 111 MB with it, against 36 MB for one thread,
+    // in the time the loads took when the files were mapped and their bytes
+    // uncounted (64 MB then, peaks of 70 to 94 MB); 64 and 96 MB took 1.75 and
+    // 1.3 times as long.
+    static constexpr std::size_t kDefaultBudget = std::size_t(128) << 20;
 
     // nThreads 0 = all cores; the budget bounds the sum of PPL_EstimateLoadBytes
     // of the loads running at once (one load always runs, even if it alone is

@@ -1,40 +1,75 @@
 #include "picture/PictureFile.h"
 
-#include "io/Platform.h"
+#include "picture/PictureLimits.h"
 
-CPictureFile::~CPictureFile()
-{
-    UnmapFile({m_pData, m_nSize});
-}
+#include <algorithm>
+#include <new>
 
-void CPictureFile::DropPages() const
+bool CPictureFile::Load(const char* szPath, PictureStatus& status, std::size_t nMaxBytes)
 {
-    DropMappedPages({m_pData, m_nSize});
+    return Open(szPath, status) && Read(status, nMaxBytes);
 }
 
 bool CPictureFile::Open(const char* szPath, PictureStatus& status)
 {
+    m_file.reset();
+    Release();
+    m_nFileSize = 0;
     if (szPath == nullptr || *szPath == '\0') {
         status = PictureStatus::NotFound;
         return false;
     }
-    // Decoders read straight from the page cache: a large photo is never
-    // copied whole, and a load's pages count as resident only once read.
-    MappedBytes bytes;
-    switch (MapFile(szPath, bytes)) {
-    case MapResult::Mapped:
-        m_pData = bytes.pData;
-        m_nSize = bytes.nSize;
-        return true;
-    case MapResult::NotFound:
+    switch (OpenRegularFile(szPath, m_file, m_nFileSize)) {
+    case OpenResult::Opened:
+        break;
+    case OpenResult::NotFound:
         status = PictureStatus::NotFound;
-        break;
-    case MapResult::NotRegularFile:
+        return false;
+    case OpenResult::NotRegularFile:
         status = PictureStatus::NotRegularFile;
-        break;
-    case MapResult::Empty:
-        status = PictureStatus::Damaged;
-        break;
+        return false;
     }
-    return false;
+    if (m_nFileSize == 0) {
+        m_file.reset();
+        status = PictureStatus::Damaged;
+        return false;
+    }
+    if (m_nFileSize > std::uint64_t(kMaxFileBytes)) {
+        m_file.reset();
+        status = PictureStatus::TooLarge;
+        return false;
+    }
+    return true;
+}
+
+bool CPictureFile::Read(PictureStatus& status, std::size_t nMaxBytes)
+{
+    Release();
+    if (!m_file) {
+        status = PictureStatus::NotFound;
+        return false;
+    }
+    const std::size_t nWanted = std::size_t(std::min<std::uint64_t>(m_nFileSize, nMaxBytes));
+    m_pData.reset(new (std::nothrow) std::uint8_t[nWanted]);
+    if (!m_pData) {
+        status = PictureStatus::TooLarge; // out of memory
+        return false;
+    }
+    // A file cut short since it was opened gives fewer bytes: the rest of
+    // what a decoder would read is not there.
+    const std::size_t nRead = std::fread(m_pData.get(), 1, nWanted, m_file.get());
+    m_file.reset();
+    if (nRead != nWanted) {
+        Release();
+        status = PictureStatus::Damaged;
+        return false;
+    }
+    m_nSize = nWanted;
+    return true;
+}
+
+void CPictureFile::Release()
+{
+    m_pData.reset();
+    m_nSize = 0;
 }

@@ -23,22 +23,20 @@ constexpr int kWholePicture = 1 << 20;
 // only a hint of the size to decode at, the loaded picture saying the truth.
 std::optional<FittedSize> UprightSizeHint(const char* szPath)
 {
-    CPictureFile file;
-    PictureStatus status = PictureStatus::Loaded;
-    if (!file.Open(szPath, status))
-        return std::nullopt;
-    QBuffer device;
-    device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(file.Data()),
-                                           qsizetype(file.Size())));
-    if (!device.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QImageReader reader(&device);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return std::nullopt;
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        return FittedSize{size.height(), size.width()};
-    return FittedSize{size.width(), size.height()};
+    return ParsePictureHeader(szPath, [](const CPictureFile& file) -> std::optional<FittedSize> {
+        QBuffer device;
+        device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(file.Data()),
+                                               qsizetype(file.Size())));
+        if (!device.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QImageReader reader(&device);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            return std::nullopt;
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            return FittedSize{size.height(), size.width()};
+        return FittedSize{size.width(), size.height()};
+    });
 }
 
 // The part nWidth x nHeight at (x0, y0) of the picture turned nTurns quarters

@@ -8,8 +8,6 @@
 #include "picture/PictureStreams.h"
 #include "picture/QtPictureReader.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 
 namespace {
@@ -38,14 +36,14 @@ CPictureRecord* ReadWithReaders(const CPictureFile& file, const char* szPath, in
 
 // The decoder of the file's format that fits while decoding; Unsupported for
 // the other formats.
-PPL_Picture* DecodeFitted(const CPictureFile& file, int nBoxWidth, int nBoxHeight,
+PPL_Picture* DecodeFitted(CPictureFile& file, int nBoxWidth, int nBoxHeight,
                           PictureStatus& status)
 {
     const std::uint8_t* pData = file.Data();
     const std::size_t nSize = file.Size();
     if (IsJpegStream(pData, nSize))
         return DecodeFittedJpeg(pData, nSize, nBoxWidth, nBoxHeight, status,
-                                [&file] { file.DropPages(); });
+                                [&file] { file.Release(); });
     if (IsPngStream(pData, nSize))
         return DecodeFittedPng(pData, nSize, nBoxWidth, nBoxHeight, status);
     if (IsWebpStream(pData, nSize))
@@ -57,7 +55,7 @@ PPL_Picture* DecodeFitted(const CPictureFile& file, int nBoxWidth, int nBoxHeigh
 PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, PictureStatus& status)
 {
     CPictureFile file;
-    if (!file.Open(szPath, status))
+    if (!file.Load(szPath, status))
         return nullptr;
     PPL_Picture* pPicture = DecodeFitted(file, nBoxWidth, nBoxHeight, status);
     if (pPicture != nullptr || status != PictureStatus::Unsupported)
@@ -78,22 +76,26 @@ PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, Pictu
     return pRecord;
 }
 
-// The size in a header that Qt's readers can read, for the formats without a
-// decoder of their own here.
-std::size_t EstimateWithQt(const CPictureFile& file, int nBoxWidth, int nBoxHeight)
+// What decoding the file takes besides its bytes, from its header; 0 when
+// unknown.
+std::size_t EstimateDecodeBytes(const CPictureFile& file, const char* szPath, int nBoxWidth,
+                                int nBoxHeight)
 {
-    QBuffer device;
-    device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(file.Data()),
-                                           qsizetype(file.Size())));
-    if (!device.open(QIODevice::ReadOnly))
-        return 0;
-    const QSize size = QImageReader(&device).size();
-    if (!size.isValid() || size.isEmpty())
-        return 0;
-    // The decode at 4 bytes a pixel, and the record converted from it.
-    const std::size_t nPixels = std::size_t(size.width()) * std::size_t(size.height());
-    const FittedSize fitted = FitIntoBox(size.width(), size.height(), nBoxWidth, nBoxHeight);
-    return nPixels * 8 + std::size_t(fitted.nWidth) * std::size_t(fitted.nHeight) * 3;
+    const std::uint8_t* pData = file.Data();
+    const std::size_t nSize = file.Size();
+    std::size_t nBytes = 0;
+    if (IsJpegStream(pData, nSize))
+        nBytes = EstimateFittedJpegBytes(pData, nSize, file.FileSize(), nBoxWidth, nBoxHeight);
+    else if (IsPngStream(pData, nSize))
+        nBytes = EstimateFittedPngBytes(pData, nSize, nBoxWidth, nBoxHeight);
+    else if (IsWebpStream(pData, nSize))
+        nBytes = EstimateFittedWebpBytes(pData, nSize, nBoxWidth, nBoxHeight);
+    if (nBytes != 0)
+        return nBytes;
+    // The general readers: a file Qt claims may still be read by GM (Qt's ICO
+    // reader claims many TGA files, and gives a size of its own).
+    return std::max(EstimateQtBytes(pData, nSize, nBoxWidth, nBoxHeight),
+                    EstimateMagickBytes(pData, nSize, szPath));
 }
 
 } // namespace
@@ -119,7 +121,7 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth, int nBoxHeight)
         nBoxWidth = nBoxHeight = 0;
     CPictureFile file;
     PictureStatus status = PictureStatus::Loaded;
-    if (!file.Open(szPath, status))
+    if (!file.Load(szPath, status))
         return nullptr;
     return ReadWithReaders(file, szPath, nBoxWidth, nBoxHeight, status);
 }
@@ -139,20 +141,11 @@ std::size_t PPL_EstimateLoadBytes(const char* szPath, int nBoxWidth, int nBoxHei
 {
     nBoxWidth = std::max(1, nBoxWidth);
     nBoxHeight = std::max(1, nBoxHeight);
-    CPictureFile file;
-    PictureStatus status = PictureStatus::Loaded;
-    if (!file.Open(szPath, status))
-        return 0;
-    const std::uint8_t* pData = file.Data();
-    const std::size_t nSize = file.Size();
-    std::size_t nBytes = 0;
-    if (IsJpegStream(pData, nSize))
-        nBytes = EstimateFittedJpegBytes(pData, nSize, nBoxWidth, nBoxHeight);
-    else if (IsPngStream(pData, nSize))
-        nBytes = EstimateFittedPngBytes(pData, nSize, nBoxWidth, nBoxHeight);
-    else if (IsWebpStream(pData, nSize))
-        nBytes = EstimateFittedWebpBytes(pData, nSize, nBoxWidth, nBoxHeight);
-    return nBytes != 0 ? nBytes : EstimateWithQt(file, nBoxWidth, nBoxHeight);
+    return ParsePictureHeader(szPath, [&](const CPictureFile& file) -> std::size_t {
+        const std::size_t nDecode = EstimateDecodeBytes(file, szPath, nBoxWidth, nBoxHeight);
+        // The file's bytes are held in memory while it decodes.
+        return nDecode != 0 ? nDecode + std::size_t(file.FileSize()) : 0;
+    });
 }
 
 void PPL_FreePicture(PPL_Picture* pPicture)

@@ -19,3 +19,8 @@ enum class EReadResult {
 // reads that failed to decode, Damaged when Failed.
 EReadResult ReadWithQt(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth, int nBoxHeight,
                        CPictureRecord*& pRecord, PictureStatus& status);
+
+// Peak bytes ReadWithQt takes for the file, from its header alone; 0 when Qt
+// has no reader for it here or cannot read its size.
+std::size_t EstimateQtBytes(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
+                            int nBoxHeight);

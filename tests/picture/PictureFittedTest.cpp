@@ -21,9 +21,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -196,6 +193,10 @@ const ScaleCase kScales[] = {
     {200, 100, 1, 8, 200, 100},   // already fits
     {1600, 800, 6, 2, 400, 200},  // upright 800 x 1600, fitted 80 x 160: the box turns
     {1600, 800, 1, 4, 800, 400},  // fitted 240 x 120 needs 480 x 240: 3/8, or 1/2
+    // 2/8 gives exactly twice the fitted size, which is enough: not 3/8 (and
+    // then 1/2), which would decode more than twice the pixels.
+    {1920, 1280, 1, 2, 480, 320}, // fitted 240 x 160, limited by the width
+    {1200, 1280, 1, 2, 300, 320}, // fitted 150 x 160, limited by the height
 };
 
 class JpegScaleChoice : public testing::TestWithParam<ScaleCase> {};
@@ -515,8 +516,8 @@ TEST_P(FittedFailure, GivesNoPictureAndItsReasonAtOnce)
 INSTANTIATE_TEST_SUITE_P(Reasons, FittedFailure, testing::ValuesIn(kFailures), ByName());
 
 // A large photo's fitted loading holds a few of its rows, never the picture:
-// 3000 x 2000 would be 18 to 24 MB decoded whole. The file itself is mapped,
-// and its pages count as resident.
+// 3000 x 2000 would be 18 to 24 MB decoded whole. The file's bytes are read
+// into memory whole.
 constexpr std::int64_t kRowsAllowance = std::int64_t(6) << 20;
 
 struct MemoryCase {
@@ -570,10 +571,6 @@ TEST(FittedMemory, AProgressiveFileAtOneEighthHoldsItsDcAlone)
     EXPECT_LT(nEstimate, std::size_t(nWhole) / 4);
 
     ASSERT_NE(LoadFitted(path, 240, 160), nullptr);
-#ifdef __GLIBC__
-    // The first load's freed blocks would serve the second one's.
-    malloc_trim(0);
-#endif
     if (!CanMeasurePeakGrowth())
         GTEST_SKIP() << kNoPeakGrowth;
     ResetPeakResident();
@@ -600,16 +597,26 @@ TEST(FittedEstimate, FollowsWhatEachDecoderHolds)
     WriteWithQt(folder.Path("lossless.webp"), WavesImage(3000, 2000), "webp", 100);
     WriteWithQt(folder.Path("photo.tif"), WavesImage(3000, 2000), "tiff");
 
-    // Streamed: a few rows and the fitted picture.
-    EXPECT_GT(estimate("plain.png"), 0u);
-    EXPECT_LT(estimate("plain.png"), nPixels / 4);
-    EXPECT_GT(estimate("photo.jpg"), 0u);
-    EXPECT_LT(estimate("photo.jpg"), nPixels / 4);
+    // The file's bytes are held while it decodes.
+    const auto fileBytes = [&](const std::string& strFile) {
+        return std::size_t(std::filesystem::file_size(folder.Path(strFile)));
+    };
+    for (const char* szFile : {"plain.png", "interlaced.png", "photo.jpg", "progressive.jpg",
+                               "lossless.webp", "photo.tif"})
+        EXPECT_GT(estimate(szFile), fileBytes(szFile)) << szFile;
+    // Streamed: the file, a few rows and the fitted picture.
+    EXPECT_LT(estimate("plain.png") - fileBytes("plain.png"), nPixels / 4);
+    EXPECT_LT(estimate("photo.jpg") - fileBytes("photo.jpg"), nPixels / 4);
     // Held whole by the decoder.
     EXPECT_GE(estimate("interlaced.png"), nPixels * 3);
     EXPECT_GE(estimate("progressive.jpg"), nPixels * 2);
     EXPECT_GE(estimate("lossless.webp"), nPixels * 4);
     EXPECT_GE(estimate("photo.tif"), nPixels * 4);
+#ifdef KALIDOR_TEST_MAGICK
+    // Read by GraphicsMagick alone, at 8 bytes a pixel in its cache.
+    WriteWithMagick(folder.Path("photo.pcx"), WavesImage(3000, 2000), "PCX");
+    EXPECT_GE(estimate("photo.pcx"), nPixels * 8);
+#endif
 }
 
 TEST(FittedThreads, ManyThreadsGiveWhatOneGives)

@@ -20,6 +20,7 @@ struct ReducedCase {
 const ReducedCase kReduced[] = {
     {4000, 3000, 240, 160, 500, 375}, // fitted 213 x 160: 1/8 is already twice that
     {2000, 1000, 240, 160, 500, 250}, // fitted 240 x 120: 1/8 (250) is short, 2/8 is not
+    {1920, 1280, 240, 160, 480, 320}, // fitted 240 x 160: 2/8 is exactly twice that, enough
     {641, 480, 240, 160, 480, 360},   // fitted 213 x 160: 6/8 is the first at 426 x 320
     {1001, 667, 240, 160, 500, 333},  // sizes not multiples of 8 round down
     {300, 200, 240, 160, 300, 200},   // twice the fitted size is more than the picture

@@ -3,6 +3,10 @@
 #include <fstream>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 std::int64_t PeakResidentBytes()
 {
     std::ifstream status("/proc/self/status");
@@ -15,6 +19,11 @@ std::int64_t PeakResidentBytes()
 
 void ResetPeakResident()
 {
+#ifdef __GLIBC__
+    // What the allocator keeps of blocks freed so far (a warm-up's) would
+    // serve the next ones unseen, already resident.
+    malloc_trim(0);
+#endif
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

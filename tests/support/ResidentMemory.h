@@ -4,7 +4,8 @@
 
 // The largest the process's resident memory has been, in bytes (-1 when the
 // system does not tell), and a way to start counting afresh from what is
-// resident now.
+// resident now, the memory freed so far given back to the system first: a
+// step that allocates as much again is counted, not served from it.
 std::int64_t PeakResidentBytes();
 void ResetPeakResident();
 
