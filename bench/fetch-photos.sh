@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fetches the real photographs the benchmarks use: Debian's mate-backgrounds
 # (nature and abstract JPEGs) and python3-skimage (its data photographs),
 # unpacked into DEST, never into the source tree. Prints one absolute path a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kalidor_add_fuzz_target(name SOURCES file... CORPUS dir [LIBRARIES lib...])
 #
 # A fuzz target is a file defining LLVMFuzzerTestOneInput. Every build makes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in the build folder makes
 # kalidor_<version>_<arch>.deb of what `cmake --install` puts under /usr, with
 # the dependencies dpkg-shlibdeps finds and the files Debian's policy asks for.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KD.BIN, the console viewer, lands beside the kalidor executable. It is built
 # from viewer/ with Debian's ARM toolchain when that is there, else copied from
 # viewer/prebuilt/KD.BIN, so that the program builds with the host's compiler

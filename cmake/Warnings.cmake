@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kalidor_set_warnings(target): the warning set every target of ours builds with.
 function(kalidor_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang and libFuzzer and runs one of them for a
 # while on a copy of its corpus:
 #   scripts/fuzz.sh TARGET [SECONDS]   fuzz TARGET (60 seconds unless told)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints the README's figures for a fresh Debian 12: how many packages
 # scripts/setup.sh installs on a minimal root and how much it downloads, for
 # the program and for --all, as apt counts them; and the steps of the normal

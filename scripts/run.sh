@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what the program needs, builds the program alone (no tests,
 # benchmarks or fuzzers, and the committed viewer instead of the ARM
 # toolchain) in build-run/, and starts it. Arguments go to kalidor:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs, with apt-get, the Debian packages Kalidor needs. Packages already
 # present are left alone.
 #   sh scripts/setup.sh          what building and running the program needs

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds Kalidor twice, as shipped and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test in both builds; between
 # them, builds the Windows program and tests it under Wine.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Tests the Windows build under Wine, after sh scripts/windows.sh and the Linux
 # build in build/ (scripts/test.sh runs all three):
 # 1. the core's GoogleTest suites, cross-built, run by ctest through Wine;

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Windows program on this Linux machine:
 #   sh scripts/windows.sh
 # 1. the libraries, from Debian's source packages, into a cache outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading plus Generate of 100 real photos (the real-photo set repeated), the
 // way the list does it now against the way it did before, in the same run:
 //   records: LoadPendingPictures, whose workers also make each photo's

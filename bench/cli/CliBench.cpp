@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kalidor --generate of a list of 100 real photos (the real-photo set repeated),
 // timed as a whole process from start to exit, against the reference: the same
 // photos loaded one after another on one thread, as the list's Open loads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's Console view: the time it takes to run and draw a frame (the
 // viewer's work on the host model, the screen drawn from the model and
 // painted at zoom 4), for every kind of screen, at its worst frame, against

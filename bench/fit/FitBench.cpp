@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads and fits photos through CPhotoItem::Load and through libvips'
 // thumbnailer at the same exact size, in one thread, and compares their time
 // and their PSNR against a Lanczos-3 downscale of the full decode: first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times GenerateRom on 100 fitted photos, on one thread against compress2 at
 // level 9 alone on the same pixels (the floor that a one-thread writer of this
 // format pays; the goal is at most 1.1 x), and on every core against that one

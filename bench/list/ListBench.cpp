@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long lists, from the list file to the image. Goals, measured in this run:
 // - opening a list file of 100,000 entries costs at most 1.5 times per entry
 //   what opening one of 1,000 costs (the photos read, not loaded);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two measurements on real photos:
 // 1. the row resampler against the floating-point resampler it replaced, on
 //    each photo's full decode and on the size a JPEG decoder's DCT scaling

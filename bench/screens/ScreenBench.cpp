@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How near the console's records look to the PC's photos on the first
 // console's unlit screen: for each real photo (bench/fetch-photos.sh, or the
 // paths given), the mean deltaE76 between the fitted photo on the PC and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RepeatedList.h"
 
 #include "model/PhotoList.h"

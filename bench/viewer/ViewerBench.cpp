@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures, in libmgba, the cycles KD.BIN spends inflating each photo, those
 // of its Adler-32 check (run during the fade-out, which waits for the display
 // anyway), and the cycles from a key press to the next photo fully shown, all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window benchmarks' answers to the window's questions, all at once: the

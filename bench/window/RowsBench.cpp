@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's list at 1,000 and 10,000 rows, with its event loop drawing
 // what changed: a sort that reverses every row, a Delete of half the rows
 // (a block, and every other row) and its Undo; and the list file's open, its

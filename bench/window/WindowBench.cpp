@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window adding 100 photos of 6000 x 4000 through its Add button,
 // with its event loop running: the longest gap between two ticks of a 10 ms
 // timer (how long the window stops answering) and the time until every photo

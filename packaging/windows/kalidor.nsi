@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The Windows installer, as scripts/windows.sh makes it:
 ;   makensis -DVERSION=<version> -DLISTS=<folder> -DOUTFILE=<setup.exe> kalidor.nsi
 ; LISTS holds files.nsh and unfiles.nsh, the File and Delete lines of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/AppTitle.h"
 
 #include "app/Version.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/LanguageTexts.h"
 
 #include "cartridge/BootLogo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ModuleDirectory.h"
 
 #include "cartridge/AppDirectory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/RecentFiles.h"
 
 #include "app/SettingsStore.h"

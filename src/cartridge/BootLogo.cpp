@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/BootLogo.h"
 
 #include "io/StdioFile.h"

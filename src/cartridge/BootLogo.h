@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The boot logo of a GBA cartridge header. A console starts a cartridge only

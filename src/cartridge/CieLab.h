@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Colour differences as a person sees them: CIELAB under D65, with 8-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/OriginalScreenMapping.h"
 
 #include "cartridge/RecordEncoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The "Original GBA screen" setting's colours: the unlit screen of the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/PhotosBlock.h"
 
 #include "io/StdioFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The PHOTOS block in memory, as an image holds it after the viewer: what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/RecordEncoding.h"
 
 #include "cartridge/OriginalScreenMapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The encodings of a photo record in the cartridge image: pixels and colours

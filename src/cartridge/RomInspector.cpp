@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/RomInspector.h"
 
 #include "cartridge/BootLogo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartridge/RomWriter.h"
 
 #include "cartridge/AppDirectory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The cartridge image writer: the viewer KD.BIN from g_szAppDir, then the

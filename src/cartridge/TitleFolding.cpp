@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Titles become the plain ASCII letters the console's font has. File names are
 // UTF-8 on most systems now and Latin-1 bytes on older ones; both are brought
 // to Latin-1 first, then the accented Latin-1 letters are folded as the

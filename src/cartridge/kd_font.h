@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The characters the console shows: the viewer draws their glyphs and the
    host folds titles to them. Made by the build from
    viewer/font/console_font.txt; C, for both. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The cartridge image's PHOTOS block, as the desktop writer makes it and the
    console viewer reads it. Plain C, so that both sides include this one file;
    docs/formats.md describes the same layout in prose. All integers are

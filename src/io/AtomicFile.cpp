@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "io/AtomicFile.h"
 
 #include "io/Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A file replaced as a whole. The bytes go to a new file beside the target,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "io/Platform.h"
 
 #include <cstring>

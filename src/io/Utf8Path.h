@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // std::filesystem paths from and to the program's UTF-8 strings. A path built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/AlbumApp.h"
 
 #include "app/QtTranslations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/CommandLine.h"
 
 #include "app/AppTitle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/CommandLineTexts.h"
 
 #include "app/LanguageTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kalidor --generate: the window's Generate for a list named on the command
 // line, with no window and no display.
 

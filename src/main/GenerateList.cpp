@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/GenerateList.h"
 
 #include "io/Utf8Path.h"

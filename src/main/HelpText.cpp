@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/HelpText.h"
 
 #include "main/CommandLineTexts.h"

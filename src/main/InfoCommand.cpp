@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kalidor --info: what the console would find in an image, and every fault.
 
 #include "cartridge/RomInspector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/ProgressBar.h"
 
 #include "io/Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How much of the cartridge a list's image takes, and the limits it is held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/ListSettingsBlock.h"
 
 #include "io/StdioFile.h"

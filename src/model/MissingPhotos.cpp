@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/MissingPhotos.h"
 
 #include "io/Utf8Path.h"

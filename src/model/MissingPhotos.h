@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Finding the files of photos that moved: a list's photos whose file is gone,

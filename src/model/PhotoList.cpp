@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PhotoList.h"
 
 #include "io/Utf8Path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The photo list file (".pl"): one record per photo (path length, path bytes,
 // colour; little-endian), closed by a 32-bit zero; then, only when a photo or
 // the list has a setting that is not the default, the settings block.

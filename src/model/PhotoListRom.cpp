@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model's call into the cartridge writer: the records the list's photos
 // hold, in order, labelled with each photo's colour, caption and date of the
 // moment, written as an image or put in a block for the console on the host;

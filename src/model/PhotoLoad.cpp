@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PhotoLoad.h"
 
 #include "cartridge/RecordEncoding.h"

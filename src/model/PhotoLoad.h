@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What loading a photo's file gives: its picture framed for the screen, the

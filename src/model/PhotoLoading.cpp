@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PhotoLoading.h"
 
 #include "cartridge/kd_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Loading the pictures of photos on a pool of workers: each photo's file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PhotosInList.h"
 
 #include "io/Utf8Path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/ExifDateTaken.h"
 
 #include "picture/ExifOrientation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The date a photo was taken, from its EXIF DateTimeOriginal tag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The orientation tag of a photo's EXIF data: 1 to 8 as EXIF numbers them (1

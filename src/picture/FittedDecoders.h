@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Decoders that turn a JPEG, PNG or WebP file straight into its fitted picture,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/FittedDecoders.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"

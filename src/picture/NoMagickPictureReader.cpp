@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build without GraphicsMagick (the Windows build, for now): the formats
 // beyond Qt's readers and our own decoders are not read.
 #include "picture/MagickPictureReader.h"

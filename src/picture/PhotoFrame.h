@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How a photo is framed on the 240 x 160 screen: fitted whole (the default) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/PictureBatch.h"
 
 #include "io/Utf8Path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Loads many pictures at once on a pool of worker threads, each framed for its

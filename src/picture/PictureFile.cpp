@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/PictureFile.h"
 
 #include "picture/PictureLimits.h"

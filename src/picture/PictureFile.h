@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A picture file read into memory. Only a regular file is opened: a FIFO, a

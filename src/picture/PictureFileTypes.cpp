@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/PictureFileTypes.h"
 
 #include "picture/MagickPictureReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo framed for the screen: upright, turned by quarters, then fitted into
 // the box or covering it with the crop window cut out. The untouched default
 // is the fitted load itself, so that its pixels stay exactly those.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/PictureLibrary.h"
 
 #include "picture/FittedDecoders.h"

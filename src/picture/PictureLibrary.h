@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The picture library: decodes a picture file and resamples it. Pictures come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/PictureRecord.h"
 #include "picture/RowResampler.h"
 

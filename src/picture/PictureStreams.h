@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the library checks in a file's bytes before a decoder sees them. The

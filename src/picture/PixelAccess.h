@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Walks a picture's pixels in screen order (top row first, each row from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/QtPictureReader.h"
 
 #include "picture/PictureFit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/RowResampler.h"
 
 #include "picture/PictureRecord.h"

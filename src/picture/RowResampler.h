@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The library's resampler, fed row by row: a decoder pushes its rows as they

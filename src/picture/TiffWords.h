@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The 16- and 32-bit words of a TIFF structure (EXIF data), in the byte order

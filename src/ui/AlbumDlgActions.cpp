@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's actions, made once with their keys; the menus that show
 // them, the recent lists at the File menu's end and the rows' own menu; and
 // every action's enabled state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The View menu: Console, the list's photos run by the viewer itself, on the
 // host, in a window of its own, as the cartridge will show them; and Screen,
 // the screen the preview, the thumbnails and the console are shown on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's commands on the list file and the boot logo, the question
 // asked before unsaved changes are lost, and the modified flag that follows
 // the undo stack.

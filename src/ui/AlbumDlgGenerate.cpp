@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's Generate: the cartridge image written on a worker thread
 // from the records the photos hold, with the progress line under the list; an
 // image past the cartridge's end offered for its first photos that fit; and

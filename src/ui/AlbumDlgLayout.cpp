@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's controls: made from the template, placed at the template's
 // places at the first size, and moved as the window grows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's side of the loads: photos fill in as their pictures
 // arrive, and the progress line under the list tells how far the loads are.
 

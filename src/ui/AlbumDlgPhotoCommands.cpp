@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's edits of the photos (Add, drops, Delete, Up, Down, a
 // dragged block, Background Color, the sorts), each an undoable command on the
 // list's model, and Undo and Redo themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's edits of what each photo shows (its framing and the crop
 // window, its caption), of the list's own settings, and the search for photos
 // whose files moved: each an undoable command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's selection: the rows the commands act on, the current
 // photo that the preview shows, and the selection each edit leaves.
 

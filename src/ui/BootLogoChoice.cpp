@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/BootLogoChoice.h"
 
 #include "app/CommandTexts.h"

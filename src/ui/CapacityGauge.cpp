@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/CapacityGauge.h"
 
 #include "app/LanguageTexts.h"

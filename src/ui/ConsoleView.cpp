@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ConsoleView.h"
 
 #include "console/ConsoleModel.h"

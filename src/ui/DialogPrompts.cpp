@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/DialogPrompts.h"
 
 #include "app/AppTitle.h"

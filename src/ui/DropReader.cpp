@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/DropReader.h"
 
 #include "model/PhotosInList.h"

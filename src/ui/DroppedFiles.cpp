@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/DroppedFiles.h"
 
 #include <QDropEvent>

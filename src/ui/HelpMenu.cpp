@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/HelpMenu.h"
 
 #include "app/CommandTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LastImage.h"
 
 #include "io/FileManagerCall.h"

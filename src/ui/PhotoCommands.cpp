@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PhotoCommands.h"
 
 #include "model/PhotoList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PhotoListView.h"
 
 #include "cartridge/TitleFolding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PhotoLoader.h"
 
 #include "model/PhotoItem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PreviewWnd.h"
 
 #include "model/PhotoItem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ProgressLine.h"
 
 #include <QHBoxLayout>

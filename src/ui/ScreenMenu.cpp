@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ScreenMenu.h"
 
 #include "app/LanguageTexts.h"

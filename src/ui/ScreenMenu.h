@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // View > Screen: the screen the preview and the thumbnails show the photos

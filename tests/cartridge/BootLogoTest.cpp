@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The boot logo is taken only from a file that looks like a GBA ROM, and a
 // generated image carries it at 0x04 to 0x9F with its header's complement
 // right, while the viewer's own file stays as it was. The ROMs here are random

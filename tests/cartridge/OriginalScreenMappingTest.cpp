@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Original GBA screen" mapping gives each PC colour the console colour
 // that looks nearest to it on the unlit screen, or one within a small
 // fraction of a deltaE of it, and never one further than the plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels, colours, dates and titles reach the cartridge in exactly the forms
 // the console side reads: 16-bit colours top row first, a packed calendar date
 // taken in UTC, and a zero-ended ASCII title of at most 24 letters.

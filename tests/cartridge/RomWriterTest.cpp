@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge image is the viewer's bytes unchanged followed by the PHOTOS
 // block: every photo with a picture as one whole, inflatable record, and any
 // failure is reported as 0 with the target as it was and no new file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each screen profile shows a console colour as its published model does
 // (the expected colours were computed apart from this code), Exact shows the
 // expanded colour itself, and an image goes through a profile pixel by pixel.

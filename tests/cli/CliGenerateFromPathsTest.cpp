@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --generate from lists, photos and folders in the order given: a folder's
 // pictures (its sub-folders' too, sorted by path) give the image of a list of
 // the same photos in the same order, --fill and --date-taken give the image

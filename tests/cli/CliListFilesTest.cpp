@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --generate and the files it reads: an image is never written over a list it
 // reads, the viewer or one of its photos, whatever name leads there (wrong
 // arguments, exit 2); a damaged list is told with where and how much was read,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program run as a script runs it, with no display: --generate
 // writes the very bytes the core's GenerateRom writes for the same list, tells
 // each photo it leaves out and writes nothing when it fails; --info reports

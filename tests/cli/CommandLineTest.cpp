@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which arguments need no window, so that no display is asked for, and what
 // they are read into; Qt's own options are left to the window.
 

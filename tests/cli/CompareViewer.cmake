@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DFRESH=<built KD.BIN> -DPREBUILT=<committed KD.BIN> -P CompareViewer.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FRESH} ${PREBUILT} RESULT_VARIABLE differ)
 if(differ)

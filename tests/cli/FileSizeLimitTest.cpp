@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Under a file size limit the program's writes fail as on a full disk, from
 // the command line and in the window alike: --generate says the image was not
 // written and keeps the earlier one, where SIGXFSZ's default action would have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes checked as a cartridge image give a report whose photos lie inside
 // them, back to back in order, and number exactly the records the viewer's own
 // parser can page through; nothing is read outside the input.

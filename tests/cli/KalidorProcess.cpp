@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KalidorProcess.h"
 
 #include "app/SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: cpack makes it from this build, the
 // copy unpacked from it builds and checks an image with its own viewer, found
 // in its share/kalidor, and lintian finds no error in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image checker finds what the console's viewer finds: a sound image made
 // by the core reads back whole, and each kind of damage is named at the record
 // it hits, with as many photos reachable as the viewer's own parser reaches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `kalidor LIST.pl`: the start-up opens the list in the window as File > Open
 // does, the recent lists included; a list that cannot be read leaves the
 // window with an empty list. Runs the start-up itself, offscreen.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # `kalidor LIST.pl` as a file manager's "Open With" runs it: the real program,
 # in an X server, must show its window titled with the list's name, quit on a
 # real Escape key press with exit code 0, and leave the list first in the

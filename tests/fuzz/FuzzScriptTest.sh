@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # scripts/fuzz.sh knows every fuzz target of the build by the name ctest runs
 # its corpus under, finds that corpus, and refuses clearly, before building or
 # copying anything, a target it does not know or a corpus that is not there.

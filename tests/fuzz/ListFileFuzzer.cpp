@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes opened as a photo list file give a list whose chain is whole and
 // whose paths fit the reader's buffer, and that list saved and opened again
 // holds the same photos with the same settings: Save writes nothing the

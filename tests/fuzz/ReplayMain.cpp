@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over every file given, or every file in the folders
 // given, so that the corpus is replayed as an ordinary test without libFuzzer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new file that a killed writer left beside its target goes at the next
 // save into that folder; one that a writer still holds stays, and so does
 // every file whose name is only like a new file's.

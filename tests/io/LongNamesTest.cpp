@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A target whose name has the most bytes a folder holds is written, its new
 // file's name cut to fit at the start of a character; a cut name still
 // carries the target's first bytes.

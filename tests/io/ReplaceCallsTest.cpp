@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replacement reports success only when every system call it makes has
 // succeeded, makes none after one fails, and makes them in the order that
 // keeps the bytes, the mode and the owner: the owner before the mode, both

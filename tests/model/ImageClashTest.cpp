@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An image is never written over a file Generate reads: the list it came
 // from, the viewer, or one of its photos, whatever name leads to that file.
 

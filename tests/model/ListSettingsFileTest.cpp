@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A list's framings, captions and list settings go into the one block after
 // the terminator and come back exactly; the records before it stay the bytes
 // a list without settings has; and any damage to the block, a cut at any byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Photos whose files moved are matched, by file name, to the files under a
 // folder and its sub-folders, the first by path where a name is found twice;
 // photos whose file is there, hidden files and names found nowhere are left

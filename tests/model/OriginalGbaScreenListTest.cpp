@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list setting "Original GBA screen": kept in the list file's settings
 // block, it gives every photo's record (pixels and background colour) the
 // mapped colours, whenever the photo was added or loaded and whenever the

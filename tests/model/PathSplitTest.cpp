@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A path splits into directory, title and extension and joins back to a path
 // naming the same file, in the Windows and the POSIX conventions alike.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo holds its path in three parts and a picture fitted into 240 x 160,
 // sized exactly as the fitting rule gives, or no picture for an unreadable file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list file is written byte for byte as its format gives it, read back into
 // the same photos, survives damaged input without overruns, and a save that
 // cannot complete, or that the user may not make, never costs the list file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list keeps its chain consistent, its current photo and its modified flag
 // exactly as each edit promises, and refuses edits at the ends of the chain.
 

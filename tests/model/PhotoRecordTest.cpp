@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records a list's photos hold are those the writer makes: a photo at
 // Fit, not turned, with its title and no list setting gives today's image
 // byte for byte, loaded on the calling thread or on workers; colour, caption

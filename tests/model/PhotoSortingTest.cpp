@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Photos taken out come back whole, picture and record included, wherever
 // they are put; a new order is taken only when it holds every photo once; and
 // the sort orders are by caption (letters case aside, numbers by value) or by

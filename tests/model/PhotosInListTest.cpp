@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file about to be added is found in the list whatever way its path is
 // written: the same path, a relative one, one with "..", a link to it; a file
 // of the same name elsewhere is not the same photo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date taken comes from DateTimeOriginal in the EXIF IFD, in either byte
 // order; a photo without it, or with a date that is no calendar day, has none.
 

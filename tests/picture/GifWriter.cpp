@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF files written here, on every system: Qt has no GIF writer. The LZW
 // stream holds every pixel as a literal code of 9 bits, with a clear code
 // before the table would need 10: valid for every decoder, compressed by none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kept apart from the Qt-using fixtures: GraphicsMagick's headers define many
 // short macros of their own.
 

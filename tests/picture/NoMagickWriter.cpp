@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build without GraphicsMagick (the Windows build) neither writes nor
 // reads the formats only it knows: a test that needs such a file skips.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parallel loader gives byte for byte what one thread gives, drops what is
 // cancelled before it starts, never runs more than the memory budget at once
 // (but always one load), and resolves relative paths when they are queued.

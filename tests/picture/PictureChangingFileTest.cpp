@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo cut short or rewritten in place while it loads, as a sync client or a
 // re-export does it, either loads whole or gives no picture and says it is
 // damaged: never a fault of the process that reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PPL_LoadFittedPicture gives what a full decode resampled to the fitted size
 // gives, for the JPEG, PNG and WebP files it decodes row by row and for the
 // formats it leaves to the general readers; it holds a few rows, not the

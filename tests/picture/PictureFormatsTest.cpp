@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every format the Add command offers and the readers take comes back with the
 // right size and the right pixels, bottom row first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo framed for the screen: the default frame gives the fitted load's
 // very pixels; quarter turns turn the upright picture clockwise before it is
 // fitted; Fill covers the box and shows the crop window's part, wherever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that lie about their size, say nothing, end too soon or hold noise give
 // no picture, whole or fitted, and a header's claim is refused before any
 // memory is spent on it.

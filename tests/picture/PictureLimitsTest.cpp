@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's bounds (PictureLimits.h) decide, whatever reader a file goes
 // to: a picture just within them loads, one just over them is too large, and
 // neither is ever taken for a damaged file because a reader's own limit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo's EXIF orientation is applied: the picture comes back upright, and its
 // sizes, the reported source size among them, are those of the upright picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With a box, a JPEG is decoded at the smallest DCT scale that stays at least
 // twice the box-fitted size on both sides, never above the full size, and the
 // record still reports the full size. Other formats and calls without a box

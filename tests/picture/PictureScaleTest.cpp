@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PPL_ScalePictureWithFilter resamples in place to exactly the size asked for,
 // in every layout the readers hand out, keeping the picture the right way up;
 // a size or filter it cannot honour leaves the picture as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of every kind libpng writes, for the fitted decoder's tests: Qt's
 // writer cannot interlace, nor choose the bit depth and colour type.
 

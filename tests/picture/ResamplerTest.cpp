@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row-fed, fixed-point resampler gives what the floating-point resampler
 // of a whole picture gives, within a level or two, in every row format and for
 // reductions with and without box averages; it composites alpha onto black,

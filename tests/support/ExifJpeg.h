@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // JPEG files with EXIF data made by hand: the orientation tag, and the date

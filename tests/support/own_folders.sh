@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one test in folders of its own, made new under BASE for this run and
 # removed after it: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
 # XDG_RUNTIME_DIR (mode 0700, as the XDG rules want it) and TMPDIR. Whatever

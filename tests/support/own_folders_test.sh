@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tests/support/own_folders.sh gives each run new folders of its own under
 # its base, removes them after the run and those of a killed run at the next,
 # and passes the command's exit status on; and every test of BUILD runs

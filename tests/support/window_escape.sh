@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a program in an X server until its window titled TITLE (the whole
 # title) is visible, then quits it with a real Escape key press, through the
 # X test extension as a keyboard would send it. Exits with the program's exit

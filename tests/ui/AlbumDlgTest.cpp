@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog's commands as a user gives them, through its buttons, menu
 // and keys: what each one changes in the list, the rows, the preview, the
 // caption and the menu, and which question comes first when changes would be

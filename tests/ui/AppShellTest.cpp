@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell's pure parts: the program's directory from its file
 // name, the title from the version, where KD.BIN is looked for, the language of
 // a locale, and the settings store's reading rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View > Console (F5) opens the viewer itself on the list's photos as they
 // are now, in a window of its own; opened again, it replaces the window
 // before; an empty list gets the viewer's screen of a cartridge of no photos.

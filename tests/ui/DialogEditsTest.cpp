@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every edit of the photo list is undone and redone exactly, from any place in
 // the window, and the modified flag follows the saved state; the Delete that
 // empties the list still leaves it untitled and unmodified, and its undo

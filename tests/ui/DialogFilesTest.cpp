@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's files: the question before Save As, a save before losing
 // changes and Generate replace a file; what Generate tells and where it
 // proposes to write, and what its message and the File menu offer for the

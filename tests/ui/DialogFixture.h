@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the main dialog's tests share: prompts answered from a script, a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog with many photos: several files in one Add, drops and dragged
 // blocks from the list view, Fit or Fill checked for the current photo, Delete, Up, Down and Background Color on a
 // selection of several photos and on one (as a single photo always did), and

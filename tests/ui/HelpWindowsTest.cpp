@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Help menu's two windows in each language: the console's keys as the
 // viewer has them, and About with the version, the licence and the link,
 // which opens through the desktop; each window shown again, not doubled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language of a run: the locale's default, the stored setting that wins
 // over it, what each language shows (buttons, columns, menu, messages), and
 // that the run writes its language back at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real prompts on Qt's own dialogs, answered by a timer as a user would:
 // the program's title as caption, the buttons of each kind of message, French
 // buttons once Qt's translations are in, file dialogs that keep their filters

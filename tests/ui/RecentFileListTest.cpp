@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recent lists on their own, without a window: the order of the entries as
 // paths are added and removed, paths that differ only in the case of A to Z as
 // one entry, the bound of four, and the entries read back from the settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recent lists at the end of the File menu: their entries, order and
 // commands as lists are opened and fail to open, how they are read from the
 // settings at start and written back at the end.

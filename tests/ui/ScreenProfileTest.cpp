@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View > Screen: four exclusive profiles in the window's language, under
 // Console and a separator in the one View menu, before Help, Exact by
 // default; the one chosen shows the preview and the thumbnails through its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes pictures of the main dialog, in English and in French, with three
 // photos, for people to look at; and checks that no two controls overlap and
 // that every text fits its control. Likewise for the message after Generate

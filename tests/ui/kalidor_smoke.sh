@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the real program in an X server: it must show its window titled with
 # the program's name and version, quit on a real Escape key press with exit
 # code 0, and leave its settings written. Needs xvfb-run and xdotool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a cartridge image: opening its block and fetching every entry
 // reads nothing outside the image and never loops without end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deflate streams written bit by bit, for the inflate's tests: bad streams
 // built by hand, and valid ones that zlib's deflate never writes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window previews is what the console shows: photos added and
 // coloured through the dialog, generated through its Generate button, booted
 // in libmgba, give on the console's screen the preview's pixels exactly, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GbaHarness.h"
 
 #include <mgba-util/vfs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a cartridge image in libmgba, frame by frame, and reads back what the

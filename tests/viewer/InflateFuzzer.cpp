@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a zlib stream: the viewer's inflate stays inside its buffers,
 // and agrees with zlib on every stream zlib accepts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's inflate gives zlib's output for every stream zlib makes, and
 // for every damaged stream an error, never a write past its buffer or a read
 // past its input.

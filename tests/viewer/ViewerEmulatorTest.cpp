@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cartridge images made by the core and run in libmgba show every photo
 // exactly as its record says, centred on its colour, through paging, wrap
 // around, captions and slideshows; damaged images show the error screen in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Console view runs the viewer on the block it is given and shows its
 // screen at a whole zoom of device pixels, every console pixel a square of one
 // colour, also on a desktop scaled to 125% or 150% (the test runs at each);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dropped files and folders become the pictures among them, each once, sorted
 // by path a folder level at a time, with the files that are not pictures
 // counted; a file manager's drag is only ever taken as a copy.

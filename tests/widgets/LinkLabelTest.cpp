@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link label is exactly as large as its underlined text, shows a hand
 // cursor and the address as its tooltip, opens the address once per press or
 // double click and turns from blue to purple at the first click.

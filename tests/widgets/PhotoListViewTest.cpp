@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The photo list view shows each photo's row in the look of its status (a
 // thumbnail, or loading, or not read and why, in both languages), and turns
 // drops of files, drags of rows and the Delete key into requests for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview panel shows the photo's picture centred on its colour, or black,
 // converts each photo once and never mistakes a new photo for a destroyed one;
 // given more room it draws the screen at the largest whole multiple that fits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The separator line is two rows of pixels, shadow above and highlight below
 // with a highlight right end, in the palette's colours of its creation.
 

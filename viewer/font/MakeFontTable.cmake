@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DIN=console_font.txt -DOUT=kd_font.c -P MakeFontTable.cmake
 # Turns the console's character table into the C tables of kd_font.h: the
 # glyphs' rows, each byte's glyph and each byte's title fold.

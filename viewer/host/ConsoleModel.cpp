@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConsoleModel.h"
 
 #include "console_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The console on the host: the viewer's own C code (its album, inflate,

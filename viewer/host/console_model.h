@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The host's model of what the viewer uses of the console, for the viewer's
    own C code built for the host: its registers and memories as plain
    arrays, the cartridge as a buffer, and the wait for the vertical blank,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The viewer's main loop never returns on the console; on the host, a stop
    asked for at a vertical blank leaves it through a long jump back here,
    across the viewer's C frames only. */

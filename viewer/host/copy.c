@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The C twins of copy.s, the console's word copies and fills. */
 #include "video.h"
 

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ Adler-32's inner loop, ARM code in IWRAM: the same sums as kd_adler32() in
 @ inflate.c (tested on the host), 80 bytes at a time. Each word's bytes are
 @ summed in two 16-bit lanes, even bytes and odd bytes, with running sums of

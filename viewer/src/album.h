@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PHOTOS block that Kalidor appends after the viewer: found, checked and
 // indexed without trusting a single size in it.
 #ifndef KD_ALBUM_H

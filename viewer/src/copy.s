@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ Word copies for moving pictures to VRAM: ARM code in IWRAM, eight
 @ registers per load and store.
     .section .iwram, "ax", %progbits

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ Cartridge header and start-up: stacks, RAM sections, then main.
     .section .crt0, "ax"
     .arm

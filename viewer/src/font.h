@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's font: the glyphs of kd_font.h (printable ASCII and the
 // accented letters of the viewer's French texts), in cells of 6 x 11 pixels.
 #ifndef KD_FONT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's memory map and the registers the viewer uses. Read-only
 // registers are const so that a stray write does not compile.
 #ifndef KD_GBA_H

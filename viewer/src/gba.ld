@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* KD.BIN: ROM image at 0x08000000; hot code and data in IWRAM, the big
    buffers in EWRAM. The photos block starts at __kd_rom_end. */
 OUTPUT_FORMAT("elf32-littlearm")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table-driven inflate. Every read is checked against the input's end and
 // every write against the output's end; a fast loop skips the per-symbol
 // checks while enough input and output remain, and the same loop body, with

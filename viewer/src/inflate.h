@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-buffer zlib (RFC 1950) and deflate (RFC 1951) decoding. The same
 // source runs on the console, as ARM code in IWRAM, and on the host, where it
 // is tested against zlib.

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ The fast loop of inflate, ARM code in IWRAM: the twin of decode_symbols()
 @ in inflate.c with careful == 0, which the host tests against zlib; this one
 @ is proved by the emulator tests. It decodes symbols while the input has 48

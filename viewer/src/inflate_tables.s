@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ The hot parts of building a dynamic block's decode tables, ARM code in
 @ IWRAM and twins of inflate.c's C: placing the codes (place_codes: a block
 @ for each code length, whose strides and store counts are then constants,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer: pages through the photos of the block appended to it. While a
 // photo is on screen and nothing is asked, both its neighbours are inflated
 // into EWRAM ahead of time; a change fades out, copies to VRAM while the

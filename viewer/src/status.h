@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the viewer tells the world: a block at a fixed IWRAM address that it
 // updates once a screen is fully shown, so that a host driving an emulator
 // knows what is on screen without guessing by time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text.h"
 
 /* The French texts carry their accents as Latin-1 bytes; a split literal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's own texts in English and French (Latin-1 bytes), and the forms
 // of dates and counters.
 #ifndef KD_TEXT_H

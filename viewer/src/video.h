@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Getting pictures on screen: photos and error screens in mode 3, the caption
 // in sprites above them, so that hiding it leaves the photo untouched.
 #ifndef KD_VIDEO_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Finishes KD.BIN from the linked raw binary: pads it to a multiple of 4,
    copies the boot logo from a ROM the builder owns when one is given, and
    writes the header's complement check.
