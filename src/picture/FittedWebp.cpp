@@ -58,8 +58,9 @@ struct WebpDecoderDeleter {
 };
 
 // The pieces of the file an incremental decode is given, so that rowsReady
-// hears of rows about as often, and the least of one, so that a small file is
-// not cut for nothing.
+// hears of rows about as often, the last of them cut in quarters, so that few
+// rows are left to use after the decode, and the least piece, so that a small
+// file is not cut for nothing. Each piece costs a wait for libwebp's worker.
 constexpr std::size_t kPieces = 16;
 constexpr std::size_t kLeastPiece = 16 * 1024;
 
@@ -81,7 +82,8 @@ VP8StatusCode Decode(const std::uint8_t* pData, std::size_t nSize, const CWebpPl
     const std::size_t nPiece = std::max(kLeastPiece, nSize / kPieces);
     VP8StatusCode result = VP8_STATUS_SUSPENDED;
     for (std::size_t nGiven = 0; result == VP8_STATUS_SUSPENDED && nGiven < nSize;) {
-        nGiven = std::min(nSize, nGiven + nPiece);
+        const std::size_t nLeft = nSize - nGiven;
+        nGiven += std::min(nLeft, nLeft > nPiece ? nPiece : std::max(kLeastPiece, nPiece / 4));
         result = WebPIUpdate(pDecoder.get(), pData, nGiven);
         int nRows = 0;
         if (result == VP8_STATUS_SUSPENDED &&
