@@ -161,13 +161,14 @@ public:
     const PPL_Picture* Picture() const { return m_pPicture; }
 
     // The console pixels of the picture's rows from the first not yet taken
-    // up to nTopRows.
-    void TakeRows(const PPL_Picture& picture, int nTopRows)
+    // up to nTopRows; the rows taken in all.
+    int TakeRows(const PPL_Picture& picture, int nTopRows)
     {
         nTopRows = std::min(nTopRows, int(picture.height));
         if (nTopRows > m_nTaken && EncodePixelRows(picture, m_pixels.get(), kScreenPixelBytes,
                                                    m_mapping, m_nTaken, nTopRows) != 0)
             m_nTaken = nTopRows;
+        return m_nTaken;
     }
 
     // The rows taken from the first not yet deflated up to nRows, deflated.
@@ -455,14 +456,13 @@ CRecordStream::CRecordStream(ColorMapping mapping)
 
 CRecordStream::~CRecordStream() = default;
 
-void CRecordStream::TakeRows(const PPL_Picture& picture, int nTopRows)
+int CRecordStream::TakeRows(const PPL_Picture& picture, int nTopRows)
 {
     if (!m_pEncoder)
-        return;
+        return 0;
     if (m_pEncoder->Picture() == nullptr)
         m_pEncoder->Begin(picture, m_mapping, m_record);
-    if (m_pEncoder->Picture() == &picture)
-        m_pEncoder->TakeRows(picture, nTopRows);
+    return m_pEncoder->Picture() == &picture ? m_pEncoder->TakeRows(picture, nTopRows) : 0;
 }
 
 void CRecordStream::DeflateTaken(int nRows)

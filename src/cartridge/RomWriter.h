@@ -90,10 +90,12 @@ public:
 
     // The picture's top nTopRows rows are final: they are copied, so that the
     // picture is read only during the call. Its size and layout are its last.
-    void TakeRows(const PPL_Picture& picture, int nTopRows);
-    // The top nRows rows, all taken already, deflated: on any one thread, at
-    // the same time as TakeRows of further rows if the caller orders each
-    // call after the TakeRows of its rows.
+    // Gives the rows taken so far, from the top (0 for another picture than
+    // the first).
+    int TakeRows(const PPL_Picture& picture, int nTopRows);
+    // The top nRows rows, as many as TakeRows gave at most, deflated: on any
+    // one thread, at the same time as TakeRows of further rows if the caller
+    // orders each call after the TakeRows that gave its rows.
     void DeflateTaken(int nRows);
     // The record of the photo, whose picture is the one the rows came from
     // (another, or another mapping than the one above, starts over), once the

@@ -13,10 +13,10 @@ CStreamedRecord::~CStreamedRecord()
 
 void CStreamedRecord::RowsReady(const PPL_Picture& picture, int nTopRows)
 {
-    m_stream.TakeRows(picture, nTopRows);
+    const int nTaken = m_stream.TakeRows(picture, nTopRows);
     {
         std::lock_guard lock(m_mutex);
-        m_nTaken = nTopRows;
+        m_nTaken = nTaken;
         if (m_bNoThread)
             return;
     }
