@@ -220,6 +220,7 @@ TEST_F(PhotoRecords, ANewFramingIsLoadedAgainAndTheDefaultGivesTheOldRecordBack)
 // A lossy WebP's record, made beside its decode from the rows libwebp gives
 // as it goes, is the record made from the picture afterwards, in either
 // mapping, loaded alone or by the batch's workers; so is a JPEG's, made after.
+// A WebP cut short is damaged, whatever rows it told.
 TEST_F(PhotoRecords, ARecordMadeBesideTheDecodeIsTheOneMadeAfter)
 {
     QImage noisy(1200, 800, QImage::Format_RGB32);
@@ -246,6 +247,15 @@ TEST_F(PhotoRecords, ARecordMadeBesideTheDecodeIsTheOneMadeAfter)
             ASSERT_EQ(LoadPendingPictures(list), 1);
             EXPECT_EQ(list.GetFirst()->GetRecord().bytes, load.record.bytes) << path;
         }
+
+    // Cut short after rows were told: no picture, no record, the file damaged.
+    Bytes cut = ReadBytes(webp);
+    cut.resize(cut.size() * 3 / 5);
+    WriteBytes(m_folder.Path("cut.webp"), cut);
+    const PhotoLoad load = LoadPhoto(m_folder.Path("cut.webp"), PhotoFrame{}, ColorMapping::Plain);
+    EXPECT_EQ(load.pPicture, nullptr);
+    EXPECT_EQ(load.status, PictureStatus::Damaged);
+    EXPECT_TRUE(load.record.bytes.empty());
 }
 
 TEST_F(PhotoRecords, GenerateNamesTheCauseOfAFailure)
