@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Fetches the real photographs the benchmarks use: Debian's mate-backgrounds
-# (nature and abstract JPEGs) and python3-skimage (its data photographs),
+# (nature and abstract JPEGs), gnome-backgrounds (lossy WebPs of 4096 x 4096)
+# and python3-skimage (its data photographs),
 # unpacked into DEST, never into the source tree. Prints one absolute path a
 # line. Packages already unpacked in DEST are not fetched again.
 #   sh bench/fetch-photos.sh DEST
@@ -14,7 +15,7 @@ fi
 mkdir -p "$1"
 dest=$(cd "$1" && pwd)
 
-for package in mate-backgrounds python3-skimage; do
+for package in mate-backgrounds gnome-backgrounds python3-skimage; do
     if [ ! -f "$dest/$package.unpacked" ]; then
         (cd "$dest" && apt-get download -q "$package" >&2)
         dpkg-deb -x "$dest/${package}"_*.deb "$dest/root"
@@ -26,7 +27,7 @@ done
 mate="$dest/root/usr/share/backgrounds/mate"
 skimage="$dest/root/usr/lib/python3/dist-packages/skimage/data"
 {
-    ls "$mate"/nature/*.jpg "$mate"/abstract/*.jpg
+    ls "$mate"/nature/*.jpg "$mate"/abstract/*.jpg "$dest"/root/usr/share/backgrounds/gnome/*.webp
     for photo in astronaut.png camera.png chelsea.png coffee.png coins.png moon.png \
                  motorcycle_left.png motorcycle_right.png brick.png grass.png gravel.png \
                  hubble_deep_field.jpg retina.jpg rocket.jpg; do

@@ -2,10 +2,12 @@
 // Loads and fits photos through CPhotoItem::Load and through libvips'
 // thumbnailer at the same exact size, in one thread, and compares their time
 // and their PSNR against a Lanczos-3 downscale of the full decode: first
-// synthetic pictures, then real photographs (Debian's mate-backgrounds and
-// python3-skimage, fetched into the build folder by bench/fetch-photos.sh, and
-// WebP copies of them written with libwebp at quality 90). Then, in a fresh
-// process, the peak resident memory of a list of 100 photos.
+// synthetic pictures, then real photographs (Debian's mate-backgrounds,
+// gnome-backgrounds' WebPs and python3-skimage, fetched into the build folder
+// by bench/fetch-photos.sh, and WebP copies of the others written with libwebp
+// at quality 90). Then, in a fresh process, the peak resident memory of a list
+// of 100 photos. Ours is a whole load: the fitted picture and the photo's
+// cartridge record, which libvips does not make.
 //
 // bench_fit [folder]: the test pictures are written to the folder (a temporary
 // one by default) and left there when a folder is given. Times mean something
@@ -363,14 +365,24 @@ QImage FullDecode(const QString& path)
     return image;
 }
 
+bool IsWebp(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix().compare("webp", Qt::CaseInsensitive) ==
+           0;
+}
+
 // The real photographs, one path a line from bench/fetch-photos.sh, and a WebP
-// copy of each written into webpFolder at quality 90.
-std::vector<std::string> RealPhotos(const QString& webpFolder)
+// copy of each one not already a WebP written into webpFolder at quality 90,
+// after the nFetched photos fetched.
+std::vector<std::string> RealPhotos(const QString& webpFolder, std::size_t& nFetched)
 {
     std::vector<std::string> photos = FetchRealPhotos();
+    nFetched = photos.size();
     QDir().mkpath(webpFolder);
     std::vector<std::string> copies;
     for (const std::string& photo : photos) {
+        if (IsWebp(photo))
+            continue;
         const QString name = QFileInfo(QString::fromStdString(photo)).completeBaseName();
         const QString copy = QDir(webpFolder).filePath(name + ".webp");
         if (!QFileInfo::exists(copy)) {
@@ -393,20 +405,24 @@ std::vector<std::string> RealPhotos(const QString& webpFolder)
 }
 
 // The table of real photographs and the goals: on every photo at most 1.0 x
-// libvips' time and at least its PSNR, and at most 0.75 x its time over all.
+// libvips' time and at least its PSNR, and at most 0.75 x its time over all;
+// the WebPs of the set (not the copies written here) told apart. Each time is
+// the median of runs that take turns, ours then libvips'.
 bool MeasureRealPhotos(const QString& webpFolder)
 {
-    const std::vector<std::string> photos = RealPhotos(webpFolder);
+    std::size_t nFetched = 0;
+    const std::vector<std::string> photos = RealPhotos(webpFolder, nFetched);
     if (photos.empty()) {
         std::printf("no real photographs: see bench/fetch-photos.sh\n");
         return false;
     }
-    std::printf("real photographs, median of %d runs\n", kPhotoRuns);
+    std::printf("real photographs, median of %d interleaved runs\n", kPhotoRuns);
     std::printf("%-28s %-10s %-8s %9s %9s %6s %8s %8s\n", "photo", "size", "fitted", "ours ms",
                 "vips ms", "ratio", "ours dB", "vips dB");
     std::vector<double> ratios;
-    int nSlower = 0, nLessSharp = 0;
-    for (const std::string& path : photos) {
+    int nSlower = 0, nLessSharp = 0, nWebp = 0, nWebpSlower = 0;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const std::string& path = photos[i];
         const QImage full = FullDecode(QString::fromStdString(path));
         if (full.isNull()) {
             std::printf("%s: cannot be read\n", path.c_str());
@@ -427,6 +443,10 @@ bool MeasureRealPhotos(const QString& webpFolder)
         ratios.push_back(ratio);
         nSlower += ratio > 1.0;
         nLessSharp += oursDb < vipsDb;
+        if (IsWebp(path) && i < nFetched) {
+            ++nWebp;
+            nWebpSlower += ratio > 1.0;
+        }
         const QFileInfo info(QString::fromStdString(path));
         const std::string name = (info.completeBaseName() + "." + info.suffix()).toStdString();
         const std::string size = std::to_string(full.width()) + "x" + std::to_string(full.height());
@@ -441,6 +461,8 @@ bool MeasureRealPhotos(const QString& webpFolder)
                 *std::max_element(ratios.begin(), ratios.end()));
     std::printf("goal, every photo at most 1.0 x libvips' time: %s (%d slower)\n",
                 nSlower == 0 ? "met" : "missed", nSlower);
+    std::printf("goal, each of the set's %d WebPs at most 1.0 x libvips' time: %s (%d slower)\n",
+                nWebp, nWebp != 0 && nWebpSlower == 0 ? "met" : "missed", nWebpSlower);
     std::printf("goal, median at most 0.75 x libvips' time: %s\n",
                 median <= 0.75 ? "met" : "missed");
     std::printf("goal, PSNR at least libvips' on every photo: %s (%d below)\n\n",

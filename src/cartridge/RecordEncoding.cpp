@@ -6,6 +6,7 @@
 #include "io/Utf8Path.h"
 #include "picture/PixelAccess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -25,19 +26,29 @@ std::uint16_t MappedConsoleColor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
 std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
                          std::size_t nBufferBytes, ColorMapping mapping)
 {
+    return EncodePixelRows(picture, pBuffer, nBufferBytes, mapping, 0, picture.height);
+}
+
+std::size_t EncodePixelRows(const PPL_Picture& picture, std::uint8_t* pBuffer,
+                            std::size_t nBufferBytes, ColorMapping mapping, int nFirstRow,
+                            int nEndRow)
+{
     if (PPL_BytesPerPixel(picture.layout) == 0 || picture.width <= 0 || picture.height <= 0)
         return 0;
-    const std::size_t nBytes = std::size_t(picture.width) * std::size_t(picture.height) * 2;
-    if (nBytes > nBufferBytes)
+    if (std::size_t(picture.width) * std::size_t(picture.height) * 2 > nBufferBytes)
         return 0;
+    nFirstRow = std::clamp(nFirstRow, 0, int(picture.height));
+    nEndRow = std::clamp(nEndRow, nFirstRow, int(picture.height));
     const std::size_t width = std::size_t(picture.width);
-    VisitPixelsTopDown(picture, [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        const std::uint16_t c = MappedConsoleColor(r, g, b, mapping);
-        std::uint8_t* p = pBuffer + (std::size_t(y) * width + std::size_t(x)) * 2;
-        p[0] = std::uint8_t(c);
-        p[1] = std::uint8_t(c >> 8);
-    });
-    return nBytes;
+    VisitPixelRowsTopDown(picture, nFirstRow, nEndRow,
+                          [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+                              const std::uint16_t c = MappedConsoleColor(r, g, b, mapping);
+                              std::uint8_t* p =
+                                  pBuffer + (std::size_t(y) * width + std::size_t(x)) * 2;
+                              p[0] = std::uint8_t(c);
+                              p[1] = std::uint8_t(c >> 8);
+                          });
+    return std::size_t(nEndRow - nFirstRow) * width * 2;
 }
 
 std::uint32_t EncodeColor(COLORREF crColor, ColorMapping mapping)

@@ -39,6 +39,13 @@ std::size_t EncodePixels(const PPL_Picture& picture, std::uint8_t* pBuffer,
                          std::size_t nBufferBytes = kScreenPixelBytes,
                          ColorMapping mapping = ColorMapping::Plain);
 
+// EncodePixels for the picture's rows nFirstRow up to nEndRow (counted from the
+// top) alone, each into its own place in pBuffer; the bytes those rows take,
+// 0 as EncodePixels.
+std::size_t EncodePixelRows(const PPL_Picture& picture, std::uint8_t* pBuffer,
+                            std::size_t nBufferBytes, ColorMapping mapping, int nFirstRow,
+                            int nEndRow);
+
 std::uint32_t EncodeColor(COLORREF crColor, ColorMapping mapping = ColorMapping::Plain);
 
 // Last-write date of the file, as a UTC calendar date; today's local date when

@@ -112,10 +112,15 @@ void PutU32(std::uint8_t*& p, std::uint32_t value)
     p = std::copy(le.begin(), le.end(), p);
 }
 
+} // namespace
+
 // What one thread needs to make records, kept for all it makes: a screen of
 // pixels and a level 9 deflater, which after deflateReset gives the stream
 // compress2 gives without compress2's quarter megabyte of state allocated and
-// freed for each record.
+// freed for each record. A record's rows may go in a few at a time, top row
+// first, as a decoder finishes them (deflate's stream does not depend on how
+// its input is cut), and the rows taken may be deflated on another thread
+// while more are taken: the two work on different rows of the screen.
 class CRecordEncoder
 {
 public:
@@ -131,53 +136,117 @@ public:
     CRecordEncoder(const CRecordEncoder&) = delete;
     CRecordEncoder& operator=(const CRecordEncoder&) = delete;
 
-    // The record's bytes replace what record held, in the room it already
-    // has. With compressBound's room only a want of memory fails, and a record
-    // without its whole stream must never reach the image: bOk says so.
-    void Encode(const RomPhoto& photo, RomRecord& record)
+    // A new record of the picture, in record's room, which its rows then fill.
+    void Begin(const PPL_Picture& picture, ColorMapping mapping, RomRecord& record)
     {
         record.bOk = false;
-        const PPL_Picture& picture = *photo.pPicture;
-        const std::size_t nRaw =
-            EncodePixels(picture, m_pixels.get(), kScreenPixelBytes, photo.mapping);
-        if (!m_bReady || deflateReset(&m_z) != Z_OK)
+        m_pPicture = &picture;
+        m_mapping = mapping;
+        m_nTaken = m_nDeflated = 0;
+        m_nRowBytes = std::size_t(std::max(picture.width, 0)) * 2;
+        m_bGoing = m_bReady && deflateReset(&m_z) == Z_OK;
+        if (!m_bGoing)
             return;
         try {
             record.bytes.resize(kRecordCapacity);
-            m_z.next_in = m_pixels.get();
-            m_z.avail_in = uInt(nRaw);
-            m_z.next_out = record.bytes.data() + KD_RECORD_HEADER_BYTES;
-            m_z.avail_out = uInt(kStreamCapacity);
-            if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
-                return;
-            const auto nStream = std::uint32_t(m_z.total_out);
-            const auto nStored = std::uint32_t(KD_STORED_SIZE(nStream));
-            std::uint8_t* p = record.bytes.data();
-            PutU32(p, std::uint32_t(nRaw));
-            PutU32(p, nStream);
-            PutU32(p, nStored);
-            PutU32(p, std::uint32_t(picture.width));
-            PutU32(p, std::uint32_t(picture.height));
-            PutU32(p, EncodeColor(photo.crColor, photo.mapping));
-            PutU32(p, EncodeDate(photo.strPath));
-            const TitleField title = FoldTitle(photo.strTitle);
-            std::copy(title.begin(), title.end(), p);
-            const std::size_t nBytes = KD_RECORD_HEADER_BYTES + nStored;
-            std::fill(record.bytes.begin() + std::ptrdiff_t(KD_RECORD_HEADER_BYTES + nStream),
-                      record.bytes.begin() + std::ptrdiff_t(nBytes), std::uint8_t(0));
-            record.bytes.resize(nBytes);
         }
         catch (const std::bad_alloc&) {
+            m_bGoing = false;
             return;
         }
+        m_z.next_out = record.bytes.data() + KD_RECORD_HEADER_BYTES;
+        m_z.avail_out = uInt(kStreamCapacity);
+    }
+
+    // The picture the record is of.
+    const PPL_Picture* Picture() const { return m_pPicture; }
+
+    // The console pixels of the picture's rows from the first not yet taken
+    // up to nTopRows; the rows taken in all.
+    int TakeRows(const PPL_Picture& picture, int nTopRows)
+    {
+        nTopRows = std::min(nTopRows, int(picture.height));
+        if (nTopRows > m_nTaken && EncodePixelRows(picture, m_pixels.get(), kScreenPixelBytes,
+                                                   m_mapping, m_nTaken, nTopRows) != 0)
+            m_nTaken = nTopRows;
+        return m_nTaken;
+    }
+
+    // The rows taken from the first not yet deflated up to nRows, deflated.
+    void DeflateRows(int nRows)
+    {
+        if (!m_bGoing || nRows <= m_nDeflated)
+            return;
+        m_z.next_in = m_pixels.get() + std::size_t(m_nDeflated) * m_nRowBytes;
+        m_z.avail_in = uInt(std::size_t(nRows - m_nDeflated) * m_nRowBytes);
+        m_nDeflated = nRows;
+        m_bGoing = deflate(&m_z, Z_NO_FLUSH) == Z_OK && m_z.avail_in == 0;
+    }
+
+    // The rest of the photo's rows, then the record's stream and header. With
+    // compressBound's room only a want of memory fails, and a record without
+    // its whole stream must never reach the image: bOk says so.
+    void Finish(const RomPhoto& photo, RomRecord& record)
+    {
+        const PPL_Picture& picture = *photo.pPicture;
+        TakeRows(picture, picture.height);
+        DeflateRows(m_nTaken);
+        m_z.avail_in = 0;
+        m_pPicture = nullptr;
+        if (!m_bGoing || deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return;
+        m_bGoing = false;
+        const auto nRaw = std::uint32_t(m_z.total_in);
+        const auto nStream = std::uint32_t(m_z.total_out);
+        const auto nStored = std::uint32_t(KD_STORED_SIZE(nStream));
+        std::uint8_t* p = record.bytes.data();
+        PutU32(p, nRaw);
+        PutU32(p, nStream);
+        PutU32(p, nStored);
+        PutU32(p, std::uint32_t(picture.width));
+        PutU32(p, std::uint32_t(picture.height));
+        PutU32(p, EncodeColor(photo.crColor, photo.mapping));
+        PutU32(p, EncodeDate(photo.strPath));
+        const TitleField title = FoldTitle(photo.strTitle);
+        std::copy(title.begin(), title.end(), p);
+        const std::size_t nBytes = KD_RECORD_HEADER_BYTES + nStored;
+        std::fill(record.bytes.begin() + std::ptrdiff_t(KD_RECORD_HEADER_BYTES + nStream),
+                  record.bytes.begin() + std::ptrdiff_t(nBytes), std::uint8_t(0));
+        record.bytes.resize(nBytes);
         record.bOk = true;
+    }
+
+    void Encode(const RomPhoto& photo, RomRecord& record)
+    {
+        Begin(*photo.pPicture, photo.mapping, record);
+        Finish(photo, record);
     }
 
 private:
     std::unique_ptr<std::uint8_t[]> m_pixels;
     z_stream m_z{};
     bool m_bReady = false;
+    const PPL_Picture* m_pPicture = nullptr; // between Begin and Finish
+    ColorMapping m_mapping = ColorMapping::Plain;
+    std::size_t m_nRowBytes = 0;
+    bool m_bGoing = false; // between Begin and Finish, with nothing failed
+    int m_nTaken = 0;      // rows in console pixels, from the top
+    int m_nDeflated = 0;   // of those, the rows deflated
 };
+
+namespace {
+
+// A record kept for later holds only its own bytes.
+RomRecord Trimmed(RomRecord record)
+{
+    try {
+        record.bytes.shrink_to_fit();
+    }
+    catch (const std::bad_alloc&) {
+        return RomRecord{{}, false};
+    }
+    return record;
+}
 
 // A slot of the ring, with the record in it once compressed.
 struct CompressedRecord
@@ -373,18 +442,46 @@ RomRecord EncodeRomRecord(const RomPhoto& photo)
 {
     RomRecord record;
     if (IsRecordable(photo)) {
-        // Each thread keeps its deflater for the records it makes; a record
-        // kept for later holds only its own bytes.
+        // Each thread keeps its deflater for the records it makes.
         thread_local CRecordEncoder encoder;
         encoder.Encode(photo, record);
-        try {
-            record.bytes.shrink_to_fit();
-        }
-        catch (const std::bad_alloc&) {
-            record = RomRecord{{}, false};
-        }
+        record = Trimmed(std::move(record));
     }
     return record;
+}
+
+CRecordStream::CRecordStream(ColorMapping mapping)
+    : m_pEncoder(new (std::nothrow) CRecordEncoder), m_mapping(mapping)
+{
+}
+
+CRecordStream::~CRecordStream() = default;
+
+int CRecordStream::TakeRows(const PPL_Picture& picture, int nTopRows)
+{
+    if (!m_pEncoder)
+        return 0;
+    if (m_pEncoder->Picture() == nullptr)
+        m_pEncoder->Begin(picture, m_mapping, m_record);
+    return m_pEncoder->Picture() == &picture ? m_pEncoder->TakeRows(picture, nTopRows) : 0;
+}
+
+void CRecordStream::DeflateTaken(int nRows)
+{
+    if (m_pEncoder)
+        m_pEncoder->DeflateRows(nRows);
+}
+
+RomRecord CRecordStream::Finish(const RomPhoto& photo)
+{
+    if (!IsRecordable(photo))
+        return {};
+    if (!m_pEncoder)
+        return RomRecord{{}, false};
+    if (m_pEncoder->Picture() != photo.pPicture || photo.mapping != m_mapping)
+        m_pEncoder->Begin(*photo.pPicture, photo.mapping, m_record);
+    m_pEncoder->Finish(photo, m_record);
+    return Trimmed(std::move(m_record));
 }
 
 int WriteRomRecords(const std::string& strPath, const std::vector<RomRecord>& records, int nLanguage,

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,40 @@ struct RomRecord
 // The record WriteRom writes for the photo; any thread may call it, for
 // photos whose pictures no one changes meanwhile.
 RomRecord EncodeRomRecord(const RomPhoto& photo);
+
+class CRecordEncoder;
+
+// A photo's record made while its picture is decoded: the top rows are taken
+// as the decoder finishes them and deflated meanwhile on another thread, and
+// Finish gives the record EncodeRomRecord gives, so that a level 9 deflate
+// slow on some pictures runs beside the decode instead of after it.
+class CRecordStream
+{
+public:
+    explicit CRecordStream(ColorMapping mapping);
+    ~CRecordStream();
+    CRecordStream(const CRecordStream&) = delete;
+    CRecordStream& operator=(const CRecordStream&) = delete;
+
+    // The picture's top nTopRows rows are final: they are copied, so that the
+    // picture is read only during the call. Its size and layout are its last.
+    // Gives the rows taken so far, from the top (0 for another picture than
+    // the first).
+    int TakeRows(const PPL_Picture& picture, int nTopRows);
+    // The top nRows rows, as many as TakeRows gave at most, deflated: on any
+    // one thread, at the same time as TakeRows of further rows if the caller
+    // orders each call after the TakeRows that gave its rows.
+    void DeflateTaken(int nRows);
+    // The record of the photo, whose picture is the one the rows came from
+    // (another, or another mapping than the one above, starts over), once the
+    // calls above are done.
+    RomRecord Finish(const RomPhoto& photo);
+
+private:
+    std::unique_ptr<CRecordEncoder> m_pEncoder;
+    RomRecord m_record;
+    ColorMapping m_mapping;
+};
 
 // The record's colour, date and title words written again, for a photo whose
 // settings changed after its record was made: its pixels stay as compressed.

@@ -22,14 +22,20 @@ struct PhotoLoad {
     ColorMapping mapping = ColorMapping::Plain;    // the record's colours
 };
 
-// Loads the file at strLoadPath framed into the screen and completes it. Any
-// thread.
+// Loads the file at strLoadPath framed into the screen and completes it, the
+// record made beside the decode where the decoder's rows allow it
+// (StreamedRecord.h). Any thread.
 PhotoLoad LoadPhoto(const std::string& strLoadPath, const PhotoFrame& frame, ColorMapping mapping);
 
 // The load of a picture read elsewhere (the batch's worker): its record and
 // the file's date taken. Takes pPicture. Any thread.
 PhotoLoad CompletePhotoLoad(const std::string& strLoadPath, PPL_Picture* pPicture,
                             PictureStatus status, ColorMapping mapping);
+
+// What the record of the picture is made from: the photo as Generate first
+// sees it.
+RomPhoto PhotoForRecord(const PPL_Picture& picture, const std::string& strLoadPath,
+                        ColorMapping mapping);
 
 // The record of the picture, with its colours by the mapping; its colour,
 // title and date words are written again at each Generate. Any thread.

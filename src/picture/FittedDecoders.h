@@ -27,8 +27,10 @@ PPL_Picture* DecodeFittedJpeg(const std::uint8_t* pData, std::size_t nSize, int 
                               const std::function<void()>& onSourceDone = {});
 PPL_Picture* DecodeFittedPng(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
                              int nBoxHeight, PictureStatus& status);
+// rowsReady is told of rows as PPL_LoadFittedPicture says.
 PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                              int nBoxHeight, PictureStatus& status);
+                              int nBoxHeight, PictureStatus& status,
+                              const PictureRowsReady& rowsReady = {});
 
 // The scale M/8 a JPEG is decoded at for the box, and the size libjpeg gives
 // at that scale, in the file's own orientation; read from the header alone.

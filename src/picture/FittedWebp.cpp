@@ -4,6 +4,7 @@
 #include "picture/PictureLimits.h"
 #include "picture/PictureRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <webp/decode.h>
@@ -53,6 +54,47 @@ struct WebpBufferDeleter {
     void operator()(WebPDecBuffer* p) const { WebPFreeDecBuffer(p); }
 };
 
+struct WebpDecoderDeleter {
+    void operator()(WebPIDecoder* p) const { WebPIDelete(p); }
+};
+
+// The pieces of the file an incremental decode is given, so that rowsReady
+// hears of rows about as often, the last of them cut in quarters, so that few
+// rows are left to use after the decode, and the least piece, so that a small
+// file is not cut for nothing. Each piece costs a wait for libwebp's worker.
+constexpr std::size_t kPieces = 16;
+constexpr std::size_t kLeastPiece = 16 * 1024;
+
+// Decodes as config says, into the record's pixels. An opaque lossy picture's
+// rows come out of libwebp in screen order as it scales them: told of rows,
+// it is given the file a piece at a time, and after each piece the rows it
+// has written (its worker thread synchronised before it returns) are final.
+// The pixels are those of the decode in one call.
+VP8StatusCode Decode(const std::uint8_t* pData, std::size_t nSize, const CWebpPlan& plan,
+                     WebPDecoderConfig& config, const PPL_Picture& picture,
+                     const PictureRowsReady& rowsReady)
+{
+    if (!rowsReady || plan.features.format != 1 || plan.features.has_alpha)
+        return WebPDecode(pData, nSize, &config);
+    const std::unique_ptr<WebPIDecoder, WebpDecoderDeleter> pDecoder(
+        WebPIDecode(pData, nSize, &config));
+    if (!pDecoder)
+        return VP8_STATUS_OUT_OF_MEMORY;
+    const std::size_t nPiece = std::max(kLeastPiece, nSize / kPieces);
+    VP8StatusCode result = VP8_STATUS_SUSPENDED;
+    for (std::size_t nGiven = 0; result == VP8_STATUS_SUSPENDED && nGiven < nSize;) {
+        const std::size_t nLeft = nSize - nGiven;
+        nGiven += std::min(nLeft, nLeft > nPiece ? nPiece : std::max(kLeastPiece, nPiece / 4));
+        result = WebPIUpdate(pDecoder.get(), pData, nGiven);
+        int nRows = 0;
+        if (result == VP8_STATUS_SUSPENDED &&
+            WebPIDecGetRGB(pDecoder.get(), &nRows, nullptr, nullptr, nullptr) != nullptr &&
+            nRows > 0)
+            rowsReady(picture, nRows);
+    }
+    return result;
+}
+
 } // namespace
 
 bool IsWebpStream(const std::uint8_t* pData, std::size_t nSize)
@@ -62,7 +104,8 @@ bool IsWebpStream(const std::uint8_t* pData, std::size_t nSize)
 }
 
 PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int nBoxWidth,
-                              int nBoxHeight, PictureStatus& status)
+                              int nBoxHeight, PictureStatus& status,
+                              const PictureRowsReady& rowsReady)
 {
     CWebpPlan plan;
     status = PlanDecode(pData, nSize, nBoxWidth, nBoxHeight, plan);
@@ -97,7 +140,7 @@ PPL_Picture* DecodeFittedWebp(const std::uint8_t* pData, std::size_t nSize, int 
     config.output.u.RGBA.stride = -nRowBytes;
     config.output.u.RGBA.size = std::size_t(fitted.nHeight) * std::size_t(nRowBytes);
     const std::unique_ptr<WebPDecBuffer, WebpBufferDeleter> release(&config.output);
-    switch (WebPDecode(pData, nSize, &config)) {
+    switch (Decode(pData, nSize, plan, config, *pRecord, rowsReady)) {
     case VP8_STATUS_OK:
         status = PictureStatus::Loaded;
         return pRecord.release();

@@ -132,13 +132,14 @@ PPL_Picture* CutCropWindow(const PPL_Picture& upright, const PhotoFrame& frame, 
 } // namespace
 
 PPL_Picture* PPL_LoadFramedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
-                                   const PhotoFrame& frame, PictureStatus* pStatus)
+                                   const PhotoFrame& frame, PictureStatus* pStatus,
+                                   const PictureRowsReady& rowsReady)
 {
     nBoxWidth = std::max(1, nBoxWidth);
     nBoxHeight = std::max(1, nBoxHeight);
     const int nTurns = frame.nQuarterTurns & 3;
     if (frame.mode == FrameMode::Fit && nTurns == 0)
-        return PPL_LoadFittedPicture(szPath, nBoxWidth, nBoxHeight, pStatus);
+        return PPL_LoadFittedPicture(szPath, nBoxWidth, nBoxHeight, pStatus, rowsReady);
 
     // The box as the upright picture sees it before its turn.
     const bool bSwap = (nTurns & 1) != 0;

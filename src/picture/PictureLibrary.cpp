@@ -38,7 +38,7 @@ CPictureRecord* ReadWithReaders(const CPictureFile& file, const char* szPath, in
 // The decoder of the file's format that fits while decoding; Unsupported for
 // the other formats.
 PPL_Picture* DecodeFitted(CPictureFile& file, int nBoxWidth, int nBoxHeight,
-                          PictureStatus& status)
+                          PictureStatus& status, const PictureRowsReady& rowsReady)
 {
     const std::uint8_t* pData = file.Data();
     const std::size_t nSize = file.Size();
@@ -48,17 +48,18 @@ PPL_Picture* DecodeFitted(CPictureFile& file, int nBoxWidth, int nBoxHeight,
     if (IsPngStream(pData, nSize))
         return DecodeFittedPng(pData, nSize, nBoxWidth, nBoxHeight, status);
     if (IsWebpStream(pData, nSize))
-        return DecodeFittedWebp(pData, nSize, nBoxWidth, nBoxHeight, status);
+        return DecodeFittedWebp(pData, nSize, nBoxWidth, nBoxHeight, status, rowsReady);
     status = PictureStatus::Unsupported;
     return nullptr;
 }
 
-PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, PictureStatus& status)
+PPL_Picture* LoadFitted(const char* szPath, int nBoxWidth, int nBoxHeight, PictureStatus& status,
+                        const PictureRowsReady& rowsReady)
 {
     CPictureFile file;
     if (!file.Load(szPath, status))
         return nullptr;
-    PPL_Picture* pPicture = DecodeFitted(file, nBoxWidth, nBoxHeight, status);
+    PPL_Picture* pPicture = DecodeFitted(file, nBoxWidth, nBoxHeight, status, rowsReady);
     if (pPicture != nullptr || status != PictureStatus::Unsupported)
         return pPicture;
     // Any other format: loaded whole (a JPEG at a reduced size), then scaled.
@@ -128,11 +129,11 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth, int nBoxHeight)
 }
 
 PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
-                                   PictureStatus* pStatus)
+                                   PictureStatus* pStatus, const PictureRowsReady& rowsReady)
 {
     PictureStatus status = PictureStatus::Loaded;
     PPL_Picture* pPicture =
-        LoadFitted(szPath, std::max(1, nBoxWidth), std::max(1, nBoxHeight), status);
+        LoadFitted(szPath, std::max(1, nBoxWidth), std::max(1, nBoxHeight), status, rowsReady);
     if (pStatus != nullptr)
         *pStatus = pPicture != nullptr ? PictureStatus::Loaded : status;
     return pPicture;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct PhotoFrame;
@@ -56,6 +57,14 @@ int PPL_BytesPerPixel(std::uint32_t layout);
 // bound (see PictureLimits.h).
 PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeight = 0);
 
+// Told on the loading thread, while a decode goes on, that the top nTopRows
+// rows of the picture it fills are final, so that they can be used before the
+// decode ends: the picture is the one the load returns, its size and layout
+// already set, and each call gives more rows. Only a decoder whose rows come
+// out fitted, upright and in screen order tells (an opaque lossy WebP); for
+// the others it is never called.
+using PictureRowsReady = std::function<void(const PPL_Picture& picture, int nTopRows)>;
+
 // Loads the picture at szPath upright and returns it already fitted into the
 // box by the same rule as FitIntoBox (products truncated, never below 1;
 // unchanged when it already fits); a side of the box below 1 counts as 1. JPEG,
@@ -63,19 +72,23 @@ PPL_Picture* PPL_LoadPicture(const char* szPath, int nBoxWidth = 0, int nBoxHeig
 // resampled as they come, WebP scaled by libwebp), so that memory holds a few
 // rows of the file's picture; other formats are loaded whole and then scaled
 // as PPL_ScalePictureWithFilter does. Null on failure, with *pStatus
-// saying why (pStatus may be null; Loaded on success). Reentrant: safe from many
-// threads at once.
+// saying why (pStatus may be null; Loaded on success); rowsReady, when given,
+// is told of final rows as they come. Reentrant: safe from many threads at
+// once.
 PPL_Picture* PPL_LoadFittedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
-                                   PictureStatus* pStatus);
+                                   PictureStatus* pStatus,
+                                   const PictureRowsReady& rowsReady = {});
 
 // Loads the picture at szPath as the frame says: upright, turned by its
 // quarter turns, then fitted into the box as PPL_LoadFittedPicture fits it
 // (Fit), or scaled to cover the box (CoverBox) and cut to the box at the crop
-// window (Fill). The default frame gives PPL_LoadFittedPicture's very pixels.
-// sourceWidth and sourceHeight give the full upright size as turned. Null on
-// failure, with *pStatus saying why. Reentrant.
+// window (Fill). The default frame gives PPL_LoadFittedPicture's very pixels,
+// and its rows to rowsReady; other frames never call it. sourceWidth and
+// sourceHeight give the full upright size as turned. Null on failure, with
+// *pStatus saying why. Reentrant.
 PPL_Picture* PPL_LoadFramedPicture(const char* szPath, int nBoxWidth, int nBoxHeight,
-                                   const PhotoFrame& frame, PictureStatus* pStatus);
+                                   const PhotoFrame& frame, PictureStatus* pStatus,
+                                   const PictureRowsReady& rowsReady = {});
 
 // An estimate of the peak bytes that PPL_LoadFittedPicture of szPath into the
 // box takes, from the file's header only; 0 when unknown.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -575,6 +576,93 @@ TEST_F(ManyRecords, ReadyRecordsGiveWriteRomsImage)
     EXPECT_EQ(ReadBytes(m_folder.Path("ready.gba")), ReadBytes(m_folder.Path("one.gba")));
     ASSERT_EQ(calls.size(), Records());
     EXPECT_EQ(calls.back(), std::make_pair(Records(), Records()));
+}
+
+// A record made while its picture's rows come in is EncodeRomRecord's
+// however the rows are cut, told again or past the last, and on whichever
+// thread they are deflated, in either mapping.
+TEST_F(ManyRecords, RecordsMadeAsRowsComeAreThoseMadeWhole)
+{
+    using Feed = std::function<void(CRecordStream&, const PPL_Picture&)>;
+    const struct {
+        const char* szWhat;
+        Feed feed;
+    } cuts[] = {
+        {"no rows before Finish", [](CRecordStream&, const PPL_Picture&) {}},
+        {"row by row, each deflated at once",
+         [](CRecordStream& stream, const PPL_Picture& picture) {
+             for (int y = 1; y <= picture.height; ++y) {
+                 stream.TakeRows(picture, y);
+                 stream.DeflateTaken(y);
+             }
+         }},
+        {"uneven pieces, deflated a piece behind",
+         [](CRecordStream& stream, const PPL_Picture& picture) {
+             const int h = picture.height;
+             stream.TakeRows(picture, h / 7);
+             stream.TakeRows(picture, h / 2);
+             stream.DeflateTaken(h / 7);
+             stream.TakeRows(picture, h - 1);
+             stream.DeflateTaken(h / 2);
+         }},
+        {"told again and past the last", [](CRecordStream& stream, const PPL_Picture& picture) {
+             stream.TakeRows(picture, picture.height / 3);
+             stream.TakeRows(picture, picture.height / 4);
+             stream.DeflateTaken(picture.height / 4);
+             stream.TakeRows(picture, picture.height + 9);
+             stream.DeflateTaken(picture.height);
+         }},
+        {"deflated on another thread as more are taken",
+         [](CRecordStream& stream, const PPL_Picture& picture) {
+             const int h = picture.height;
+             stream.TakeRows(picture, h / 3);
+             std::thread deflating([&] { stream.DeflateTaken(h / 3); });
+             stream.TakeRows(picture, h);
+             deflating.join();
+         }},
+    };
+    for (const ColorMapping mapping : {ColorMapping::Plain, ColorMapping::OriginalGbaScreen})
+        for (RomPhoto photo : m_photos) {
+            if (photo.pPicture == nullptr)
+                continue;
+            photo.mapping = mapping;
+            const RomRecord whole = EncodeRomRecord(photo);
+            ASSERT_TRUE(whole.bOk);
+            for (const auto& cut : cuts) {
+                CRecordStream stream(mapping);
+                cut.feed(stream, *photo.pPicture);
+                const RomRecord record = stream.Finish(photo);
+                EXPECT_TRUE(record.bOk) << cut.szWhat;
+                EXPECT_EQ(record.bytes, whole.bytes)
+                    << cut.szWhat << ", " << photo.strTitle << ", mapping " << int(mapping);
+            }
+        }
+}
+
+// Rows of another picture, or in another mapping, than the photo's at Finish
+// are not the record's: it is made anew. A photo without a picture has none.
+TEST_F(ManyRecords, ARecordStreamFinishedWithAnotherPhotoStartsOver)
+{
+    const RomPhoto& first = m_photos[0];
+    RomPhoto second = m_photos[1];
+    ASSERT_NE(first.pPicture, nullptr);
+    ASSERT_NE(second.pPicture, nullptr);
+    CRecordStream other(ColorMapping::Plain);
+    other.TakeRows(*first.pPicture, first.pPicture->height / 2);
+    other.DeflateTaken(first.pPicture->height / 2);
+    EXPECT_EQ(other.Finish(second).bytes, EncodeRomRecord(second).bytes);
+
+    second.mapping = ColorMapping::OriginalGbaScreen;
+    CRecordStream remapped(ColorMapping::Plain);
+    remapped.TakeRows(*second.pPicture, second.pPicture->height / 2);
+    remapped.DeflateTaken(second.pPicture->height / 2);
+    EXPECT_EQ(remapped.Finish(second).bytes, EncodeRomRecord(second).bytes);
+
+    CRecordStream none(ColorMapping::Plain);
+    const RomRecord empty = none.Finish(m_photos[3]);
+    ASSERT_EQ(m_photos[3].pPicture, nullptr);
+    EXPECT_TRUE(empty.bytes.empty());
+    EXPECT_TRUE(empty.bOk);
 }
 
 // The block in memory, from the records made ahead, is what the image

@@ -218,6 +218,47 @@ TEST_F(PhotoRecords, ANewFramingIsLoadedAgainAndTheDefaultGivesTheOldRecordBack)
     EXPECT_EQ(photo->GetRecord().bytes, fitted);
 }
 
+// A lossy WebP's record, made beside its decode from the rows libwebp gives
+// as it goes, is the record made from the picture afterwards, in either
+// mapping, loaded alone or by the batch's workers; so is a JPEG's, made after.
+// A WebP cut short is damaged, whatever rows it told.
+TEST_F(PhotoRecords, ARecordMadeBesideTheDecodeIsTheOneMadeAfter)
+{
+    QImage noisy(1200, 800, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixelColor(x, y, QColor((x * y) % 256, (x ^ y) % 256, (x + 3 * y) % 256));
+    const std::string webp = m_folder.Path("noisy.webp"), jpeg = m_folder.Path("noisy.jpg");
+    ASSERT_TRUE(noisy.save(QString::fromStdString(webp), "WEBP", 90));
+    ASSERT_TRUE(noisy.save(QString::fromStdString(jpeg), "JPEG", 90));
+    ASSERT_GT(ReadBytes(webp).size(), 3u * 16 * 1024) << "comes to libwebp in pieces";
+    for (const ColorMapping mapping : {ColorMapping::Plain, ColorMapping::OriginalGbaScreen})
+        for (const std::string& path : {webp, jpeg}) {
+            const PhotoLoad load = LoadPhoto(path, PhotoFrame{}, mapping);
+            ASSERT_NE(load.pPicture, nullptr) << path;
+            EXPECT_TRUE(load.record.bOk);
+            EXPECT_EQ(load.record.bytes, PhotoRecord(*load.pPicture, path, mapping).bytes)
+                << path << ", mapping " << int(mapping);
+
+            CPhotoList list;
+            list.SetOriginalGbaScreen(mapping == ColorMapping::OriginalGbaScreen);
+            list.Add(path);
+            list.GetFirst()->SetFrame(PhotoFrame{}.Turned(1));
+            list.GetFirst()->SetFrame(PhotoFrame{});
+            ASSERT_EQ(LoadPendingPictures(list), 1);
+            EXPECT_EQ(list.GetFirst()->GetRecord().bytes, load.record.bytes) << path;
+        }
+
+    // Cut short after rows were told: no picture, no record, the file damaged.
+    Bytes cut = ReadBytes(webp);
+    cut.resize(cut.size() * 3 / 5);
+    WriteBytes(m_folder.Path("cut.webp"), cut);
+    const PhotoLoad load = LoadPhoto(m_folder.Path("cut.webp"), PhotoFrame{}, ColorMapping::Plain);
+    EXPECT_EQ(load.pPicture, nullptr);
+    EXPECT_EQ(load.status, PictureStatus::Damaged);
+    EXPECT_TRUE(load.record.bytes.empty());
+}
+
 TEST_F(PhotoRecords, GenerateNamesTheCauseOfAFailure)
 {
     const std::vector<std::string> paths = Photos();

@@ -174,6 +174,86 @@ TEST_P(FittedLoad, EqualsTheFullDecodeResampled)
 
 INSTANTIATE_TEST_SUITE_P(Formats, FittedLoad, testing::ValuesIn(kFitted), ByName());
 
+// The bytes of a picture's rows nFirstRow up to nEndRow, counted from the top.
+Bytes TopRows(const PPL_Picture& picture, int nFirstRow, int nEndRow)
+{
+    const std::size_t nRowBytes =
+        std::size_t(picture.width) * std::size_t(PPL_BytesPerPixel(picture.layout));
+    Bytes rows;
+    for (int y = nFirstRow; y < nEndRow; ++y) {
+        const std::uint8_t* pRow = picture.pixels + std::size_t(picture.height - 1 - y) * nRowBytes;
+        rows.insert(rows.end(), pRow, pRow + nRowBytes);
+    }
+    return rows;
+}
+
+struct RowsToldCase {
+    const char* szName;
+    const char* szFile;
+    Writer write;
+    bool bTold; // rows come out fitted and in screen order
+};
+
+const RowsToldCase kRowsTold[] = {
+    {"WebpLossy", "p.webp", Qt(Noise(1200, 800), "webp", 90), true},
+    {"WebpLossyFits", "p.webp", Qt(Noise(240, 160), "webp", 99), true},
+    {"WebpLossless", "p.webp", Qt(Noise(1200, 800), "webp", 100), false},
+    {"WebpAlpha", "p.webp", Qt(Waves(1500, 1001, QImage::Format_ARGB32), "webp", 90), false},
+    {"Jpeg", "p.jpg", Qt(Noise(1200, 800), "jpeg", 90), false},
+    {"Png", "p.png", Png({997, 601, kRgb, 8}), false},
+};
+
+class RowsTold : public testing::TestWithParam<RowsToldCase> {};
+
+// Rows told are final: they are the returned picture's rows at the end, more
+// at each call and never all of them, and the pixels are the load's without
+// anyone told. A decoder that cannot tell says nothing.
+TEST_P(RowsTold, AreTheFinalRowsOfThePictureLoaded)
+{
+    const RowsToldCase& c = GetParam();
+    CPictureFolder folder;
+    const std::string path = folder.Path(c.szFile);
+    c.write(path);
+    const PicturePtr alone = LoadFitted(path, 240, 160);
+    ASSERT_NE(alone, nullptr);
+
+    struct Told {
+        const PPL_Picture* pPicture;
+        int nTopRows;
+        Bytes rows;
+    };
+    std::vector<Told> told;
+    PictureStatus status = PictureStatus::Pending;
+    const PicturePtr picture(PPL_LoadFittedPicture(
+        path.c_str(), 240, 160, &status, [&](const PPL_Picture& partial, int nTopRows) {
+            told.push_back({&partial, nTopRows, TopRows(partial, 0, nTopRows)});
+        }));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(status, PictureStatus::Loaded);
+    ASSERT_EQ(picture->width, alone->width);
+    ASSERT_EQ(picture->height, alone->height);
+    EXPECT_EQ(TopRows(*picture, 0, picture->height), TopRows(*alone, 0, alone->height));
+
+    if (!c.bTold) {
+        EXPECT_TRUE(told.empty());
+        return;
+    }
+    // The file comes in pieces of at least 16 KiB, and rows are told after
+    // each but the last.
+    ASSERT_GT(ReadBytes(path).size(), 2u * 16 * 1024);
+    EXPECT_GE(told.size(), 2u);
+    int nLast = 0;
+    for (const Told& t : told) {
+        EXPECT_EQ(t.pPicture, picture.get());
+        EXPECT_GT(t.nTopRows, nLast);
+        EXPECT_LT(t.nTopRows, picture->height);
+        EXPECT_EQ(t.rows, TopRows(*picture, 0, t.nTopRows)) << t.nTopRows;
+        nLast = t.nTopRows;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RowsTold, testing::ValuesIn(kRowsTold), ByName());
+
 // The scale a JPEG is decoded at, and libjpeg's own size for it: at least
 // twice the fitted size, rounded up as libjpeg rounds, never a pixel less.
 struct ScaleCase {
