@@ -17,7 +17,11 @@ namespace {
 // glibc keeps what a thread freed in that thread's arena, and after a large
 // block is freed it serves blocks of that size from the arenas too: a few
 // large decodes on different workers would leave the process holding the sum
-// of their peaks. After each load the free memory goes back to the system.
+// of their peaks. After each large load the free memory goes back to the
+// system; a small one leaves too little to be worth the trim's system calls,
+// which would dominate an album of many small photos.
+constexpr std::size_t kTrimAfterBytes = std::size_t(4) << 20;
+
 void ReleaseFreeMemory()
 {
 #ifdef __GLIBC__
@@ -211,7 +215,8 @@ void CPictureBatch::Run(CJob job, std::size_t nBytes, std::unique_lock<std::mute
 
     PictureStatus status = PictureStatus::Damaged;
     PPL_Picture* pPicture = m_load(job.strPath, job.nBoxWidth, job.nBoxHeight, job.frame, &status);
-    ReleaseFreeMemory();
+    if (nBytes >= kTrimAfterBytes)
+        ReleaseFreeMemory();
     if (job.onDone)
         job.onDone({job.nId, pPicture, status});
     else if (pPicture != nullptr)
