@@ -32,6 +32,8 @@ bool FileExists(const std::string& strPath)
 
 int CAlbumDlg::PromptSaveModified()
 {
+    // A drop still going in is saved, or left, whole.
+    FinishSlices();
     if (!m_pPhotoList->IsModified())
         return 1;
     const MessageAnswer answer =
@@ -132,6 +134,7 @@ void CAlbumDlg::ShowSaveResult()
 
 int CAlbumDlg::LeaveList()
 {
+    FinishSlices();
     if (!PromptSaveModified())
         return 0;
     // A Generate still waiting, and drops still being read, were for the list that goes.
@@ -223,6 +226,7 @@ void CAlbumDlg::OpenListFile(std::string strPath)
 
 void CAlbumDlg::OnFileSave()
 {
+    FinishSlices();
     if (!m_pPhotoList->IsModified() || m_pPhotoList->GetFirst() == nullptr)
         return;
     if (m_pPhotoList->GetTitle().empty()) {
@@ -238,6 +242,7 @@ void CAlbumDlg::OnFileSave()
 
 void CAlbumDlg::OnFileSaveAs()
 {
+    FinishSlices();
     if (m_pPhotoList->GetFirst() == nullptr)
         return;
     const std::optional<std::string> strPath = AskSavePath(FileDialogId::SaveListAs, std::string());
