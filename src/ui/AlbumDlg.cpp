@@ -10,6 +10,7 @@
 #include "ui/PhotoLoader.h"
 #include "ui/PreviewWnd.h"
 
+#include <QTimer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -50,7 +51,11 @@ CAlbumDlg::~CAlbumDlg()
     m_pLinkLabel = nullptr;
     if (m_pPreview != nullptr)
         m_pPreview->ShowPhoto(nullptr);
-    // The edits kept, and the rows, hold photos of the list.
+    // The edits kept, and the rows, hold photos of the list; a drop going in
+    // in slices goes with its command.
+    m_pSlicedInsert = nullptr;
+    if (m_pSliceTimer != nullptr)
+        m_pSliceTimer->stop();
     if (m_pUndoStack != nullptr)
         m_pUndoStack->clear();
     if (m_pModel != nullptr)
@@ -160,6 +165,23 @@ void CAlbumDlg::closeEvent(QCloseEvent* pEvent)
 
 bool CAlbumDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    // While a drop goes in in slices, the user acts on the whole of it.
+    if (m_pSlicedInsert != nullptr) {
+        switch (pEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+            FinishSlices();
+            break;
+        default:
+            break;
+        }
+    }
     if (pWatched == m_pClient && pEvent->type() == QEvent::Resize)
         LayOutControls();
     return QDialog::eventFilter(pWatched, pEvent);

@@ -25,6 +25,7 @@
 class CConsoleView;
 class CCapacityGauge;
 class CDropReader;
+class CInsertPhotosCommand;
 class CLastImage;
 class CLinkLabel;
 class CPhotoItem;
@@ -257,6 +258,12 @@ private:
     void CreateEditHooks();
     // Does the edit and keeps it for Undo.
     void PushEdit(QUndoCommand* pCommand);
+    // A large drop goes in a slice of rows a turn of the event loop, so that
+    // the window keeps answering; before any other edit, save, Generate or
+    // user input, what is left of it goes in at once.
+    void InsertNextSlice();
+    void FinishSlices();
+    void EndSlices();
     // Runs a change of the rows with the view's notifications held back.
     void RunEdit(const std::function<void()>& edit);
     // Puts the files in before row nRow (-1: at the end), loads them, makes the
@@ -314,6 +321,8 @@ private:
     int m_nTakenOut = 0;
     bool m_bCancelled = false;
     CDropReader* m_pDropReader = nullptr;
+    CInsertPhotosCommand* m_pSlicedInsert = nullptr; // the drop going in in slices
+    QTimer* m_pSliceTimer = nullptr;
 
     QMenuBar* m_pMenuBar = nullptr;
     QMenu* m_pFileMenu = nullptr;

@@ -33,6 +33,8 @@ bool FileExists(const std::string& strPath)
 
 int CAlbumDlg::PromptSaveModified()
 {
+    // A drop still going in is saved, or left, whole.
+    FinishSlices();
     if (!m_pPhotoList->IsModified())
         return 1;
     const MessageAnswer answer =
@@ -133,6 +135,7 @@ void CAlbumDlg::ShowSaveResult()
 
 int CAlbumDlg::LeaveList()
 {
+    FinishSlices();
     if (!PromptSaveModified())
         return 0;
     // A Generate still waiting, and drops still being read, were for the list that goes.
@@ -224,6 +227,7 @@ void CAlbumDlg::OpenListFile(std::string strPath)
 
 void CAlbumDlg::OnFileSave()
 {
+    FinishSlices();
     if (!m_pPhotoList->IsModified() || m_pPhotoList->GetFirst() == nullptr)
         return;
     if (m_pPhotoList->GetTitle().empty()) {
@@ -239,6 +243,7 @@ void CAlbumDlg::OnFileSave()
 
 void CAlbumDlg::OnFileSaveAs()
 {
+    FinishSlices();
     if (m_pPhotoList->GetFirst() == nullptr)
         return;
     const std::optional<std::string> strPath = AskSavePath(FileDialogId::SaveListAs, std::string());

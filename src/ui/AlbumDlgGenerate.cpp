@@ -59,6 +59,8 @@ struct CAlbumDlg::GenerateJob {
 
 void CAlbumDlg::OnGenerate()
 {
+    // The image holds the whole of a drop still going in.
+    FinishSlices();
     if (m_strWaitingRom || IsGenerating())
         return;
     // Nothing to ask a file name for.

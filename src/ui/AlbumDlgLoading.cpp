@@ -44,7 +44,8 @@ void CAlbumDlg::CreateLoader(unsigned nThreads)
 
 bool CAlbumDlg::IsBusy() const
 {
-    return m_pLoader->IsLoading() || m_pDropReader->IsReading() || m_strWaitingRom.has_value() ||
+    return m_pLoader->IsLoading() || m_pDropReader->IsReading() || m_pSlicedInsert != nullptr ||
+           m_strWaitingRom.has_value() ||
            IsGenerating();
 }
 
@@ -99,7 +100,7 @@ void CAlbumDlg::ShowLoadProgress()
 
 void CAlbumDlg::OnLoadsFinished()
 {
-    if (m_pLoader->IsLoading() || m_pDropReader->IsReading())
+    if (m_pLoader->IsLoading() || m_pDropReader->IsReading() || m_pSlicedInsert != nullptr)
         return;
     // Said once for the whole load, not once per file.
     const QString strNote = LoadNote();
@@ -143,6 +144,7 @@ void CAlbumDlg::OnCancelLoading()
 {
     // A Generate waiting for the loads is given up with them, and so are the
     // drops still being read.
+    FinishSlices();
     m_strWaitingRom.reset();
     m_pDropReader->CancelAll();
     const bool bWasLoading = m_pLoader->IsLoading();

@@ -17,12 +17,17 @@
 #include "ui/PreviewWnd.h"
 #include "ui/ProgressLine.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <set>
 
 namespace {
+
+// Rows a turn of the event loop for a large drop: each turn stays a few milliseconds.
+constexpr std::size_t kRowsPerSlice = 1000;
 
 bool Contains(const std::vector<CPhotoItem*>& photos, const CPhotoItem* pPhoto)
 {
@@ -53,6 +58,7 @@ void CAlbumDlg::CreateEditHooks()
 
 void CAlbumDlg::RunEdit(const std::function<void()>& edit)
 {
+    FinishSlices();
     // The rows change under the view: only the selection the edit leaves counts.
     m_bListViewReady = 0;
     edit();
@@ -149,13 +155,67 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow,
         std::vector<int> rows(photos.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
             rows[i] = nFirst + int(i);
-        PushEdit(new CInsertPhotosCommand(*m_pModel, *m_pEditHooks, GetSelection(), std::move(rows),
-                                          std::move(photos)));
+        const bool bSliced = photos.size() > kRowsPerSlice;
+        auto* pCommand = new CInsertPhotosCommand(*m_pModel, *m_pEditHooks, GetSelection(),
+                                                  std::move(rows), std::move(photos));
+        if (bSliced)
+            pCommand->SetFirstSlice(kRowsPerSlice);
+        PushEdit(pCommand);
+        if (!pCommand->IsWhole()) {
+            m_pSlicedInsert = pCommand;
+            qApp->installEventFilter(this);
+            if (m_pSliceTimer == nullptr) {
+                m_pSliceTimer = new QTimer(this);
+                m_pSliceTimer->setInterval(0);
+                connect(m_pSliceTimer, &QTimer::timeout, this, &CAlbumDlg::InsertNextSlice);
+            }
+            m_pSliceTimer->start();
+        }
     }
     if (!refused.isEmpty())
         m_pPrompts->ShowMessage(
             GetText(MoreTextId::PathTooLong).arg(kMaxPathBytes).arg(refused.join(QLatin1Char('\n'))),
             MessageKind::Error);
+}
+
+void CAlbumDlg::InsertNextSlice()
+{
+    if (m_pSlicedInsert == nullptr) {
+        EndSlices();
+        return;
+    }
+    const int bWasReady = m_bListViewReady;
+    m_bListViewReady = 0;
+    const bool bWhole = m_pSlicedInsert->InsertNext(kRowsPerSlice);
+    m_bListViewReady = bWasReady;
+    if (bWhole)
+        EndSlices();
+}
+
+void CAlbumDlg::FinishSlices()
+{
+    if (m_pSlicedInsert == nullptr)
+        return;
+    const int bWasReady = m_bListViewReady;
+    m_bListViewReady = 0;
+    m_pSlicedInsert->InsertNext(std::size_t(-1));
+    m_bListViewReady = bWasReady;
+    EndSlices();
+}
+
+void CAlbumDlg::EndSlices()
+{
+    const bool bWasSlicing = m_pSlicedInsert != nullptr;
+    m_pSlicedInsert = nullptr;
+    if (m_pSliceTimer != nullptr)
+        m_pSliceTimer->stop();
+    qApp->removeEventFilter(this);
+    if (!bWasSlicing)
+        return;
+    UpdateGauge();
+    // With nothing left to load, the note comes now.
+    if (!m_pLoader->IsLoading())
+        OnLoadsFinished();
 }
 
 void CAlbumDlg::OnDelete()

@@ -36,17 +36,48 @@ CInsertPhotosCommand::CInsertPhotosCommand(CPhotoListModel& model, const PhotoEd
 
 void CInsertPhotosCommand::redo()
 {
-    m_model.InsertPhotos(m_rows, std::move(m_out));
+    const std::size_t nFirst = m_nFirstSlice > 0 ? m_nFirstSlice : m_photos.size();
+    m_nFirstSlice = 0;
+    InsertNext(nFirst);
+}
+
+bool CInsertPhotosCommand::InsertNext(std::size_t nCount)
+{
+    const std::size_t nFrom = m_nIn;
+    const std::size_t nTo = nFrom + std::min(nCount, m_photos.size() - nFrom);
+    if (nFrom == 0 && nTo == m_photos.size()) {
+        m_model.InsertPhotos(m_rows, std::move(m_out));
+        m_out.clear();
+        m_hooks.load(Pending(m_photos), true);
+    }
+    else if (nTo > nFrom) {
+        // The rows above a slice are those put in before it: in the same order as a whole insert.
+        const std::vector<int> rows(m_rows.begin() + std::ptrdiff_t(nFrom),
+                                    m_rows.begin() + std::ptrdiff_t(nTo));
+        std::vector<std::unique_ptr<CPhotoItem>> slice;
+        slice.reserve(nTo - nFrom);
+        for (std::size_t i = nFrom; i < nTo; ++i)
+            slice.push_back(std::move(m_out[i]));
+        m_model.InsertPhotos(rows, std::move(slice));
+    }
+    m_nIn = nTo;
+    if (!IsWhole())
+        return false;
+    // The loads of a drop put in by slices start once its last row is in: their
+    // arrivals do not take turns from the slices, and they go in the same order.
+    if (nFrom > 0)
+        m_hooks.load(Pending(m_photos), true);
     m_out.clear();
-    m_hooks.load(Pending(m_photos), true);
     CPhotoItem* pLast = m_photos.empty() ? nullptr : m_photos.back();
     m_hooks.select(pLast, {pLast});
+    return true;
 }
 
 void CInsertPhotosCommand::undo()
 {
     m_hooks.leave(m_photos);
     m_out = m_model.TakePhotos(m_rows);
+    m_nIn = 0;
     m_hooks.select(m_before.pCurrent, m_before.selected);
 }
 

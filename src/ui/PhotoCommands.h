@@ -55,6 +55,14 @@ class CInsertPhotosCommand : public CPhotoCommand {
 public:
     CInsertPhotosCommand(CPhotoListModel& model, const PhotoEditHooks& hooks, PhotoSelection before,
                          std::vector<int> rows, std::vector<std::unique_ptr<CPhotoItem>> photos);
+    // The first redo puts in only the first nCount photos; InsertNext puts in
+    // the rest, a slice at a time, so that a large drop never holds the window
+    // for long. The whole insert stays one step of Undo.
+    void SetFirstSlice(std::size_t nCount) { m_nFirstSlice = nCount; }
+    // Puts in up to nCount more photos after those already in; true once all
+    // are in (the last then current and selected, as after a whole redo).
+    bool InsertNext(std::size_t nCount);
+    bool IsWhole() const { return m_nIn == m_photos.size(); }
     void redo() override;
     void undo() override;
 
@@ -62,6 +70,8 @@ private:
     std::vector<int> m_rows;
     std::vector<CPhotoItem*> m_photos;
     std::vector<std::unique_ptr<CPhotoItem>> m_out; // owned while not in the list
+    std::size_t m_nIn = 0;                          // how many of the photos are in
+    std::size_t m_nFirstSlice = 0;
 };
 
 // The photos of rows (ascending) taken out. The photo after the last of them,

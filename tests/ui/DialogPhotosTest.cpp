@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,6 +105,8 @@ private slots:
     void droppedFolderReadOffTheWindowsThread();
     void cancelWhileADropIsRead();
     void dropsGoInInTheirOrder();
+    void largeDropIsOneStepWhileItGoesIn();
+    void dropWhileALargeOneGoesIn();
     void draggedBlock_data();
     void draggedBlock();
     void rowsAppearBeforePictures();
@@ -414,6 +418,79 @@ void DialogPhotosTest::dropsGoInInTheirOrder()
     QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("w"));
     fixture.Trigger(ID_EDIT_UNDO);
     QCOMPARE(RowNames(fixture), QStringList({"a", "b", "c", "d", "e", "x", "y"}));
+}
+
+// A folder of 2,500 photos, named in their order.
+QStringList MakeLargeFolder(CDialogFixture& fixture, QStringList before)
+{
+    const std::string strFirst = fixture.MakePhoto("large/p0000.png", 4, 4, Qt::blue);
+    before << QStringLiteral("p0000");
+    for (int i = 1; i < 2500; ++i) {
+        const QString strName = QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
+        QFile::copy(QString::fromStdString(strFirst),
+                    QString::fromStdString(fixture.Dir()) + QStringLiteral("large/") + strName +
+                        QStringLiteral(".png"));
+        before << strName;
+    }
+    return before;
+}
+
+// Returns once the first rows of a drop are in.
+void WaitForRows(CDialogFixture& fixture, int nRows)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (fixture.RowCount() < nRows && clock.elapsed() < 30000)
+        QCoreApplication::processEvents();
+}
+
+// A large drop goes in a slice of rows at a time; an Undo meanwhile takes out
+// the whole drop, in one step, and Redo puts it back in its order.
+void DialogPhotosTest::largeDropIsOneStepWhileItGoesIn()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    const QStringList five = {"a", "b", "c", "d", "e"};
+    const QStringList all = MakeLargeFolder(fixture, five);
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "large")});
+    WaitForRows(fixture, 6);
+    QVERIFY(fixture.RowCount() > 5);
+    QVERIFY(fixture.RowCount() < all.size());
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), five);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), five);
+    fixture.Trigger(ID_EDIT_REDO);
+    QCOMPARE(RowNames(fixture), all);
+    QCOMPARE(ListNames(*dlg.GetPhotoList()), all);
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("p2499"));
+    fixture.WaitIdle();
+    QCOMPARE(RowNames(fixture), all);
+}
+
+// A drop made while a large one goes in comes after the whole of it, each
+// drop one step of Undo, the last dropped photo current.
+void DialogPhotosTest::dropWhileALargeOneGoesIn()
+{
+    CDialogFixture fixture;
+    StartWithFive(fixture, {1});
+    CAlbumDlg& dlg = fixture.Dlg();
+    const QStringList five = {"a", "b", "c", "d", "e"};
+    const QStringList all = MakeLargeFolder(fixture, five);
+    const std::string strLast = fixture.MakePhoto("w.png", 10, 10, Qt::green);
+    DropOnList(dlg, {UrlOf(fixture.Dir() + "large")});
+    WaitForRows(fixture, 6);
+    QVERIFY(fixture.RowCount() < all.size());
+    // Below the last row: the rows in already fill the view.
+    emit dlg.GetListView()->filesDropped({UrlOf(strLast)}, -1);
+    fixture.WaitIdle();
+    QCOMPARE(RowNames(fixture), all + QStringList({"w"}));
+    QCOMPARE(dlg.GetPhotoList()->GetCurrent()->GetTitle(), std::string("w"));
+    QCOMPARE(dlg.GetPreview()->GetPhoto(), dlg.GetPhotoList()->GetCurrent());
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), all);
+    fixture.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(RowNames(fixture), five);
 }
 
 void DialogPhotosTest::draggedBlock_data()
