@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (the posix-thread
 # compilers: std::thread needs them). The libraries built for Windows live in
 # one prefix, given as KALIDOR_WIN64_PREFIX (a cache variable or the

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # The libraries of the Windows build, sourced by scripts/windows.sh (which
 # sets root, triple, jobs and toolchain): zlib, libjpeg-turbo, libpng, libwebp,
 # libtiff, GoogleTest, Qt base (Core, Gui, Widgets, Test, the windows platform
