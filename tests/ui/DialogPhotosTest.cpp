@@ -6,6 +6,7 @@
 // and one line about the files that could not be read.
 
 #include "DialogFixture.h"
+#include "DragEvents.h"
 
 #include "model/PhotoList.h"
 #include "model/PhotoListFile.h"
@@ -15,7 +16,6 @@
 #include "ui/ProgressLine.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -75,13 +75,7 @@ void DropOnList(CAlbumDlg& dlg, const QList<QUrl>& urls)
     data.setUrls(urls);
     QWidget* pViewport = dlg.GetListView()->viewport();
     const QPoint pos(pViewport->width() / 2, pViewport->height() - 2);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &enter);
-    QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &move);
-    QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &drop);
+    SendDrag(pViewport, data, pos, Qt::CopyAction | Qt::MoveAction);
     QCoreApplication::sendPostedEvents(dlg.GetListView(), QEvent::MetaCall);
 }
 

@@ -4,6 +4,7 @@
 // drops of files, drags of rows and the Delete key into requests for the
 // dialog, with the right rows and places, without changing anything itself.
 
+#include "DragEvents.h"
 #include "TestFiles.h"
 #include "app/LanguageTexts.h"
 #include "model/PhotoList.h"
@@ -189,17 +190,11 @@ void PhotoListViewTest::DragAndDrop(const QMimeData& data, const QPoint& pos,
                                     Qt::DropActions actions, bool* pAccepted,
                                     Qt::DropAction* pAction)
 {
-    QWidget* pViewport = m_pView->viewport();
-    QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &enter);
-    QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &move);
-    QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pViewport, &drop);
+    const DragOutcome outcome = SendDrag(m_pView->viewport(), data, pos, actions);
     if (pAccepted != nullptr)
-        *pAccepted = drop.isAccepted();
+        *pAccepted = outcome.bAccepted;
     if (pAction != nullptr)
-        *pAction = drop.dropAction();
+        *pAction = outcome.action;
 }
 
 void PhotoListViewTest::SelectRows(const QList<int>& rows)
