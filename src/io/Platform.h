@@ -92,5 +92,7 @@ bool IsTerminal(std::FILE* pFile);
 
 // A write past the file size limit (RLIMIT_FSIZE) fails, as on a full disk,
 // instead of ending the process and the user's unsaved work: called first
-// thing at start-up. Nothing on Windows, which has no such limit.
-void IgnoreFileSizeLimitSignal();
+// thing at start-up. The signal is caught, not ignored, so that the programs
+// Kalidor starts (an emulator) get it as usual. Nothing on Windows, which has
+// no such limit.
+void CatchFileSizeLimitSignal();

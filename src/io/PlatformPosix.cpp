@@ -154,7 +154,15 @@ bool IsTerminal(std::FILE* pFile)
     return isatty(fileno(pFile)) == 1;
 }
 
-void IgnoreFileSizeLimitSignal()
+namespace {
+
+// Doing nothing is the point: the write that raised it fails with EFBIG. A
+// handler, unlike SIG_IGN, goes back to the default at exec.
+extern "C" void OnFileSizeLimit(int) {}
+
+} // namespace
+
+void CatchFileSizeLimitSignal()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, OnFileSizeLimit);
 }

@@ -228,6 +228,6 @@ bool IsTerminal(std::FILE* pFile)
     return fd >= 0 && _isatty(fd) != 0;
 }
 
-void IgnoreFileSizeLimitSignal()
+void CatchFileSizeLimitSignal()
 {
 }

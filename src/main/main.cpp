@@ -25,7 +25,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 // display, so they never make the window system's application object.
 int main(int argc, char** argv)
 {
-    IgnoreFileSizeLimitSignal();
+    CatchFileSizeLimitSignal();
     const int nTextLanguage = LanguageFromLocale(QLocale::system());
     if (RunsWithoutWindow(ArgumentsOf(argc, argv))) {
         const QCoreApplication app(argc, argv);

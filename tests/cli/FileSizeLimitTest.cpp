@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -74,19 +75,22 @@ TEST(FileSizeLimit, GenerateFailsCleanlyAndKeepsTheEarlierImage)
     EXPECT_GT(ReadBytes(folder.Path("out.gba")).size(), 40000u);
 }
 
-// The signals a process ignores, from its status in /proc.
-unsigned long long IgnoredSignals(qint64 nPid)
+// A mask of a process's signals from its status in /proc: "SigIgn:" those
+// it ignores, "SigCgt:" those it catches.
+unsigned long long SignalMask(qint64 nPid, const char* szField)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(nPid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigIgn:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+        if (line.startsWith(szField))
+            return line.mid(int(std::strlen(szField))).trimmed().toULongLong(nullptr, 16);
     return 0;
 }
 
-TEST(FileSizeLimit, TheWindowIgnoresTheSignalFromItsStart)
+// Caught rather than ignored: an ignored signal would stay ignored in the
+// programs the window starts.
+TEST(FileSizeLimit, TheWindowCatchesTheSignalFromItsStart)
 {
     if (!std::filesystem::exists("/proc/self/status"))
         GTEST_SKIP() << "no /proc to read a process's signal dispositions from";
@@ -102,14 +106,16 @@ TEST(FileSizeLimit, TheWindowIgnoresTheSignalFromItsStart)
     const unsigned long long nBit = 1ull << (SIGXFSZ - 1);
     QElapsedTimer clock;
     clock.start();
-    bool bIgnored = false;
-    while (!bIgnored && window.state() == QProcess::Running && clock.elapsed() < 20000) {
-        bIgnored = (IgnoredSignals(window.processId()) & nBit) != 0;
+    bool bCaught = false;
+    while (!bCaught && window.state() == QProcess::Running && clock.elapsed() < 20000) {
+        bCaught = (SignalMask(window.processId(), "SigCgt:") & nBit) != 0;
         QThread::msleep(20);
     }
+    const bool bIgnored = (SignalMask(window.processId(), "SigIgn:") & nBit) != 0;
     window.kill();
     window.waitForFinished();
-    EXPECT_TRUE(bIgnored);
+    EXPECT_TRUE(bCaught);
+    EXPECT_FALSE(bIgnored);
 }
 
 } // namespace
