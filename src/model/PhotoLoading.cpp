@@ -5,6 +5,7 @@
 #include "model/CartridgeUse.h"
 #include "picture/PictureBatch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -60,10 +61,30 @@ int LoadPendingPictures(CPhotoList& list,
 
     CPictureBatch batch;
     const std::size_t nMostQueued = kQueuedPerWorker * batch.GetThreadCount();
+    // The image's bytes up to the first photo still loading: past the
+    // cartridge, the photos after the one that took it there do not matter.
+    std::size_t nSettled = 0;
+    std::uint64_t nSettledBytes = ViewerFileBytes() + KD_BLOCK_HEADER_BYTES;
+    const auto PastCartridge = [&] {
+        for (; nSettled < photos.size() && photos[nSettled]->GetStatus() != PictureStatus::Pending;
+             ++nSettled) {
+            nSettledBytes += photos[nSettled]->GetRecordBytes();
+            if (nSettledBytes > kCartridgeBytes)
+                return true;
+        }
+        return false;
+    };
+
     std::unordered_map<std::uint64_t, CPhotoItem*> queued;
     std::size_t nNext = 0; // the next photo to queue, in list order
     const auto QueueMore = [&] {
-        for (; nNext < photos.size() && queued.size() < nMostQueued; ++nNext)
+        // For an image, the loads keep within a window after the first photo
+        // still loading: one slow photo must not let thousands after it load
+        // for an image they may not go into.
+        const std::size_t nEnd = purpose == LoadFor::Image
+                                     ? std::min(photos.size(), nSettled + 2 * nMostQueued)
+                                     : photos.size();
+        for (; nNext < nEnd && queued.size() < nMostQueued; ++nNext)
             if (photos[nNext]->GetStatus() == PictureStatus::Pending)
                 queued.emplace(QueuePhotoLoad(batch, *photos[nNext], Receive), photos[nNext]);
     };
@@ -86,19 +107,6 @@ int LoadPendingPictures(CPhotoList& list,
         ready.clear();
     };
 
-    // The image's bytes up to the first photo still loading: past the
-    // cartridge, the photos after the one that took it there do not matter.
-    std::size_t nSettled = 0;
-    std::uint64_t nSettledBytes = ViewerFileBytes() + KD_BLOCK_HEADER_BYTES;
-    const auto PastCartridge = [&] {
-        for (; nSettled < photos.size() && photos[nSettled]->GetStatus() != PictureStatus::Pending;
-             ++nSettled) {
-            nSettledBytes += photos[nSettled]->GetRecordBytes();
-            if (nSettledBytes > kCartridgeBytes)
-                return true;
-        }
-        return false;
-    };
 
     std::vector<ArrivedLoad> ready;
     QueueMore();
