@@ -29,9 +29,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -98,6 +101,44 @@ std::vector<std::string> MakePhotos(const QString& strFolder)
     return paths;
 }
 
+// The window's thread watched by a 10 ms timer: the longest gap between its
+// ticks is the longest the window did not answer.
+class CStallWatch
+{
+public:
+    // Runs start from the event loop, as a user's action comes, then the
+    // loop until done, asked at each tick with the time since the start.
+    void Run(const std::function<void()>& start, const std::function<bool(double)>& done)
+    {
+        QEventLoop loop;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(10);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const qint64 nNow = m_clock.nsecsElapsed();
+            m_nLongestGap = std::max(m_nLongestGap, nNow - m_nLastTick);
+            m_nLastTick = nNow;
+            if (done(double(nNow) / 1e6))
+                loop.quit();
+        });
+        QTimer::singleShot(0, [&] {
+            m_clock.start();
+            m_nLastTick = 0;
+            ticks.start();
+            start();
+        });
+        loop.exec();
+    }
+    double ElapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    // The longest gap so far; the next one is counted afresh.
+    double TakeLongestGapMs() { return double(std::exchange(m_nLongestGap, 0)) / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_nLastTick = 0;
+    qint64 m_nLongestGap = 0;
+};
+
 struct Run
 {
     double dTotalMs;
@@ -115,35 +156,16 @@ Run AddThroughWindow(const std::vector<std::string>& paths, unsigned nThreads)
     dlg.show();
     QApplication::processEvents();
 
-    QElapsedTimer clock;
-    qint64 nLastTick = 0;
-    qint64 nLongestGap = 0;
-    QEventLoop loop;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 nNow = clock.nsecsElapsed();
-        nLongestGap = std::max(nLongestGap, nNow - nLastTick);
-        nLastTick = nNow;
-        if (!dlg.IsBusy())
-            loop.quit();
-    });
-    // The click comes from the event loop, as a user's would.
-    QTimer::singleShot(0, [&] {
-        clock.start();
-        nLastTick = 0;
-        ticks.start();
-        dlg.findChild<QPushButton*>(QStringLiteral("add"))->click();
-    });
-    loop.exec();
-    const double dTotalMs = double(clock.nsecsElapsed()) / 1e6;
+    CStallWatch watch;
+    watch.Run([&] { dlg.findChild<QPushButton*>(QStringLiteral("add"))->click(); },
+              [&](double) { return !dlg.IsBusy(); });
+    const double dTotalMs = watch.ElapsedMs();
     int nLoaded = 0;
     for (const CPhotoItem* pPhoto = dlg.GetPhotoList()->GetFirst(); pPhoto != nullptr;
          pPhoto = pPhoto->GetNext())
         nLoaded += pPhoto->GetPicture() != nullptr;
     dlg.GetPhotoList()->SetModified(0);
-    return {dTotalMs, double(nLongestGap) / 1e6, nLoaded};
+    return {dTotalMs, watch.TakeLongestGapMs(), nLoaded};
 }
 
 // The folder dropped: sub-folders of small photos, hard links to one JPEG.
@@ -196,43 +218,29 @@ DropRun DropThroughWindow(const QString& strFolder)
     const QPoint pos = pViewport->rect().center();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
 
-    QElapsedTimer clock;
-    qint64 nLastTick = 0;
-    qint64 nLongestGap = 0;
     double dRowsMs = -1;
     double dRowsGapMs = 0;
-    QEventLoop loop;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 nNow = clock.nsecsElapsed();
-        nLongestGap = std::max(nLongestGap, nNow - nLastTick);
-        nLastTick = nNow;
-        if (dRowsMs < 0 && dlg.GetListModel()->rowCount() >= nExpected) {
-            dRowsMs = double(nNow) / 1e6;
-            dRowsGapMs = double(nLongestGap) / 1e6;
-            nLongestGap = 0;
-        }
-        if (dRowsMs >= 0 && !dlg.IsBusy())
-            loop.quit();
-    });
-    QTimer::singleShot(0, [&] {
-        clock.start();
-        nLastTick = 0;
-        ticks.start();
-        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pViewport, &enter);
-        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pViewport, &move);
-        QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pViewport, &drop);
-    });
-    loop.exec();
-    const double dLoadedMs = double(clock.nsecsElapsed()) / 1e6;
+    CStallWatch watch;
+    watch.Run(
+        [&] {
+            QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pViewport, &enter);
+            QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pViewport, &move);
+            QDropEvent drop(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pViewport, &drop);
+        },
+        [&](double dNowMs) {
+            if (dRowsMs < 0 && dlg.GetListModel()->rowCount() >= nExpected) {
+                dRowsMs = dNowMs;
+                dRowsGapMs = watch.TakeLongestGapMs();
+            }
+            return dRowsMs >= 0 && !dlg.IsBusy();
+        });
+    const double dLoadedMs = watch.ElapsedMs();
     const int nRows = dlg.GetListModel()->rowCount();
     dlg.GetPhotoList()->SetModified(0);
-    return {dRowsMs, dRowsGapMs, dLoadedMs, double(nLongestGap) / 1e6, nRows};
+    return {dRowsMs, dRowsGapMs, dLoadedMs, watch.TakeLongestGapMs(), nRows};
 }
 
 } // namespace
