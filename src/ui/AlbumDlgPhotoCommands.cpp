@@ -27,7 +27,7 @@
 namespace {
 
 // Rows a turn of the event loop for a large drop: each turn stays a few milliseconds.
-constexpr std::size_t kRowsPerSlice = 1000;
+constexpr std::size_t kRowsPerSlice = 250;
 
 bool Contains(const std::vector<CPhotoItem*>& photos, const CPhotoItem* pPhoto)
 {
@@ -127,6 +127,9 @@ void CAlbumDlg::InsertPhotos(const std::vector<std::string>& paths, int nRow,
 {
     if (IsGenerating())
         return;
+    // A drop read meanwhile comes after the whole of a large one going in:
+    // its row is counted once that is in.
+    FinishSlices();
     // Asked once for the whole Add or drop.
     const auto nAlready = std::count(inList.begin(), inList.end(), true);
     bool bLeaveOut = false;
