@@ -72,7 +72,10 @@ say "the core's tests under Wine"
 rm -f "$out/core-tests.xml"
 # Wine's first program in the prefix starts its services.
 wine "$out/build/bin/cartridge_tests.exe" --gtest_list_tests >/dev/null 2>&1 || true
-if (cd "$out/build" && ctest -j "$jobs" --timeout 600 --output-on-failure --output-junit "$out/core-tests.xml" \
+# A test whose Wine process ends before the test prints a line (seen about
+# once in a few whole runs on a loaded machine, never in the same test) runs
+# once more; one that fails twice fails.
+if (cd "$out/build" && ctest -j "$jobs" --timeout 600 --repeat until-pass:2 --output-on-failure --output-junit "$out/core-tests.xml" \
         >"$out/core-tests.log" 2>&1); then
     core_ok=1
 else
